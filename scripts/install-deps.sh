@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian/Ubuntu packages Quorvel needs, only those missing.
+# Usage: scripts/install-deps.sh run|test
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
+    libgif-dev
+    fonts-wqy-microhei fonts-noto-color-emoji xdg-utils
+)
+if [ "${1:-run}" = test ]; then
+    packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quorvel and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh run
+cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/run --target quorvel
+exec build/run/bin/quorvel "$@"

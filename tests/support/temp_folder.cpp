@@ -1,0 +1,22 @@
+#include "tests/support/temp_folder.h"
+
+#include <random>
+#include <string>
+
+namespace quorvel::testing {
+
+TempFolder::TempFolder() {
+    std::random_device entropy;
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        path_ = base / ("quorvel-test-" + std::to_string(entropy()) + std::to_string(entropy()));
+        if (std::filesystem::create_directory(path_)) return;
+    }
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace quorvel::testing
