@@ -1,6 +1,7 @@
 #include "engine/diagnostics.h"
 
 #include <iostream>
+#include <string>
 
 namespace quorvel {
 
