@@ -1,7 +1,6 @@
 #include "engine/diagnostics.h"
 
 #include <iostream>
-#include <string>
 
 namespace quorvel {
 
@@ -11,5 +10,9 @@ void diagnostic(std::string_view line) {
     text.push_back('\n');
     std::cout << text << std::flush;
 }
+
+DiagnosticCapture::DiagnosticCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
+
+DiagnosticCapture::~DiagnosticCapture() { std::cout.rdbuf(previous_); }
 
 }  // namespace quorvel

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sstream>
+#include <streambuf>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -7,5 +10,22 @@ namespace quorvel {
 // Writes one progress or error line to the diagnostic stream: the process's
 // standard output as it is at this moment (a capture may have redirected it).
 void diagnostic(std::string_view line);
+
+// Redirects the diagnostic stream into memory for its lifetime, so a caller
+// can show the engine's reasons for a failure. Standard error is untouched.
+class DiagnosticCapture {
+public:
+    DiagnosticCapture();
+    ~DiagnosticCapture();
+    DiagnosticCapture(const DiagnosticCapture&) = delete;
+    DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
+
+    // Everything written since the capture began, line feeds included.
+    std::string text() const { return buffer_.str(); }
+
+private:
+    std::ostringstream buffer_;
+    std::streambuf* previous_;
+};
 
 }  // namespace quorvel

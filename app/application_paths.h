@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+
+namespace quorvel {
+
+// The folder that holds the program and the resources shipped beside it.
+std::filesystem::path application_directory();
+// The application icon: Quorvel/ICOFiles/Quorvel.ico under the application directory.
+std::filesystem::path application_icon_path();
+
+QString qstring_of(const std::filesystem::path& path);
+std::filesystem::path path_of(const QString& text);
+
+}  // namespace quorvel

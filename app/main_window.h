@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+// The one main window. Each tool folder defines the member functions of its
+// own buttons, so this class reads as one list while each folder holds only
+// its own work.
+class QuorvelGUI : public QMainWindow {
+    Q_OBJECT
+
+public:
+    QuorvelGUI();
+
+    QString get_button_style() const;
+    QString get_restart_button_style() const;
+    QString get_folder_button_style() const;
+    QString get_groupbox_style() const;
+    void set_background();
+
+    QString create_work_directory();
+
+    QString work_dir;
+    QLabel* status_label = nullptr;
+
+    QPushButton* restart_btn = nullptr;
+    QPushButton* open_folder_btn = nullptr;
+    QPushButton* set_cursor_btn = nullptr;
+    QPushButton* restore_cursor_btn = nullptr;
+    QPushButton* image_to_cursor_btn = nullptr;
+    QPushButton* create_animated_cursor_btn = nullptr;
+    QPushButton* image_to_ico_btn = nullptr;
+    QPushButton* resize_ico_btn = nullptr;
+    QPushButton* change_file_icon_btn = nullptr;
+    QPushButton* theme_cursor_btn = nullptr;
+
+public slots:
+    void restart_application();
+    void open_work_directory();
+
+private:
+    void build_widgets();
+};

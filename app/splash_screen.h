@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+
+// The start-up animation: two counter-turning glowing rings around the
+// application icon and a progress arc that closes the splash when full.
+class SplashScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    SplashScreen();
+
+    void center_on_screen();
+
+    // The progress arc's span in sixteenths of a degree; negative runs clockwise.
+    static int progress_arc_span(int progress, int max_progress);
+
+    int rotation = 0;
+    int progress = 0;
+    int max_progress = 100;
+    QTimer* timer = nullptr;
+
+public slots:
+    void update_animation();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

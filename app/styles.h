@@ -1,0 +1,351 @@
+#pragma once
+
+// Every style sheet of the program, by name. The main window's four button
+// and group sheets are handed out by QuorvelGUI's get_*_style members; the
+// others are set directly by the code that builds the widget. A sheet without
+// selector applies to its widget and to every widget inside it.
+
+namespace quorvel::styles {
+
+inline constexpr const char button_style[] =
+    "QPushButton {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0066cc, stop:1 #004499);\n"
+    "    color: white;\n"
+    "    border-radius: 8px;\n"
+    "    padding: 12px;\n"
+    "    font-size: 14px;\n"
+    "    font-weight: bold;\n"
+    "    border: 1px solid #00d4ff;\n"
+    "    box-shadow: 0 0 10px rgba(0, 212, 255, 0.3);\n"
+    "}\n"
+    "QPushButton:hover {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0077dd, stop:1 #0055aa);\n"
+    "    border: 2px solid #00d4ff;\n"
+    "    box-shadow: 0 0 15px rgba(0, 212, 255, 0.5);\n"
+    "}\n"
+    "QPushButton:pressed {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0055aa, stop:1 #003366);\n"
+    "    box-shadow: 0 0 5px rgba(0, 212, 255, 0.3);\n"
+    "}\n";
+
+inline constexpr const char restart_button_style[] =
+    "QPushButton {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #ff6b6b, stop:1 #ee5a5a);\n"
+    "    color: white;\n"
+    "    border-radius: 5px;\n"
+    "    padding: 5px;\n"
+    "    font-size: 12px;\n"
+    "    font-weight: bold;\n"
+    "    border: 1px solid #ff6b6b;\n"
+    "    box-shadow: 0 0 5px rgba(255, 107, 107, 0.3);\n"
+    "}\n"
+    "QPushButton:hover {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #ff5252, stop:1 #ff3d3d);\n"
+    "    border: 2px solid #ff6b6b;\n"
+    "    box-shadow: 0 0 10px rgba(255, 107, 107, 0.5);\n"
+    "}\n"
+    "QPushButton:pressed {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #ee5a5a, stop:1 #dd4a4a);\n"
+    "    box-shadow: 0 0 3px rgba(255, 107, 107, 0.3);\n"
+    "}\n";
+
+inline constexpr const char folder_button_style[] =
+    "QPushButton {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #4ecdc4, stop:1 #45b7aa);\n"
+    "    color: white;\n"
+    "    border-radius: 5px;\n"
+    "    padding: 5px;\n"
+    "    font-size: 12px;\n"
+    "    font-weight: bold;\n"
+    "    border: 1px solid #4ecdc4;\n"
+    "    box-shadow: 0 0 5px rgba(78, 205, 196, 0.3);\n"
+    "}\n"
+    "QPushButton:hover {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #45b7aa, stop:1 #3ba59a);\n"
+    "    border: 2px solid #4ecdc4;\n"
+    "    box-shadow: 0 0 10px rgba(78, 205, 196, 0.5);\n"
+    "}\n"
+    "QPushButton:pressed {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #45b7aa, stop:1 #3ba59a);\n"
+    "    box-shadow: 0 0 3px rgba(78, 205, 196, 0.3);\n"
+    "}\n";
+
+inline constexpr const char groupbox_style[] =
+    "QGroupBox {\n"
+    "    border: 1px solid #0066cc;\n"
+    "    border-radius: 8px;\n"
+    "    margin-top: 10px;\n"
+    "    padding: 10px;\n"
+    "    background: rgba(255, 255, 255, 0.1);\n"
+    "}\n"
+    "QGroupBox::title {\n"
+    "    subcontrol-origin: margin;\n"
+    "    left: 10px;\n"
+    "    padding: 0 5px;\n"
+    "    color: #0066cc;\n"
+    "    font-weight: bold;\n"
+    "}\n";
+
+inline constexpr const char main_title_style[] =
+    "color: #00d4ff;\n"
+    "text-shadow: 0 0 10px #00d4ff;\n";
+
+inline constexpr const char title_group_style[] =
+    "QGroupBox {\n"
+    "    border: none;\n"
+    "}\n";
+
+inline constexpr const char status_style[] =
+    "color: #00d4ff;\n"
+    "font-weight: bold;\n"
+    "font-size: 14px;\n"
+    "text-shadow: 0 0 5px #00d4ff;\n";
+
+inline constexpr const char selection_dialog_style[] =
+    "QDialog {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1a1a2e, stop:1 #16213e);\n"
+    "    color: #ffffff;\n"
+    "    border: 1px solid #00d4ff;\n"
+    "    border-radius: 10px;\n"
+    "}\n"
+    "QLabel {\n"
+    "    color: #00d4ff;\n"
+    "    font-size: 14px;\n"
+    "}\n"
+    "QRadioButton {\n"
+    "    color: #ffffff;\n"
+    "    font-size: 13px;\n"
+    "    padding: 8px;\n"
+    "    border-radius: 6px;\n"
+    "}\n"
+    "QRadioButton:hover {\n"
+    "    background: rgba(0, 212, 255, 0.1);\n"
+    "}\n"
+    "QRadioButton::indicator {\n"
+    "    width: 16px;\n"
+    "    height: 16px;\n"
+    "    border: 2px solid #00d4ff;\n"
+    "    border-radius: 8px;\n"
+    "    background: transparent;\n"
+    "}\n"
+    "QRadioButton::indicator:checked {\n"
+    "    background: #00d4ff;\n"
+    "}\n"
+    "QPushButton {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0066cc, stop:1 #00d4ff);\n"
+    "    color: white;\n"
+    "    border: none;\n"
+    "    border-radius: 6px;\n"
+    "    padding: 8px 20px;\n"
+    "    font-weight: bold;\n"
+    "    font-size: 12px;\n"
+    "}\n"
+    "QPushButton:hover {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0088ff, stop:1 #00ffff);\n"
+    "}\n"
+    "QPushButton:pressed {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0044aa, stop:1 #00b3e6);\n"
+    "}\n";
+
+inline constexpr const char selection_title_style[] =
+    "font-size: 18px;\n"
+    "font-weight: bold;\n"
+    "color: #00d4ff;\n"
+    "text-shadow: 0 0 10px #00d4ff;\n"
+    "margin-bottom: 10px;\n";
+
+inline constexpr const char cancel_button_style[] =
+    "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #444444, stop:1 #666666);\n"
+    "color: white;\n"
+    "border: none;\n"
+    "border-radius: 6px;\n"
+    "padding: 8px 20px;\n"
+    "font-weight: bold;\n"
+    "font-size: 12px;\n";
+
+inline constexpr const char theme_dialog_style[] =
+    "QDialog {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1a1a2e, stop:1 #16213e);\n"
+    "    color: #ffffff;\n"
+    "}\n"
+    "QLabel {\n"
+    "    color: #00d4ff;\n"
+    "}\n"
+    "QListWidget {\n"
+    "    background: rgba(255, 255, 255, 0.05);\n"
+    "    border: 1px solid rgba(0, 212, 255, 0.3);\n"
+    "    border-radius: 10px;\n"
+    "    padding: 10px;\n"
+    "}\n"
+    "QListWidget::item {\n"
+    "    background: rgba(255, 255, 255, 0.05);\n"
+    "    border-radius: 8px;\n"
+    "    padding: 10px;\n"
+    "    margin: 5px;\n"
+    "}\n"
+    "QListWidget::item:selected {\n"
+    "    background: rgba(0, 212, 255, 0.2);\n"
+    "    border: 1px solid #00d4ff;\n"
+    "}\n"
+    "QPushButton {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0066cc, stop:1 #00d4ff);\n"
+    "    color: white;\n"
+    "    border: none;\n"
+    "    border-radius: 6px;\n"
+    "    padding: 8px 20px;\n"
+    "    font-weight: bold;\n"
+    "}\n"
+    "QPushButton:hover {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0088ff, stop:1 #00ffff);\n"
+    "}\n";
+
+inline constexpr const char theme_title_style[] =
+    "font-size: 24px;\n"
+    "font-weight: bold;\n"
+    "color: #00d4ff;\n"
+    "text-shadow: 0 0 10px #00d4ff;\n";
+
+inline constexpr const char hotspot_dialog_style[] =
+    "QDialog {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1a1a2e, stop:1 #16213e);\n"
+    "    color: #ffffff;\n"
+    "    border: 1px solid #00d4ff;\n"
+    "    border-radius: 10px;\n"
+    "}\n"
+    "QLabel {\n"
+    "    color: #00d4ff;\n"
+    "    font-size: 14px;\n"
+    "}\n"
+    "QSpinBox {\n"
+    "    background: rgba(255, 255, 255, 0.1);\n"
+    "    color: #ffffff;\n"
+    "    border: 1px solid #00d4ff;\n"
+    "    border-radius: 6px;\n"
+    "    padding: 5px;\n"
+    "}\n"
+    "QSpinBox::up-button, QSpinBox::down-button {\n"
+    "    background: rgba(0, 212, 255, 0.2);\n"
+    "    border: none;\n"
+    "}\n"
+    "QPushButton {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0066cc, stop:1 #00d4ff);\n"
+    "    color: white;\n"
+    "    border: none;\n"
+    "    border-radius: 6px;\n"
+    "    padding: 8px 20px;\n"
+    "    font-weight: bold;\n"
+    "    font-size: 12px;\n"
+    "}\n"
+    "QPushButton:hover {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0088ff, stop:1 #00ffff);\n"
+    "}\n"
+    "QPushButton:pressed {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0044aa, stop:1 #00b3e6);\n"
+    "}\n";
+
+inline constexpr const char hotspot_info_style[] =
+    "font-size: 16px;\n"
+    "font-weight: bold;\n"
+    "color: #00d4ff;\n"
+    "text-shadow: 0 0 10px #00d4ff;\n";
+
+inline constexpr const char coord_label_style[] =
+    "font-size: 14px;\n"
+    "color: #ffffff;\n"
+    "font-weight: bold;\n";
+
+inline constexpr const char resize_dialog_style[] =
+    "QDialog {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0a1128, stop:1 #001f54);\n"
+    "    border: 2px solid #00d4ff;\n"
+    "    border-radius: 8px;\n"
+    "}\n"
+    "QLabel {\n"
+    "    color: #ffffff;\n"
+    "    font-family: 'Segoe UI', 'Microsoft YaHei', sans-serif;\n"
+    "    font-size: 12pt;\n"
+    "}\n"
+    "QSpinBox {\n"
+    "    background: rgba(0, 31, 84, 0.8);\n"
+    "    color: #00d4ff;\n"
+    "    border: 1px solid #00d4ff;\n"
+    "    border-radius: 4px;\n"
+    "    padding: 6px;\n"
+    "    font-family: 'Segoe UI', 'Microsoft YaHei', sans-serif;\n"
+    "    font-size: 10pt;\n"
+    "}\n"
+    "QSpinBox:hover {\n"
+    "    border: 2px solid #00d4ff;\n"
+    "    background: rgba(0, 31, 84, 0.9);\n"
+    "}\n"
+    "QSpinBox:focus {\n"
+    "    border: 2px solid #00d4ff;\n"
+    "    background: rgba(0, 31, 84, 1);\n"
+    "    box-shadow: 0 0 10px rgba(0, 212, 255, 0.5);\n"
+    "}\n"
+    "QPushButton {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0066cc, stop:1 #004499);\n"
+    "    color: white;\n"
+    "    border: 1px solid #00d4ff;\n"
+    "    border-radius: 6px;\n"
+    "    padding: 8px 16px;\n"
+    "    font-family: 'Segoe UI', 'Microsoft YaHei', sans-serif;\n"
+    "    font-size: 10pt;\n"
+    "    font-weight: bold;\n"
+    "}\n"
+    "QPushButton:hover {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0077dd, stop:1 #0055aa);\n"
+    "    border: 2px solid #00d4ff;\n"
+    "    box-shadow: 0 0 15px rgba(0, 212, 255, 0.5);\n"
+    "}\n"
+    "QPushButton:pressed {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #004499, stop:1 #0066cc);\n"
+    "}\n";
+
+inline constexpr const char form_title_style[] =
+    "font-size: 14pt;\n"
+    "font-weight: bold;\n"
+    "color: #00d4ff;\n"
+    "margin-bottom: 10px;\n";
+
+inline constexpr const char info_panel_style[] =
+    "background: rgba(0, 31, 84, 0.5);\n"
+    "border: 1px solid #00d4ff;\n"
+    "border-radius: 6px;\n";
+
+inline constexpr const char info_label_style[] =
+    "font-size: 11pt;\n";
+
+inline constexpr const char target_dialog_style[] =
+    "QDialog {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0a1128, stop:1 #001f54);\n"
+    "    border: 2px solid #00d4ff;\n"
+    "    border-radius: 8px;\n"
+    "}\n"
+    "QLabel {\n"
+    "    color: #ffffff;\n"
+    "    font-family: 'Segoe UI', 'Microsoft YaHei', sans-serif;\n"
+    "    font-size: 12pt;\n"
+    "    margin-bottom: 15px;\n"
+    "}\n"
+    "QPushButton {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0066cc, stop:1 #004499);\n"
+    "    color: white;\n"
+    "    border: 1px solid #00d4ff;\n"
+    "    border-radius: 6px;\n"
+    "    padding: 8px 16px;\n"
+    "    font-family: 'Segoe UI', 'Microsoft YaHei', sans-serif;\n"
+    "    font-size: 10pt;\n"
+    "    font-weight: bold;\n"
+    "    min-width: 100px;\n"
+    "}\n"
+    "QPushButton:hover {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0077dd, stop:1 #0055aa);\n"
+    "    border: 2px solid #00d4ff;\n"
+    "    box-shadow: 0 0 15px rgba(0, 212, 255, 0.5);\n"
+    "}\n"
+    "QPushButton:pressed {\n"
+    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #004499, stop:1 #0066cc);\n"
+    "}\n";
+
+}  // namespace quorvel::styles
