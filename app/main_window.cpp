@@ -119,7 +119,9 @@ void QuorvelGUI::build_widgets() {
                                      get_button_style(), nullptr);
     create_animated_cursor_btn = add_button(this, cursor_layout, "create_animated_cursor_btn",
                                             QStringLiteral("🎞️ 动图转动态光标文件"), get_button_style(), nullptr);
-    add_group(function_layout, "cursor_group", QStringLiteral("鼠标 & 光标"), cursor_layout, get_groupbox_style());
+    // A lone "&" in a group title marks a keyboard mnemonic and would show as
+    // an underlined blank; doubled, the title reads "鼠标 & 光标" on screen.
+    add_group(function_layout, "cursor_group", QStringLiteral("鼠标 && 光标"), cursor_layout, get_groupbox_style());
 
     auto* icon_layout = spaced_column("icon_layout", 10);
     image_to_ico_btn = add_button(this, icon_layout, "image_to_ico_btn", QStringLiteral("📄 图片转 ICO 文件"),

@@ -117,6 +117,8 @@ TEST(MainWindow, LabelsGroupsAndBackground) {
     EXPECT_EQ(w.window->findChild<QGroupBox*>("title_group")->styleSheet(), quorvel::styles::title_group_style);
     EXPECT_EQ(w.window->findChild<QGroupBox*>("title_group")->title(), QString());
     EXPECT_EQ(w.window->findChild<QGroupBox*>("icon_group")->title(), QStringLiteral("桌面图标"));
+    // Shown as "鼠标 & 光标": a single ampersand would be taken as a mnemonic.
+    EXPECT_EQ(w.window->findChild<QGroupBox*>("cursor_group")->title(), QStringLiteral("鼠标 && 光标"));
     EXPECT_EQ(w.window->findChild<QGroupBox*>("theme_cursor_group")->styleSheet(), w.window->get_groupbox_style());
 
     const QBrush background = w.window->palette().brush(QPalette::Window);
