@@ -1,5 +1,7 @@
 #include "engine/diagnostics.h"
 
+#include "platform/path_text.h"
+
 #include <iostream>
 
 namespace quorvel {
@@ -14,5 +16,13 @@ void diagnostic(std::string_view line) {
 DiagnosticCapture::DiagnosticCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
 
 DiagnosticCapture::~DiagnosticCapture() { std::cout.rdbuf(previous_); }
+
+void report_error(std::string_view operation, std::string_view error) {
+    std::string text = "quorvel: error in ";
+    text.append(operation).append(": ").append(error).push_back('\n');
+    std::cerr << text << std::flush;
+}
+
+std::string path_text(const std::filesystem::path& path) { return platform::utf8_of(path); }
 
 }  // namespace quorvel

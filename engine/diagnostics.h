@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -27,5 +28,11 @@ private:
     std::ostringstream buffer_;
     std::streambuf* previous_;
 };
+// Writes the report of an unexpected error to the standard error stream,
+// which is never captured: which operation failed and the error's text.
+void report_error(std::string_view operation, std::string_view error);
+
+// A path as UTF-8 text, the form every line shows it in.
+std::string path_text(const std::filesystem::path& path);
 
 }  // namespace quorvel
