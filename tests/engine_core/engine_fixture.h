@@ -35,6 +35,7 @@ protected:
     }
 
     std::vector<std::string> lines() const { return split(out_.str()); }
+    std::string output() const { return out_.str(); }
     std::string errors() const { return err_.str(); }
 
     FakePlatform fake;
