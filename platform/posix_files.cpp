@@ -1,7 +1,7 @@
 #include "platform/files.h"
+#include "platform/posix_support.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -9,11 +9,9 @@
 
 namespace quorvel::platform {
 
-namespace {
+using posix::errno_error;
 
-Error errno_error(int code) {
-    return Error{code, std::strerror(code), code == EACCES || code == EPERM || code == EROFS};
-}
+namespace {
 
 std::optional<Error> write_all(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
