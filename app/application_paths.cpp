@@ -1,6 +1,6 @@
 #include "app/application_paths.h"
 
-#include "platform/path_text.h"
+#include "platform/utf8.h"
 #include "platform/platform.h"
 
 namespace quorvel {

@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "engine/diagnostics.h"
 #include "platform/files.h"
-#include "platform/path_text.h"
+#include "platform/utf8.h"
 #include "platform/platform.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "engine/diagnostics.h"
 
-#include "platform/path_text.h"
+#include "platform/utf8.h"
 
 #include <iostream>
 
