@@ -1,6 +1,8 @@
 #include "engine/formats/cursor_reader.h"
 
 #include "engine/formats/byte_io.h"
+#include "engine/formats/icon_container.h"
+#include "engine/formats/png.h"
 
 #include <algorithm>
 #include <string>
@@ -10,9 +12,9 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::size_t ICONDIR_SIZE = 6;
-constexpr std::size_t ICONDIRENTRY_SIZE = 16;
-constexpr std::size_t BITMAPINFOHEADER_SIZE = 40;
+using icon_container::BITMAPINFOHEADER_SIZE;
+using icon_container::ICONDIR_SIZE;
+using icon_container::ICONDIRENTRY_SIZE;
 constexpr std::uint32_t BI_RGB = 0;
 constexpr std::size_t ANIHEADER_SIZE = 36;
 constexpr std::uint32_t AF_ICON = 1;
@@ -44,15 +46,11 @@ public:
         used_ += width * height;
         if (used_ > MAX_TOTAL_PIXELS) fail("the file holds more pixels than any cursor needs");
     }
+    std::int64_t remaining() const { return MAX_TOTAL_PIXELS - used_; }
 
 private:
     std::int64_t used_ = 0;
 };
-
-bool is_png(std::span<const std::uint8_t> data) {
-    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return data.size() >= sizeof signature && std::equal(std::begin(signature), std::end(signature), data.begin());
-}
 
 std::size_t row_stride(std::int64_t width, std::int64_t bits_per_pixel) {
     return static_cast<std::size_t>((width * bits_per_pixel + 31) / 32 * 4);
@@ -142,8 +140,11 @@ RgbaImage decode_dib(std::span<const std::uint8_t> data, PixelBudget& budget) {
 }
 
 RgbaImage decode_entry_image(std::span<const std::uint8_t> data, PixelBudget& budget) {
-    if (is_png(data)) fail("PNG images inside cursor files cannot be read yet");
-    return decode_dib(data, budget);
+    if (!has_png_signature(data)) return decode_dib(data, budget);
+    auto png = decode_png(data, MAX_SIDE, budget.remaining());
+    if (!png.ok()) fail("a PNG image in the file cannot be read: " + png.error);
+    budget.take(png.image.width(), png.image.height());
+    return std::move(png.image);
 }
 
 CursorFile read_icon_container(std::span<const std::uint8_t> data, PixelBudget& budget) {
@@ -151,11 +152,11 @@ CursorFile read_icon_container(std::span<const std::uint8_t> data, PixelBudget& 
     const std::uint16_t reserved = need(in.u16(0), "the file header");
     const std::uint16_t type = need(in.u16(2), "the file header");
     const std::uint16_t count = need(in.u16(4), "the file header");
-    if (reserved != 0 || (type != 1 && type != 2)) fail("this is not an icon or cursor file");
+    if (reserved != 0 || (type != icon_container::TYPE_ICON && type != icon_container::TYPE_CURSOR)) fail("this is not an icon or cursor file");
     if (count == 0) fail("the file holds no image");
 
     CursorFile file;
-    file.type = type == 1 ? CursorFileType::icon : CursorFileType::cursor;
+    file.type = type == icon_container::TYPE_ICON ? CursorFileType::icon : CursorFileType::cursor;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = ICONDIR_SIZE + i * ICONDIRENTRY_SIZE;
         if (!in.has(entry, ICONDIRENTRY_SIZE)) fail("the file ends inside its image directory");
@@ -165,7 +166,7 @@ CursorFile read_icon_container(std::span<const std::uint8_t> data, PixelBudget& 
         if (!payload) fail("image " + std::to_string(i + 1) + " lies outside the file");
         CursorFrame frame;
         frame.image = decode_entry_image(*payload, budget);
-        if (type == 2) {
+        if (type == icon_container::TYPE_CURSOR) {
             frame.hot_x = *in.u16(entry + 4);
             frame.hot_y = *in.u16(entry + 6);
         } else {
