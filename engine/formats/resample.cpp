@@ -23,11 +23,7 @@ double sinc(double x) {
 
 double lanczos3(double x) { return std::abs(x) < LOBES ? sinc(x) * sinc(x / LOBES) : 0.0; }
 
-// The source pixels and weights that make one output pixel along one axis.
-struct Contribution {
-    int first = 0;
-    std::vector<float> weights;
-};
+using Contribution = LanczosResampler::Taps;
 
 std::vector<Contribution> contributions(int source_size, int target_size) {
     const double ratio = static_cast<double>(source_size) / target_size;
@@ -89,11 +85,28 @@ void weigh_band(const Contribution& c, const float* band, std::size_t row_floats
 }  // namespace
 
 RgbaImage resize_lanczos3(const RgbaImage& source, int width, int height) {
+    return LanczosResampler(source.width(), source.height(), width, height).resize(source);
+}
+
+LanczosResampler::LanczosResampler(int source_width, int source_height, int width, int height)
+    : source_width_(source_width), source_height_(source_height), width_(width), height_(height) {
+    if (source_width <= 0 || source_height <= 0 || width <= 0 || height <= 0) return;
+    columns_ = contributions(source_width, width);
+    rows_ = contributions(source_height, height);
+}
+
+RgbaImage LanczosResampler::resize(const RgbaImage& source) const {
+    const int width = width_;
+    const int height = height_;
     if (source.empty() || width <= 0 || height <= 0) return RgbaImage(width, height);
+    // Weights for another size would read past the image.
+    if (source.width() != source_width_ || source.height() != source_height_) {
+        return resize_lanczos3(source, width, height);
+    }
     const int source_width = source.width();
     const int source_height = source.height();
-    const auto columns = contributions(source_width, width);
-    const auto rows = contributions(source_height, height);
+    const auto& columns = columns_;
+    const auto& rows = rows_;
     const auto pixels = source.bytes();
 
     // Horizontal pass into premultiplied floats, ROWS_AT_ONCE source rows at
