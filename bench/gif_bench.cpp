@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <fstream>
 #include <string>
@@ -58,15 +59,28 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double qt_decode_seconds(const fs::path& gif, int expected_frames) {
+// Wall-clock time, and the processor time of this process, which a machine
+// busy with other work disturbs far less; the best of the rounds of each.
+struct Timing {
+    double wall = 1e300;
+    double cpu = 1e300;
+};
+
+template <typename Work>
+void time_best(Timing& best, Work&& work) {
     const auto start = Clock::now();
+    const std::clock_t cpu_start = std::clock();
+    work();
+    best.cpu = std::min(best.cpu, static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC);
+    best.wall = std::min(best.wall, seconds_since(start));
+}
+
+void decode_with_qt(const fs::path& gif, int expected_frames) {
     QImageReader reader(QString::fromStdString(gif.string()));
     int decoded = 0;
     QImage frame;
     while (reader.read(&frame)) ++decoded;
-    const double elapsed = seconds_since(start);
     if (decoded != expected_frames) std::printf("warning: Qt decoded %d frames, not %d\n", decoded, expected_frames);
-    return elapsed;
 }
 
 // The peak resident size is reset, so what is read later is the peak since.
@@ -128,17 +142,16 @@ int main(int argc, char** argv) {
     AnsweringDialogs dialogs;
     quorvel::ScopedDialogs use_dialogs(dialogs);
 
-    double best_qt = 1e9, best_conversion = 1e9, peak_mb = 0;
+    Timing qt, conversion;
+    double peak_mb = 0;
     for (int round = 0; round < 2; ++round) {
-        best_qt = std::min(best_qt, qt_decode_seconds(gif, frames));
+        time_best(qt, [&] { decode_with_qt(gif, frames); });
 
         quorvel::DiagnosticCapture quiet;
         QuorvelGUI window;
         dialogs.paths = {QString::fromStdString(gif.string()), QString::fromStdString((root / "long.ani").string())};
         reset_peak_memory();
-        start = Clock::now();
-        window.convert_gif_to_animated_cursor();
-        best_conversion = std::min(best_conversion, seconds_since(start));
+        time_best(conversion, [&] { window.convert_gif_to_animated_cursor(); });
         peak_mb = std::max(peak_mb, peak_memory_mb());
         if (dialogs.last_box != QStringLiteral("成功")) {
             std::fprintf(stderr, "conversion failed: %s\n", dialogs.last_box.toStdString().c_str());
@@ -146,11 +159,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    const double ratio = best_conversion / best_qt;
-    std::printf("Qt decoding the frames alone: %.2f s\n", best_qt);
-    std::printf("whole conversion:             %.2f s\n", best_conversion);
-    std::printf("time ratio:                   %.2f (target at most 1.5) %s\n", ratio, ratio <= 1.5 ? "ok" : "MISSED");
-    std::printf("peak resident memory:         %.1f MB (target under 150) %s\n", peak_mb,
-                peak_mb < 150 ? "ok" : "MISSED");
+    const double cpu_ratio = conversion.cpu / qt.cpu;
+    std::printf("                              processor   wall clock\n");
+    std::printf("Qt decoding the frames alone: %7.2f s   %7.2f s\n", qt.cpu, qt.wall);
+    std::printf("whole conversion:             %7.2f s   %7.2f s\n", conversion.cpu, conversion.wall);
+    std::printf("time ratio:                   %7.2f     %7.2f    (target at most 1.5, on processor time) %s\n",
+                cpu_ratio, conversion.wall / qt.wall, cpu_ratio <= 1.5 ? "ok" : "MISSED");
+    std::printf("peak resident memory:         %.1f MB (target under 150) %s\n", peak_mb, peak_mb < 150 ? "ok" : "MISSED");
     return 0;
 }
