@@ -18,6 +18,7 @@ struct Press {
     QSize image;
     QPoint at;
     std::optional<QPoint> hot_spot;
+    friend void PrintTo(const Press& press, std::ostream* out) { *out << press.name; }
 };
 
 class PreviewMapping : public ::testing::TestWithParam<Press> {};

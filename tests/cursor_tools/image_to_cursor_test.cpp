@@ -39,6 +39,7 @@ struct HotSpotCase {
     std::optional<QPoint> press;  // on the 400 x 100 image, before the spins are set
     QPoint spins;
     QPoint written;
+    friend void PrintTo(const HotSpotCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ImageToCursorHotSpot : public ::testing::TestWithParam<HotSpotCase> {};
