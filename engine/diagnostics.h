@@ -28,6 +28,7 @@ private:
     std::ostringstream buffer_;
     std::streambuf* previous_;
 };
+
 // Writes the report of an unexpected error to the standard error stream,
 // which is never captured: which operation failed and the error's text.
 void report_error(std::string_view operation, std::string_view error);
