@@ -1,0 +1,8 @@
+#include "tests/engine_core/this_system.h"
+
+namespace quorvel::testing {
+
+// The stand-in keeps a folder's read-only bit in its extended attribute.
+bool folder_read_only_is_kept() { return true; }
+
+}  // namespace quorvel::testing
