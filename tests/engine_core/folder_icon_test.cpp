@@ -19,6 +19,7 @@
 namespace fs = std::filesystem;
 using namespace quorvel;
 using quorvel::testing::FakePlatform;
+using quorvel::testing::attributes_added_to_files;
 using quorvel::testing::folder_read_only_is_kept;
 using quorvel::testing::TempFolder;
 
@@ -277,7 +278,7 @@ TEST(FolderIconOnThisSystem, ReplacesTheDesktopIniAndReadsBackTheAttributes) {
     EXPECT_EQ(outcome.lines.back(), "文件夹图标更改成功");
 
     EXPECT_EQ(read_bytes(desktop_ini), desktop_ini_bytes(icon));
-    EXPECT_EQ(*os.file_attributes(desktop_ini), 7u);
+    EXPECT_EQ(*os.file_attributes(desktop_ini), 7u | attributes_added_to_files());
     const std::uint32_t kept = folder_read_only_is_kept() ? 5 : 4;
     EXPECT_EQ(*os.file_attributes(folder), *folder_before | kept);
     os.set_file_attributes(desktop_ini, platform::ATTRIBUTE_NORMAL);

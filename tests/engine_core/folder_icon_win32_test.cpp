@@ -22,6 +22,8 @@ bool running_under_wine() {
 
 bool folder_read_only_is_kept() { return !running_under_wine(); }
 
+std::uint32_t attributes_added_to_files() { return running_under_wine() ? FILE_ATTRIBUTE_ARCHIVE : 0; }
+
 TEST(FolderIconOnWindows, TheProfileReaderFindsTheIconInDesktopIni) {
     TempFolder root;
     const auto folder = root / "folder";
@@ -36,7 +38,7 @@ TEST(FolderIconOnWindows, TheProfileReaderFindsTheIconInDesktopIni) {
     EXPECT_EQ(std::wstring(value), L"C:\\Icons\\图标.ico,0");
     GetPrivateProfileStringW(L".ShellClassInfo", L"Logo", L"", value, MAX_PATH, desktop_ini.c_str());
     EXPECT_EQ(std::wstring(value), L"C:\\Icons\\图标.ico");
-    EXPECT_EQ(GetFileAttributesW(desktop_ini.c_str()), DWORD{7});
+    EXPECT_EQ(GetFileAttributesW(desktop_ini.c_str()), DWORD{7} | attributes_added_to_files());
     SetFileAttributesW(desktop_ini.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -47,6 +49,15 @@ TEST(FolderIconUnderWine, TheFolderReadOnlyBitIsNotKept) {
     std::filesystem::create_directory(folder);
     ASSERT_TRUE(SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM | 1));
     EXPECT_EQ(GetFileAttributesW(folder.c_str()), DWORD{FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM});
+}
+
+TEST(FolderIconUnderWine, EveryFileReadsBackAsArchive) {
+    if (!running_under_wine()) GTEST_SKIP() << "Windows keeps exactly what was set; the shared test checks that";
+    TempFolder root;
+    const auto file = (root / "plain.txt").wstring();
+    CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(GetFileAttributesW(file.c_str()), DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
 }
 
 }  // namespace quorvel::testing
