@@ -129,7 +129,7 @@ void QuorvelGUI::build_widgets() {
     resize_ico_btn = add_button(this, icon_layout, "resize_ico_btn", QStringLiteral("📏 修改 ICO 尺寸"),
                                 get_button_style(), nullptr);
     change_file_icon_btn = add_button(this, icon_layout, "change_file_icon_btn", QStringLiteral("🖥️ 更改文件图标"),
-                                      get_button_style(), nullptr);
+                                      get_button_style(), &QuorvelGUI::change_file_icon);
     add_group(function_layout, "icon_group", QStringLiteral("桌面图标"), icon_layout, get_groupbox_style());
     main_layout->addWidget(function_container);
 

@@ -40,6 +40,7 @@ public:
 public slots:
     void restart_application();
     void open_work_directory();
+    void change_file_icon();
 
 private:
     void build_widgets();
