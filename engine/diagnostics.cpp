@@ -1,6 +1,7 @@
 #include "engine/diagnostics.h"
 
 #include <iostream>
+#include <string>
 
 namespace quorvel {
 
@@ -9,6 +10,17 @@ void diagnostic(std::string_view line) {
     std::string text(line);
     text.push_back('\n');
     std::cout << text << std::flush;
+}
+
+void report_error(std::string_view operation, std::string_view error) {
+    std::string text = "quorvel: error in ";
+    text.append(operation).append(": ").append(error).push_back('\n');
+    std::cerr << text << std::flush;
+}
+
+std::string path_text(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return {utf8.begin(), utf8.end()};
 }
 
 DiagnosticCapture::DiagnosticCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
