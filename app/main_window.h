@@ -40,6 +40,8 @@ public:
 public slots:
     void restart_application();
     void open_work_directory();
+    void convert_image_to_ico();
+    void resize_ico_file();
     void change_file_icon();
 
 private:
