@@ -40,7 +40,7 @@ void report_resize_failure(QWidget* parent, const QString& reason) {
 QString unstorable_size(int width, int height) {
     constexpr int largest = quorvel::icon_container::MAX_SIDE;
     if (width <= largest && height <= largest) return {};
-    return QStringLiteral("ICO 文件的宽度和高度最大为 %1 像素，无法保存 %2 x %3 的图标。\n请选择 1 到 %1 之间的尺寸。")
+    return QStringLiteral("ICO 文件的宽度和高度最大为 %1 像素，无法保存 %2 x %3 的图标，请选择 1 到 %1 之间的尺寸。")
         .arg(largest)
         .arg(width)
         .arg(height);
