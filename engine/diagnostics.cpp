@@ -1,7 +1,6 @@
 #include "engine/diagnostics.h"
 
 #include <iostream>
-#include <string>
 
 namespace quorvel {
 
@@ -11,6 +10,10 @@ void diagnostic(std::string_view line) {
     text.push_back('\n');
     std::cout << text << std::flush;
 }
+
+DiagnosticCapture::DiagnosticCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
+
+DiagnosticCapture::~DiagnosticCapture() { std::cout.rdbuf(previous_); }
 
 void report_error(std::string_view operation, std::string_view error) {
     std::string text = "quorvel: error in ";
@@ -22,9 +25,5 @@ std::string path_text(const std::filesystem::path& path) {
     const std::u8string utf8 = path.u8string();
     return {utf8.begin(), utf8.end()};
 }
-
-DiagnosticCapture::DiagnosticCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
-
-DiagnosticCapture::~DiagnosticCapture() { std::cout.rdbuf(previous_); }
 
 }  // namespace quorvel
