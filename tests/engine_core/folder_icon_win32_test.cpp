@@ -1,5 +1,6 @@
 // What only the real Win32 calls can show of a folder icon: the shell's own
-// reading of desktop.ini, and where Wine differs from Windows.
+// reading of desktop.ini. Where Wine differs from Windows is asserted by the
+// platform's own tests (tests/platform/win32_desktop_test.cpp).
 
 #include "engine/diagnostics.h"
 #include "engine/folder_icon.h"
@@ -40,24 +41,6 @@ TEST(FolderIconOnWindows, TheProfileReaderFindsTheIconInDesktopIni) {
     EXPECT_EQ(std::wstring(value), L"C:\\Icons\\图标.ico");
     EXPECT_EQ(GetFileAttributesW(desktop_ini.c_str()), DWORD{7} | attributes_added_to_files());
     SetFileAttributesW(desktop_ini.c_str(), FILE_ATTRIBUTE_NORMAL);
-}
-
-TEST(FolderIconUnderWine, TheFolderReadOnlyBitIsNotKept) {
-    if (!running_under_wine()) GTEST_SKIP() << "Windows keeps it; the shared test checks that";
-    TempFolder root;
-    const auto folder = root / "folder";
-    std::filesystem::create_directory(folder);
-    ASSERT_TRUE(SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM | 1));
-    EXPECT_EQ(GetFileAttributesW(folder.c_str()), DWORD{FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM});
-}
-
-TEST(FolderIconUnderWine, EveryFileReadsBackAsArchive) {
-    if (!running_under_wine()) GTEST_SKIP() << "Windows keeps exactly what was set; the shared test checks that";
-    TempFolder root;
-    const auto file = (root / "plain.txt").wstring();
-    CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
-    EXPECT_EQ(GetFileAttributesW(file.c_str()), DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
 }
 
 }  // namespace quorvel::testing
