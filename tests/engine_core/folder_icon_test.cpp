@@ -240,6 +240,9 @@ TEST(FolderIcon, TheIconCacheFileGoesOnlyFromTheFolderLocalAppDataNames) {
 
 TEST(FolderIcon, AnUnsetEmptyOrRelativeLocalAppDataDeletesNothing) {
     FakedFolder f;
+    // A cache file in the current folder, which a relative value would name.
+    const fs::path previous_folder = fs::current_path();
+    fs::current_path(f.root.path());
     std::ofstream("IconCache.db") << "a file in the current folder";
     const std::pair<std::optional<std::string>, std::string> cases[] = {
         {std::nullopt, "处理图标缓存失败: 环境变量 LOCALAPPDATA 未设置"},
@@ -253,7 +256,7 @@ TEST(FolderIcon, AnUnsetEmptyOrRelativeLocalAppDataDeletesNothing) {
         EXPECT_EQ(lines.at(lines.size() - 2), line);
     }
     EXPECT_TRUE(fs::exists("IconCache.db"));
-    fs::remove("IconCache.db");
+    fs::current_path(previous_folder);
 }
 
 // The same change against the system this test runs on.
