@@ -10,6 +10,8 @@
 
 #include <array>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 namespace quorvel::cursor_tools {
 
@@ -21,15 +23,30 @@ bool holds_a_gif(const std::filesystem::path& path) {
     return std::string_view(signature.data(), signature.size()) == "GIF8";
 }
 
-RgbaImage cursor_frame(RgbaImage frame) {
-    if (frame.width() == CURSOR_SIZE && frame.height() == CURSOR_SIZE) return frame;
-    return resize_lanczos3(frame, CURSOR_SIZE, CURSOR_SIZE);
-}
+// Reduces frames to cursor frames as the animated cursor writer would. The
+// filter's weights are kept from one frame to the next: the frames of an
+// animation share their size.
+class CursorFrameShrinker {
+public:
+    RgbaImage operator()(const RgbaImage& frame) {
+        if (frame.width() == CURSOR_SIZE && frame.height() == CURSOR_SIZE) return frame;
+        if (!resampler_ || size_ != std::pair(frame.width(), frame.height())) {
+            size_ = {frame.width(), frame.height()};
+            resampler_.emplace(frame.width(), frame.height(), CURSOR_SIZE, CURSOR_SIZE);
+        }
+        return resampler_->resize(frame);
+    }
+
+private:
+    std::optional<LanczosResampler> resampler_;
+    std::pair<int, int> size_;
+};
 
 CursorFrames take_gif_frames(const std::filesystem::path& path) {
     CursorFrames taken;
     GifReader reader(path);
-    while (reader.next_frame()) taken.frames.emplace_back(cursor_frame(reader.frame()));
+    CursorFrameShrinker shrink;
+    while (reader.next_frame()) taken.frames.emplace_back(shrink(reader.frame()));
     taken.error = reader.error();
     return taken;
 }
@@ -38,6 +55,7 @@ CursorFrames take_qt_frames(const std::filesystem::path& path) {
     CursorFrames taken;
     QImageReader reader(qstring_of(path));
     reader.setDecideFormatFromContent(true);
+    CursorFrameShrinker shrink;
     for (int index = 0;; ++index) {
         // A format without further frames refuses the jump: that is the end.
         if (index > 0 && !reader.jumpToImage(index)) break;
@@ -46,7 +64,7 @@ CursorFrames take_qt_frames(const std::filesystem::path& path) {
             taken.error = reader.errorString().toStdString();
             break;
         }
-        taken.frames.emplace_back(cursor_frame(to_rgba(image)));
+        taken.frames.emplace_back(shrink(to_rgba(image)));
     }
     return taken;
 }

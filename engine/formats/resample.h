@@ -2,6 +2,8 @@
 
 #include "engine/formats/rgba_image.h"
 
+#include <vector>
+
 namespace quorvel {
 
 // Resizes to exactly `width` x `height` (aspect ratio not kept) with a
@@ -11,5 +13,31 @@ namespace quorvel {
 // transparent pixels lend no colour to their neighbours; values are rounded
 // and clamped once, at the end.
 RgbaImage resize_lanczos3(const RgbaImage& source, int width, int height);
+
+// The same resizing for a run of images that share one size, such as the
+// frames of an animation: the filter's weights depend only on the sizes, so
+// they are worked out once instead of for every image.
+class LanczosResampler {
+public:
+    LanczosResampler(int source_width, int source_height, int width, int height);
+
+    // Meant for images of the source size given at construction; any other
+    // size is resized too, with weights worked out for it alone.
+    RgbaImage resize(const RgbaImage& source) const;
+
+    // The source pixels and weights that make one output pixel along one axis.
+    struct Taps {
+        int first = 0;
+        std::vector<float> weights;
+    };
+
+private:
+    int source_width_;
+    int source_height_;
+    int width_;
+    int height_;
+    std::vector<Taps> columns_;
+    std::vector<Taps> rows_;
+};
 
 }  // namespace quorvel

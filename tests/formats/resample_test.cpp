@@ -78,3 +78,11 @@ TEST(Resample, SqueezesToTheExactSizeAsked) {
     EXPECT_LT(out.pixel(2, 16).r, out.pixel(29, 16).r);
     EXPECT_LT(out.pixel(16, 2).g, out.pixel(16, 29).g);
 }
+
+TEST(Resample, AResamplerForOneSizeGivesWhatTheFunctionGivesForAnySize) {
+    const LanczosResampler shrink(300, 200, 32, 32);
+    for (auto [w, h] : {std::pair{300, 200}, {300, 201}, {64, 64}}) {
+        const RgbaImage image = gradient_image(w, h);
+        EXPECT_EQ(shrink.resize(image), resize_lanczos3(image, 32, 32)) << w << "x" << h;
+    }
+}

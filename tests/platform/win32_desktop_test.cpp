@@ -2,6 +2,7 @@
 // Wine. Where Wine behaves unlike Windows, the test says so in its name and
 // asserts what Wine does.
 
+#include "engine/formats/ani_writer.h"
 #include "engine/formats/cur_writer.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -14,6 +15,11 @@
 #include <sddl.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+
+// Exported by user32 but declared in no header: an animated cursor's step
+// count and the display rate of one step, in jiffies.
+extern "C" HCURSOR WINAPI GetCursorFrameInfo(HCURSOR cursor, DWORD reserved, DWORD step, DWORD* rate_jiffies,
+                                             DWORD* steps);
 
 namespace fs = std::filesystem;
 using namespace quorvel::platform;
@@ -109,6 +115,29 @@ TEST(Win32Cursors, AnEngineCurFileLoadsWithItsHotSpotAndSize) {
     EXPECT_NE(*again, *loaded) << "every load gives a handle of its own";
     native().destroy_cursor(*loaded);
     native().destroy_cursor(*again);
+}
+
+TEST(Win32Cursors, AnEngineAniFileLoadsAnimatedWithItsFramesAndRate) {
+    TempFolder folder;
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (const std::uint8_t shade : {0, 85, 170}) {
+        frames.push_back(quorvel::encode_cur(quorvel::RgbaImage(32, 32, {shade, shade, 255, 255}), 16, 16).bytes);
+    }
+    const auto path = folder / "spin.ani";
+    ASSERT_FALSE(write_file_atomically(path, quorvel::encode_ani(frames, quorvel::jiffies_from_milliseconds(100))));
+    const auto loaded = native().load_cursor_file(path);
+    ASSERT_TRUE(loaded) << loaded.error().code;
+    DWORD rate = 0, steps = 0;
+    ASSERT_TRUE(GetCursorFrameInfo(native_handle(*loaded), 0, 0, &rate, &steps));
+    EXPECT_EQ(steps, 3u);
+    EXPECT_EQ(rate, 6u);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(native_handle(*loaded), &info));
+    EXPECT_EQ(info.xHotspot, 16u);
+    EXPECT_EQ(info.yHotspot, 16u);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    native().destroy_cursor(*loaded);
 }
 
 TEST(Win32Cursors, LoadFailuresGiveANullHandleWithTheSystemsCode) {
