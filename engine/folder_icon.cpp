@@ -2,7 +2,7 @@
 
 #include "engine/diagnostics.h"
 #include "platform/files.h"
-#include "platform/path_text.h"
+#include "platform/utf8.h"
 #include "platform/platform.h"
 
 #include <string>
@@ -124,7 +124,7 @@ void remove_icon_cache() {
         diagnostic("删除图标缓存失败: " + platform::error_from(error).message);
         return;
     }
-    diagnostic("删除图标缓存: " + platform::utf8_of(icon_cache_db));
+    diagnostic("删除图标缓存: " + path_text(icon_cache_db));
 }
 
 }  // namespace
