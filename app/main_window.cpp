@@ -126,11 +126,11 @@ void QuorvelGUI::build_widgets() {
 
     auto* icon_layout = spaced_column("icon_layout", 10);
     image_to_ico_btn = add_button(this, icon_layout, "image_to_ico_btn", QStringLiteral("📄 图片转 ICO 文件"),
-                                  get_button_style(), nullptr);
+                                  get_button_style(), &QuorvelGUI::convert_image_to_ico);
     resize_ico_btn = add_button(this, icon_layout, "resize_ico_btn", QStringLiteral("📏 修改 ICO 尺寸"),
-                                get_button_style(), nullptr);
+                                get_button_style(), &QuorvelGUI::resize_ico_file);
     change_file_icon_btn = add_button(this, icon_layout, "change_file_icon_btn", QStringLiteral("🖥️ 更改文件图标"),
-                                      get_button_style(), nullptr);
+                                      get_button_style(), &QuorvelGUI::change_file_icon);
     add_group(function_layout, "icon_group", QStringLiteral("桌面图标"), icon_layout, get_groupbox_style());
     main_layout->addWidget(function_container);
 

@@ -49,6 +49,9 @@ public slots:
     void restore_default_cursor();
     void convert_image_to_cursor();
     void convert_gif_to_animated_cursor();
+    void convert_image_to_ico();
+    void resize_ico_file();
+    void change_file_icon();
 
 private:
     void build_widgets();

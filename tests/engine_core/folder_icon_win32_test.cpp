@@ -1,0 +1,46 @@
+// What only the real Win32 calls can show of a folder icon: the shell's own
+// reading of desktop.ini. Where Wine differs from Windows is asserted by the
+// platform's own tests (tests/platform/win32_desktop_test.cpp).
+
+#include "engine/diagnostics.h"
+#include "engine/folder_icon.h"
+#include "platform/platform.h"
+#include "tests/engine_core/this_system.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace quorvel::testing {
+
+namespace {
+
+bool running_under_wine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+}  // namespace
+
+bool folder_read_only_is_kept() { return !running_under_wine(); }
+
+std::uint32_t attributes_added_to_files() { return running_under_wine() ? FILE_ATTRIBUTE_ARCHIVE : 0; }
+
+TEST(FolderIconOnWindows, TheProfileReaderFindsTheIconInDesktopIni) {
+    TempFolder root;
+    const auto folder = root / "folder";
+    std::filesystem::create_directory(folder);
+    {
+        DiagnosticCapture quiet;
+        ASSERT_FALSE(set_folder_icon(folder, "C:\\Icons\\图标.ico"));
+    }
+    const auto desktop_ini = (folder / "desktop.ini").wstring();
+    wchar_t value[MAX_PATH] = {};
+    GetPrivateProfileStringW(L".ShellClassInfo", L"IconResource", L"", value, MAX_PATH, desktop_ini.c_str());
+    EXPECT_EQ(std::wstring(value), L"C:\\Icons\\图标.ico,0");
+    GetPrivateProfileStringW(L".ShellClassInfo", L"Logo", L"", value, MAX_PATH, desktop_ini.c_str());
+    EXPECT_EQ(std::wstring(value), L"C:\\Icons\\图标.ico");
+    EXPECT_EQ(GetFileAttributesW(desktop_ini.c_str()), DWORD{7} | attributes_added_to_files());
+    SetFileAttributesW(desktop_ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace quorvel::testing
