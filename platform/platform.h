@@ -4,15 +4,38 @@
 // The build links exactly one backend: the Win32 one on Windows, the POSIX
 // stand-in elsewhere. Tests swap the whole interface for a recording fake with
 // ScopedOverride, so no caller ever needs to know which backend it talks to.
+// No operation throws: failures come back as Error values.
 
 #include "platform/error.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvel::platform {
+
+// A cursor the system has loaded (an HCURSOR on Windows). Whoever holds it
+// owns it until replace_system_cursor hands it to the system.
+enum class CursorHandle : std::uintptr_t {};
+
+// File attribute bits, with the values Windows gives them.
+inline constexpr std::uint32_t ATTRIBUTE_READONLY = 0x1;
+inline constexpr std::uint32_t ATTRIBUTE_HIDDEN = 0x2;
+inline constexpr std::uint32_t ATTRIBUTE_SYSTEM = 0x4;
+inline constexpr std::uint32_t ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr std::uint32_t ATTRIBUTE_NORMAL = 0x80;
+
+// A registry key opened for setting values; closed when the object goes.
+class RegistryKey {
+public:
+    virtual ~RegistryKey() = default;
+    // Creates or overwrites the REG_SZ value `name` with `value`.
+    virtual std::optional<Error> set_string(const std::string& name, const std::string& value) = 0;
+};
 
 class Platform {
 public:
@@ -32,6 +55,46 @@ public:
     // list is `arguments` (argv[0] included). Returns only on failure.
     virtual Error replace_process(const std::filesystem::path& executable,
                                   const std::vector<std::string>& arguments) = 0;
+
+    // Loads a .cur or .ani file into a new cursor handle; every call gives a
+    // handle of its own. The path is handed over unchanged.
+    virtual Result<CursorHandle> load_cursor_file(const std::filesystem::path& file) = 0;
+    // Makes `cursor` the desktop's system cursor `id` at once; the system then
+    // owns the handle. The error's code may be 0: the system refused without
+    // saying why.
+    virtual std::optional<Error> replace_system_cursor(CursorHandle cursor, std::uint32_t id) = 0;
+    // Releases a handle the system has not taken over.
+    virtual void destroy_cursor(CursorHandle cursor) = 0;
+    // Reloads every system cursor from the user's cursor scheme, undoing all
+    // replacements, and tells running programs about the change.
+    virtual std::optional<Error> reload_system_cursors() = 0;
+    // The user's cursor scheme (HKEY_CURRENT_USER\Control Panel\Cursors),
+    // opened for setting values only; it is never created.
+    virtual Result<std::unique_ptr<RegistryKey>> open_cursor_scheme() = 0;
+
+    // Whether the process runs with administrator rights.
+    virtual bool is_elevated() = 0;
+    // Starts `executable` elevated with `arguments` as its parameters. Each
+    // argument reaches the new run intact, whatever it contains.
+    virtual std::optional<Error> start_elevated(const std::filesystem::path& executable,
+                                                const std::vector<std::string>& arguments) = 0;
+
+    virtual Result<std::uint32_t> file_attributes(const std::filesystem::path& path) = 0;
+    // Replaces the attribute bits of a file or folder.
+    virtual std::optional<Error> set_file_attributes(const std::filesystem::path& path,
+                                                     std::uint32_t attributes) = 0;
+
+    // Nothing when a shortcut's icon can be changed here; otherwise why not.
+    virtual std::optional<Error> shortcut_facility() = 0;
+    // Opens the shortcut file, sets its icon location and saves it back.
+    virtual std::optional<Error> set_shortcut_icon(const std::filesystem::path& shortcut,
+                                                   const std::filesystem::path& icon, int icon_index) = 0;
+
+    // Runs `program` with `arguments` through the command interpreter and waits
+    // for it at most `limit`; the interpreter's exit status, or an error when
+    // it could not start or was killed because the limit passed.
+    virtual Result<int> run_command(const std::string& program, const std::vector<std::string>& arguments,
+                                    std::chrono::milliseconds limit) = 0;
 };
 
 // The backend in use: the native one unless a test has overridden it.

@@ -1,4 +1,6 @@
 #include "platform/files.h"
+#include "platform/native_platform.h"
+#include "platform/posix_support.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,11 +11,9 @@
 
 namespace quorvel::platform {
 
-namespace {
+using posix::errno_error;
 
-Error errno_error(int code) {
-    return Error{code, std::strerror(code), code == EACCES || code == EPERM || code == EROFS};
-}
+namespace {
 
 std::optional<Error> write_all(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {

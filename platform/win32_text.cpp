@@ -50,4 +50,13 @@ std::wstring quote_argument(const std::wstring& argument) {
     return quoted;
 }
 
+std::wstring command_line(const std::vector<std::string>& arguments) {
+    std::wstring command;
+    for (const auto& argument : arguments) {
+        if (!command.empty()) command.push_back(L' ');
+        command += quote_argument(widen(argument));
+    }
+    return command;
+}
+
 }  // namespace quorvel::platform::win32

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace quorvel::platform::win32 {
@@ -16,5 +17,7 @@ std::string narrow(const std::wstring& utf16);
 Error error_for(DWORD code);
 // Quotes one argument so CommandLineToArgvW and the C runtime read it back intact.
 std::wstring quote_argument(const std::wstring& argument);
+// The arguments quoted one by one and joined with single spaces.
+std::wstring command_line(const std::vector<std::string>& arguments);
 
 }  // namespace quorvel::platform::win32

@@ -2,6 +2,33 @@
 
 namespace quorvel::testing {
 
+namespace {
+
+std::string number(platform::CursorHandle cursor) {
+    return std::to_string(static_cast<std::uintptr_t>(cursor));
+}
+
+class FakeSchemeKey final : public platform::RegistryKey {
+public:
+    explicit FakeSchemeKey(FakePlatform& owner) : owner_(owner) {}
+    ~FakeSchemeKey() override { owner_.calls.push_back("close_cursor_scheme"); }
+    FakeSchemeKey(const FakeSchemeKey&) = delete;
+    FakeSchemeKey& operator=(const FakeSchemeKey&) = delete;
+
+    std::optional<platform::Error> set_string(const std::string& name, const std::string& value) override {
+        owner_.calls.push_back("set_string " + name + " = " + value);
+        const auto failure = owner_.set_string_errors.find(name);
+        if (failure != owner_.set_string_errors.end()) return failure->second;
+        owner_.scheme[name] = value;
+        return std::nullopt;
+    }
+
+private:
+    FakePlatform& owner_;
+};
+
+}  // namespace
+
 std::optional<std::string> FakePlatform::environment_variable(const std::string& name) {
     const auto found = environment.find(name);
     if (found == environment.end()) return std::nullopt;
@@ -17,6 +44,70 @@ platform::Error FakePlatform::replace_process(const std::filesystem::path& execu
     calls.push_back("replace_process " + executable_file.string());
     replaced_arguments = arguments;
     return replace_error;
+}
+
+platform::Result<platform::CursorHandle> FakePlatform::load_cursor_file(const std::filesystem::path& file) {
+    calls.push_back("load_cursor_file " + file.string());
+    const auto failure = load_errors.find(file);
+    if (failure != load_errors.end()) return failure->second;
+    return static_cast<platform::CursorHandle>(next_handle_++);
+}
+
+std::optional<platform::Error> FakePlatform::replace_system_cursor(platform::CursorHandle cursor, std::uint32_t id) {
+    calls.push_back("replace_system_cursor " + number(cursor) + " " + std::to_string(id));
+    const auto failure = replace_cursor_errors.find(id);
+    if (failure != replace_cursor_errors.end()) return failure->second;
+    return std::nullopt;
+}
+
+void FakePlatform::destroy_cursor(platform::CursorHandle cursor) { calls.push_back("destroy_cursor " + number(cursor)); }
+
+std::optional<platform::Error> FakePlatform::reload_system_cursors() {
+    calls.push_back("reload_system_cursors");
+    return reload_error;
+}
+
+platform::Result<std::unique_ptr<platform::RegistryKey>> FakePlatform::open_cursor_scheme() {
+    calls.push_back("open_cursor_scheme");
+    if (open_scheme_error) return *open_scheme_error;
+    return std::unique_ptr<platform::RegistryKey>(std::make_unique<FakeSchemeKey>(*this));
+}
+
+std::optional<platform::Error> FakePlatform::start_elevated(const std::filesystem::path& executable_file,
+                                                            const std::vector<std::string>& arguments) {
+    calls.push_back("start_elevated " + executable_file.string());
+    elevated_arguments = arguments;
+    return start_elevated_error;
+}
+
+platform::Result<std::uint32_t> FakePlatform::file_attributes(const std::filesystem::path& path) {
+    const auto found = attributes.find(path);
+    if (found == attributes.end()) return platform::Error{2, "The system cannot find the file specified."};
+    return found->second;
+}
+
+std::optional<platform::Error> FakePlatform::set_file_attributes(const std::filesystem::path& path,
+                                                                 std::uint32_t value) {
+    calls.push_back("set_file_attributes " + path.string() + " " + std::to_string(value));
+    const auto failure = set_attribute_errors.find(path);
+    if (failure != set_attribute_errors.end()) return failure->second;
+    attributes[path] = value;
+    return std::nullopt;
+}
+
+std::optional<platform::Error> FakePlatform::set_shortcut_icon(const std::filesystem::path& shortcut,
+                                                               const std::filesystem::path& icon, int icon_index) {
+    calls.push_back("set_shortcut_icon " + shortcut.string() + " " + icon.string() + " " +
+                    std::to_string(icon_index));
+    return shortcut_error;
+}
+
+platform::Result<int> FakePlatform::run_command(const std::string& program, const std::vector<std::string>& arguments,
+                                                std::chrono::milliseconds limit) {
+    std::string line = "run_command " + program;
+    for (const auto& argument : arguments) line += " " + argument;
+    calls.push_back(line + " " + std::to_string(limit.count()) + "ms");
+    return command_result;
 }
 
 }  // namespace quorvel::testing

@@ -18,7 +18,33 @@ public:
     std::map<std::string, std::string> environment;
     platform::Error replace_error{2, "The system cannot find the file specified."};
 
-    // One line per recorded call, such as "open_folder /tmp/x".
+    // Cursors: loads succeed with handles 1, 2, 3, ... unless the path has an
+    // error here; replacements and the reload succeed unless told otherwise.
+    std::map<std::filesystem::path, platform::Error> load_errors;
+    std::map<std::uint32_t, platform::Error> replace_cursor_errors;
+    std::optional<platform::Error> reload_error;
+
+    // The cursor scheme key: its values, what opening it and setting a value
+    // (by name) answer.
+    std::map<std::string, std::string> scheme;
+    std::optional<platform::Error> open_scheme_error;
+    std::map<std::string, platform::Error> set_string_errors;
+
+    bool elevated = true;
+    std::optional<platform::Error> start_elevated_error;
+    std::vector<std::string> elevated_arguments;
+
+    // Attributes by path; a path not listed does not exist.
+    std::map<std::filesystem::path, std::uint32_t> attributes;
+    std::map<std::filesystem::path, platform::Error> set_attribute_errors;
+
+    std::optional<platform::Error> shortcut_unavailable;
+    std::optional<platform::Error> shortcut_error;
+
+    platform::Result<int> command_result = 0;
+
+    // One line per recorded call, such as "open_folder /tmp/x" or
+    // "replace_system_cursor 1 32512".
     std::vector<std::string> calls;
     std::vector<std::string> replaced_arguments;
 
@@ -29,6 +55,30 @@ public:
     void open_folder(const std::filesystem::path& folder) override;
     platform::Error replace_process(const std::filesystem::path& executable_file,
                                     const std::vector<std::string>& arguments) override;
+
+    platform::Result<platform::CursorHandle> load_cursor_file(const std::filesystem::path& file) override;
+    std::optional<platform::Error> replace_system_cursor(platform::CursorHandle cursor, std::uint32_t id) override;
+    void destroy_cursor(platform::CursorHandle cursor) override;
+    std::optional<platform::Error> reload_system_cursors() override;
+    platform::Result<std::unique_ptr<platform::RegistryKey>> open_cursor_scheme() override;
+
+    bool is_elevated() override { return elevated; }
+    std::optional<platform::Error> start_elevated(const std::filesystem::path& executable_file,
+                                                  const std::vector<std::string>& arguments) override;
+
+    platform::Result<std::uint32_t> file_attributes(const std::filesystem::path& path) override;
+    std::optional<platform::Error> set_file_attributes(const std::filesystem::path& path,
+                                                       std::uint32_t value) override;
+
+    std::optional<platform::Error> shortcut_facility() override { return shortcut_unavailable; }
+    std::optional<platform::Error> set_shortcut_icon(const std::filesystem::path& shortcut,
+                                                     const std::filesystem::path& icon, int icon_index) override;
+
+    platform::Result<int> run_command(const std::string& program, const std::vector<std::string>& arguments,
+                                      std::chrono::milliseconds limit) override;
+
+private:
+    std::uintptr_t next_handle_ = 1;
 };
 
 }  // namespace quorvel::testing

@@ -1,0 +1,36 @@
+#include "engine/cursor_kinds.h"
+
+namespace quorvel {
+
+const std::map<std::uint32_t, std::string_view>& cursor_registry_map() {
+    static const auto map = [] {
+        std::map<std::uint32_t, std::string_view> built;
+        for (const CursorKind& kind : CURSOR_KINDS) built.emplace(kind.id, kind.registry_value);
+        return built;
+    }();
+    return map;
+}
+
+const std::map<std::string_view, CursorChoice, std::less<>>& cursor_type_map() {
+    static const auto map = [] {
+        std::map<std::string_view, CursorChoice, std::less<>> built;
+        for (const CursorKind& kind : CURSOR_KINDS) {
+            if (!kind.theme_key.empty()) built.emplace(kind.theme_key, CursorChoice{kind.id, kind.label});
+        }
+        return built;
+    }();
+    return map;
+}
+
+const std::map<std::string_view, std::string_view, std::less<>>& developer_theme_key_map() {
+    static const auto map = [] {
+        std::map<std::string_view, std::string_view, std::less<>> built;
+        for (const CursorKind& kind : CURSOR_KINDS) {
+            if (!kind.developer_stem.empty()) built.emplace(kind.developer_stem, kind.theme_key);
+        }
+        return built;
+    }();
+    return map;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,41 @@
+#pragma once
+
+// The backend class the build links. Each backend defines its operations by
+// topic in its own files (win32_*.cpp or posix_*.cpp); CMake picks one set.
+
+#include "platform/platform.h"
+
+namespace quorvel::platform {
+
+class NativePlatform final : public Platform {
+public:
+    std::filesystem::path executable_path() override;
+    std::filesystem::path temp_dir() override;
+    std::filesystem::path home_dir() override;
+    std::optional<std::string> environment_variable(const std::string& name) override;
+    void open_folder(const std::filesystem::path& folder) override;
+    Error replace_process(const std::filesystem::path& executable,
+                          const std::vector<std::string>& arguments) override;
+
+    Result<CursorHandle> load_cursor_file(const std::filesystem::path& file) override;
+    std::optional<Error> replace_system_cursor(CursorHandle cursor, std::uint32_t id) override;
+    void destroy_cursor(CursorHandle cursor) override;
+    std::optional<Error> reload_system_cursors() override;
+    Result<std::unique_ptr<RegistryKey>> open_cursor_scheme() override;
+
+    bool is_elevated() override;
+    std::optional<Error> start_elevated(const std::filesystem::path& executable,
+                                        const std::vector<std::string>& arguments) override;
+
+    Result<std::uint32_t> file_attributes(const std::filesystem::path& path) override;
+    std::optional<Error> set_file_attributes(const std::filesystem::path& path, std::uint32_t attributes) override;
+
+    std::optional<Error> shortcut_facility() override;
+    std::optional<Error> set_shortcut_icon(const std::filesystem::path& shortcut, const std::filesystem::path& icon,
+                                           int icon_index) override;
+
+    Result<int> run_command(const std::string& program, const std::vector<std::string>& arguments,
+                            std::chrono::milliseconds limit) override;
+};
+
+}  // namespace quorvel::platform

@@ -1,0 +1,58 @@
+#pragma once
+
+// The simulated desktop's state: its own table of system cursors, and the
+// user's cursor scheme and the live cursor table kept as small text files in
+// the state folder ($XDG_STATE_HOME/quorvel-desktop, by default
+// ~/.local/state/quorvel-desktop). Failures of the simulated Windows
+// facilities carry the codes Windows gives them.
+
+#include "platform/error.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorvel::platform::posix {
+
+inline constexpr int WINDOWS_SUCCESS = 0;
+inline constexpr int WINDOWS_ERROR_FILE_NOT_FOUND = 2;
+inline constexpr int WINDOWS_ERROR_PATH_NOT_FOUND = 3;
+inline constexpr int WINDOWS_ERROR_ACCESS_DENIED = 5;
+inline constexpr int WINDOWS_ERROR_NOT_SUPPORTED = 50;
+inline constexpr int WINDOWS_ERROR_INVALID_PARAMETER = 87;
+inline constexpr int WINDOWS_ERROR_FILE_INVALID = 1006;
+inline constexpr int WINDOWS_ERROR_INVALID_CURSOR_HANDLE = 1402;
+
+// The error for a Windows code, with Windows' own text for it.
+Error windows_error(int code);
+// The same code with a text of our own, where Windows' would not say why.
+Error windows_error(int code, std::string message);
+
+// The system cursors the desktop has, by id, each with the name of the value
+// that holds its file in the cursor scheme.
+struct SystemCursor {
+    std::uint32_t id;
+    std::string_view scheme_value;
+};
+std::optional<SystemCursor> system_cursor(std::uint32_t id);
+
+// Named text values, in file order. Names compare without regard to ASCII
+// case, as registry value names do.
+using Values = std::vector<std::pair<std::string, std::string>>;
+void set_value(Values& values, const std::string& name, const std::string& value);
+
+// The state files. The folder is set up on first use as a new desktop has it:
+// every system cursor's scheme value and live entry empty, meaning the
+// system's own cursor.
+std::filesystem::path scheme_file();
+std::filesystem::path live_table_file();
+std::optional<Error> prepare_desktop();
+
+Result<Values> read_values(const std::filesystem::path& file);
+std::optional<Error> write_values(const std::filesystem::path& file, const Values& values);
+
+}  // namespace quorvel::platform::posix

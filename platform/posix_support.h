@@ -1,0 +1,26 @@
+#pragma once
+
+// What the POSIX backend's files share: errno errors and starting programs.
+
+#include "platform/error.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::platform::posix {
+
+// Error for an errno value.
+Error errno_error(int code);
+
+// The null-terminated argv array over `arguments`, for the exec functions.
+std::vector<char*> argv_of(std::vector<std::string>& arguments);
+
+// Starts `executable` with `arguments` (argv[0] included) in a process group
+// of its own; the child's id, or the error that kept it from starting.
+Result<int> spawn(const std::string& executable, const std::vector<std::string>& arguments);
+
+// Starts `executable` like spawn, detached: nobody waits for it.
+std::optional<Error> start_detached(const std::string& executable, const std::vector<std::string>& arguments);
+
+}  // namespace quorvel::platform::posix

@@ -1,0 +1,41 @@
+#pragma once
+
+// Small helpers for tests that check files byte by byte.
+
+#include "engine/formats/rgba_image.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvel::testing {
+
+inline std::uint32_t u32_at(std::span<const std::uint8_t> data, std::size_t offset) {
+    return static_cast<std::uint32_t>(data[offset]) | static_cast<std::uint32_t>(data[offset + 1]) << 8 |
+           static_cast<std::uint32_t>(data[offset + 2]) << 16 | static_cast<std::uint32_t>(data[offset + 3]) << 24;
+}
+
+inline std::uint16_t u16_at(std::span<const std::uint8_t> data, std::size_t offset) {
+    return static_cast<std::uint16_t>(data[offset] | data[offset + 1] << 8);
+}
+
+inline std::string text_at(std::span<const std::uint8_t> data, std::size_t offset, std::size_t length) {
+    return {data.begin() + static_cast<std::ptrdiff_t>(offset),
+            data.begin() + static_cast<std::ptrdiff_t>(offset + length)};
+}
+
+// An image whose every pixel differs from its neighbours, so any misplaced
+// row, column or channel shows.
+inline RgbaImage gradient_image(int width, int height) {
+    RgbaImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.set_pixel(x, y, {static_cast<std::uint8_t>(x * 7 + 1), static_cast<std::uint8_t>(y * 5 + 2),
+                                   static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>((x * 8 + y) & 0xFF)});
+        }
+    }
+    return image;
+}
+
+}  // namespace quorvel::testing

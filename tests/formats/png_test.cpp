@@ -1,0 +1,139 @@
+#include "engine/formats/png.h"
+#include "engine/formats/zlib_stream.h"
+#include "tests/formats/byte_helpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using quorvel::testing::gradient_image;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+constexpr std::int64_t NO_LIMIT = 1 << 30;
+
+void put_be(Bytes& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void put_chunk(Bytes& out, std::string_view type, const Bytes& body) {
+    put_be(out, static_cast<std::uint32_t>(body.size()));
+    Bytes typed(type.begin(), type.end());
+    typed.insert(typed.end(), body.begin(), body.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    put_be(out, zlib::crc32(typed));
+}
+
+struct PngSpec {
+    std::uint32_t width, height;
+    std::uint8_t depth, colour, interlace = 0;
+    Bytes raw;  // filtered rows, each with its filter byte
+    std::vector<std::pair<std::string, Bytes>> extra{};
+};
+
+Bytes png_file(const PngSpec& spec) {
+    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    put_be(header, spec.width);
+    put_be(header, spec.height);
+    header.insert(header.end(), {spec.depth, spec.colour, 0, 0, spec.interlace});
+    put_chunk(out, "IHDR", header);
+    for (const auto& [type, body] : spec.extra) put_chunk(out, type, body);
+    put_chunk(out, "IDAT", zlib::compress(spec.raw));
+    put_chunk(out, "IEND", {});
+    return out;
+}
+
+RgbaImage image_of(int width, int height, const std::vector<Rgba>& pixels) {
+    RgbaImage image(width, height);
+    for (int i = 0; i < width * height; ++i) image.set_pixel(i % width, i / width, pixels[static_cast<std::size_t>(i)]);
+    return image;
+}
+
+Rgba grey(std::uint8_t v) { return {v, v, v, 255}; }
+
+}  // namespace
+
+TEST(Png, WrittenImagesReadBackExactly) {
+    for (const RgbaImage& image : {gradient_image(256, 256), gradient_image(1, 1), gradient_image(37, 5),
+                                   RgbaImage(64, 64, {1, 2, 3, 0})}) {
+        const Bytes file = encode_png(image);
+        const auto back = decode_png(file, 1024, NO_LIMIT);
+        ASSERT_TRUE(back.ok()) << back.error;
+        EXPECT_EQ(back.image, image);
+    }
+    EXPECT_LT(encode_png(RgbaImage(256, 256, {9, 9, 9, 255})).size(), 4000u);
+}
+
+TEST(Png, ReadsEveryColourTypeFilterAndInterlacing) {
+    struct Case {
+        const char* name;
+        PngSpec spec;
+        RgbaImage expected;
+    };
+    const Rgba red{255, 0, 0, 255}, clear_green{0, 255, 0, 0}, blue{0, 0, 255, 255};
+    const std::vector<Case> cases{
+        {"grey, 1 bit", {3, 1, 1, 0, 0, {0, 0b10100000}}, image_of(3, 1, {grey(255), grey(0), grey(255)})},
+        {"grey, 4 bits", {2, 1, 4, 0, 0, {0, 0xF5}}, image_of(2, 1, {grey(255), grey(85)})},
+        {"palette, 2 bits, with transparency",
+         {3, 1, 2, 3, 0, {0, 0b00011000}, {{"PLTE", {255, 0, 0, 0, 255, 0, 0, 0, 255}}, {"tRNS", {255, 0}}}},
+         image_of(3, 1, {red, clear_green, blue})},
+        {"RGB, 16 bits, one colour transparent",
+         {2, 1, 16, 2, 0, {0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0, 1, 0, 2, 0, 3}, {{"tRNS", {0, 1, 0, 2, 0, 3}}}},
+         image_of(2, 1, {{0x12, 0x56, 0x9A, 255}, {0, 0, 0, 0}})},
+        {"grey with alpha", {1, 1, 8, 4, 0, {0, 100, 50}}, image_of(1, 1, {{100, 100, 100, 50}})},
+        {"every row filter",
+         // Sub, Paeth, Average and Up rows worked out by hand.
+         {3, 4, 8, 0, 0, {1, 10, 10, 10, 4, 5, 5, 10, 3, 13, 8, 15, 2, 1, 1, 1}},
+         image_of(3, 4,
+                  {grey(10), grey(20), grey(30), grey(15), grey(25), grey(40), grey(20), grey(30), grey(50), grey(21),
+                   grey(31), grey(51)})},
+        {"Adam7 interlaced",
+         // Passes 1, 4, 5, 6 and 7 of a 3x3 image; the others are empty.
+         {3, 3, 8, 0, 1, {0, 1, 0, 3, 0, 21, 23, 0, 2, 0, 22, 0, 11, 12, 13}},
+         image_of(3, 3, {grey(1), grey(2), grey(3), grey(11), grey(12), grey(13), grey(21), grey(22), grey(23)})},
+        {"unknown ancillary chunk skipped",
+         {1, 1, 8, 6, 0, {0, 1, 2, 3, 4}, {{"tEXt", {'a', 0, 'b'}}}},
+         image_of(1, 1, {{1, 2, 3, 4}})},
+    };
+    for (const Case& c : cases) {
+        const auto decoded = decode_png(png_file(c.spec), 1024, NO_LIMIT);
+        ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error;
+        EXPECT_EQ(decoded.image, c.expected) << c.name;
+    }
+}
+
+TEST(Png, RefusesDamagedImagesAndSizesBeyondTheLimits) {
+    const PngSpec good{2, 2, 8, 6, 0, Bytes(18, 0)};
+    auto with = [&](auto change) {
+        PngSpec spec = good;
+        change(spec);
+        return png_file(spec);
+    };
+    Bytes bad_crc = png_file(good);
+    bad_crc[20] ^= 1;
+    const Bytes whole = png_file(good);
+    const std::vector<std::pair<const char*, Bytes>> cases{
+        {"no signature", Bytes(whole.begin() + 1, whole.end())},
+        {"cut short", Bytes(whole.begin(), whole.end() - 20)},
+        {"checksum", bad_crc},
+        {"too few pixel bytes", with([](PngSpec& s) { s.raw.resize(10); })},
+        {"too many pixel bytes", with([](PngSpec& s) { s.raw.resize(19); })},
+        {"unknown filter", with([](PngSpec& s) { s.raw[9] = 5; })},
+        {"RGB of 4 bits", with([](PngSpec& s) { s.colour = 2, s.depth = 4; })},
+        {"unknown colour type", with([](PngSpec& s) { s.colour = 5; })},
+        {"unknown interlacing", with([](PngSpec& s) { s.interlace = 2; })},
+        {"zero width", with([](PngSpec& s) { s.width = 0; })},
+        {"palette missing", with([](PngSpec& s) { s.colour = 3, s.raw = Bytes(6, 0); })},
+        {"unknown critical chunk", with([](PngSpec& s) { s.extra = {{"ABCD", {}}}; })},
+        {"50000 x 50000", with([](PngSpec& s) { s.width = s.height = 50000; })},
+    };
+    for (const auto& [name, file] : cases) {
+        const auto decoded = decode_png(file, 1024, NO_LIMIT);
+        EXPECT_FALSE(decoded.ok()) << name;
+        EXPECT_FALSE(decoded.error.empty()) << name;
+    }
+    EXPECT_FALSE(decode_png(png_file(good), 1, NO_LIMIT).ok());
+    EXPECT_FALSE(decode_png(png_file(good), 1024, 3).ok());
+    EXPECT_TRUE(decode_png(png_file(good), 2, 4).ok());
+}
