@@ -1,5 +1,7 @@
 #include "tests/support/fake_platform.h"
 
+#include "platform/utf8.h"
+
 namespace quorvel::testing {
 
 namespace {
@@ -36,18 +38,18 @@ std::optional<std::string> FakePlatform::environment_variable(const std::string&
 }
 
 void FakePlatform::open_folder(const std::filesystem::path& folder) {
-    calls.push_back("open_folder " + folder.string());
+    calls.push_back("open_folder " + platform::utf8_of(folder));
 }
 
 platform::Error FakePlatform::replace_process(const std::filesystem::path& executable_file,
                                               const std::vector<std::string>& arguments) {
-    calls.push_back("replace_process " + executable_file.string());
+    calls.push_back("replace_process " + platform::utf8_of(executable_file));
     replaced_arguments = arguments;
     return replace_error;
 }
 
 platform::Result<platform::CursorHandle> FakePlatform::load_cursor_file(const std::filesystem::path& file) {
-    calls.push_back("load_cursor_file " + file.string());
+    calls.push_back("load_cursor_file " + platform::utf8_of(file));
     const auto failure = load_errors.find(file);
     if (failure != load_errors.end()) return failure->second;
     return static_cast<platform::CursorHandle>(next_handle_++);
@@ -75,7 +77,7 @@ platform::Result<std::unique_ptr<platform::RegistryKey>> FakePlatform::open_curs
 
 std::optional<platform::Error> FakePlatform::start_elevated(const std::filesystem::path& executable_file,
                                                             const std::vector<std::string>& arguments) {
-    calls.push_back("start_elevated " + executable_file.string());
+    calls.push_back("start_elevated " + platform::utf8_of(executable_file));
     elevated_arguments = arguments;
     return start_elevated_error;
 }
@@ -88,7 +90,7 @@ platform::Result<std::uint32_t> FakePlatform::file_attributes(const std::filesys
 
 std::optional<platform::Error> FakePlatform::set_file_attributes(const std::filesystem::path& path,
                                                                  std::uint32_t value) {
-    calls.push_back("set_file_attributes " + path.string() + " " + std::to_string(value));
+    calls.push_back("set_file_attributes " + platform::utf8_of(path) + " " + std::to_string(value));
     const auto failure = set_attribute_errors.find(path);
     if (failure != set_attribute_errors.end()) return failure->second;
     attributes[path] = value;
@@ -97,7 +99,7 @@ std::optional<platform::Error> FakePlatform::set_file_attributes(const std::file
 
 std::optional<platform::Error> FakePlatform::set_shortcut_icon(const std::filesystem::path& shortcut,
                                                                const std::filesystem::path& icon, int icon_index) {
-    calls.push_back("set_shortcut_icon " + shortcut.string() + " " + icon.string() + " " +
+    calls.push_back("set_shortcut_icon " + platform::utf8_of(shortcut) + " " + platform::utf8_of(icon) + " " +
                     std::to_string(icon_index));
     return shortcut_error;
 }

@@ -1,0 +1,115 @@
+#include "engine/cursor_scheme.h"
+
+#include "engine/cursor_kinds.h"
+#include "engine/diagnostics.h"
+#include "engine/system_cursors.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/utf8.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+using platform::Error;
+using platform::os;
+
+std::string reason(const Error& error) { return "[错误码 " + std::to_string(error.code) + "] " + error.message; }
+
+// The failure that ends an operation: its line, and the step that failed on
+// the error stream.
+bool give_up(std::string_view prefix, std::string_view step, const Error& error) {
+    if (error.access_denied) {
+        diagnostic("权限不足，需要管理员权限来修改注册表");
+    } else {
+        diagnostic(std::string(prefix) + reason(error));
+    }
+    std::cerr << step << " failed with error " << error.code << ": " << error.message << std::endl;
+    return false;
+}
+
+bool unexpected(std::string_view prefix, const std::exception& error) {
+    diagnostic(std::string(prefix) + error.what());
+    std::cerr << "unexpected failure: " << error.what() << std::endl;
+    return false;
+}
+
+bool reload(std::string_view success, std::string_view notification_failed) {
+    const bool reloaded = restore_system_cursor();
+    diagnostic(reloaded ? success : notification_failed);
+    return reloaded;
+}
+
+bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
+    constexpr std::string_view failed = "设置永久光标失败: ";
+    if (!check_cursor_file(cursor_path)) return false;
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(cursor_path, error).lexically_normal();
+    if (error) return give_up(failed, "making the path absolute", platform::error_from(error));
+    const std::string stored = platform::utf8_of(absolute);
+
+    {
+        // The key is opened before the id is looked at, and closed on every
+        // way out of this block.
+        auto key = os().open_cursor_scheme();
+        if (!key) return give_up(failed, "opening Control Panel\\Cursors", key.error());
+        std::vector<std::string_view> names;
+        if (!cursor_type) {
+            for (const std::uint32_t id : CURSOR_TYPES) names.push_back(cursor_registry_map().at(id));
+        } else if (const auto found = cursor_registry_map().find(*cursor_type); found != cursor_registry_map().end()) {
+            names.push_back(found->second);
+        } else {
+            diagnostic("不支持的光标类型: " + std::to_string(*cursor_type));
+            return false;
+        }
+        for (const std::string_view reg_name : names) {
+            if (auto write_failed = (*key)->set_string(std::string(reg_name), stored)) {
+                return give_up(failed, "setting " + std::string(reg_name), *write_failed);
+            }
+            diagnostic("设置注册表: " + std::string(reg_name) + " = " + stored);
+        }
+    }
+    return reload("永久光标设置成功，重启后生效", "注册表设置成功，但系统通知失败");
+}
+
+bool empty_permanent_cursors() {
+    {
+        auto key = os().open_cursor_scheme();
+        if (!key) return give_up("恢复永久光标失败: ", "opening Control Panel\\Cursors", key.error());
+        // A refused value does not stop the others.
+        for (const std::uint32_t id : CURSOR_TYPES) {
+            const std::string reg_name(cursor_registry_map().at(id));
+            if (auto write_failed = (*key)->set_string(reg_name, "")) {
+                diagnostic("恢复 " + reg_name + " 失败: " + reason(*write_failed));
+            } else {
+                diagnostic("恢复注册表: " + reg_name + " = ");
+            }
+        }
+    }
+    return reload("永久光标恢复成功，重启后生效", "注册表恢复成功，但系统通知失败");
+}
+
+}  // namespace
+
+bool set_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
+    try {
+        return store_permanent_cursor(cursor_path, cursor_type);
+    } catch (const std::exception& error) {
+        return unexpected("设置永久光标失败: ", error);
+    }
+}
+
+bool restore_permanent_cursor() {
+    try {
+        return empty_permanent_cursors();
+    } catch (const std::exception& error) {
+        return unexpected("恢复永久光标失败: ", error);
+    }
+}
+
+}  // namespace quorvel

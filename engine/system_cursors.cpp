@@ -1,0 +1,90 @@
+#include "engine/system_cursors.h"
+
+#include "engine/cursor_kinds.h"
+#include "engine/diagnostics.h"
+#include "platform/platform.h"
+#include "platform/utf8.h"
+
+#include <string>
+
+namespace quorvel {
+
+namespace {
+
+using platform::os;
+using platform::utf8_of;
+
+// The extension as users see it: from the last dot of the last component,
+// where dots that only begin the name do not count.
+std::string lower_extension(const std::filesystem::path& path) {
+    const std::string text = utf8_of(path);
+    const auto separator = text.find_last_of(std::string("/") + static_cast<char>(std::filesystem::path::preferred_separator));
+    const std::string name = separator == std::string::npos ? text : text.substr(separator + 1);
+    const auto first = name.find_first_not_of('.');
+    const auto dot = name.rfind('.');
+    if (first == std::string::npos || dot == std::string::npos || dot < first) return {};
+    std::string extension = name.substr(dot);
+    for (char& c : extension) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return extension;
+}
+
+// A fresh handle for one kind, or the load-failure report.
+std::optional<platform::CursorHandle> load(const std::filesystem::path& cursor_path) {
+    auto loaded = os().load_cursor_file(cursor_path);
+    if (loaded) return *loaded;
+    diagnostic("加载光标文件失败，错误码: " + std::to_string(loaded.error().code));
+    diagnostic("可能的原因：");
+    diagnostic("1. 光标文件格式不正确或已损坏");
+    diagnostic("2. 文件路径包含特殊字符");
+    diagnostic("3. 系统资源不足");
+    return std::nullopt;
+}
+
+bool replace(platform::CursorHandle cursor, std::uint32_t cursor_type) {
+    const auto failed = os().replace_system_cursor(cursor, cursor_type);
+    // A refusal without a reason (code 0) counts as done.
+    if (!failed || failed->code == 0) return true;
+    // The system did not take the handle over, so it is still ours to free.
+    os().destroy_cursor(cursor);
+    diagnostic("替换光标类型 " + std::to_string(cursor_type) + " 失败，错误码: " + std::to_string(failed->code));
+    return false;
+}
+
+}  // namespace
+
+bool check_cursor_file(const std::filesystem::path& cursor_path) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(cursor_path, ignored)) {
+        diagnostic("光标文件不存在: " + utf8_of(cursor_path));
+        return false;
+    }
+    const std::string file_ext = lower_extension(cursor_path);
+    if (file_ext != ".cur" && file_ext != ".ani") {
+        diagnostic("不支持的文件格式: " + file_ext + "，请使用 .cur 或 .ani 文件");
+        return false;
+    }
+    return true;
+}
+
+bool set_system_cursor(const std::filesystem::path& cursor_path) {
+    if (!check_cursor_file(cursor_path)) return false;
+    // The system takes over each handle it is given, so every kind needs a
+    // load of its own.
+    for (const std::uint32_t cursor_type : CURSOR_TYPES) {
+        const auto cursor = load(cursor_path);
+        if (!cursor || !replace(*cursor, cursor_type)) return false;
+    }
+    return true;
+}
+
+bool set_specific_cursor(const std::filesystem::path& cursor_path, std::uint32_t cursor_type) {
+    if (!check_cursor_file(cursor_path)) return false;
+    const auto cursor = load(cursor_path);
+    return cursor && replace(*cursor, cursor_type);
+}
+
+bool restore_system_cursor() { return !os().reload_system_cursors(); }
+
+}  // namespace quorvel

@@ -1,0 +1,26 @@
+#pragma once
+
+// Live changes to the desktop's system cursors: they last until the system
+// reloads its cursors, and nothing is stored. Each operation explains every
+// failure on the diagnostic stream and returns false; none throws.
+
+#include <cstdint>
+#include <filesystem>
+
+namespace quorvel {
+
+// Something exists at `cursor_path` and its extension, lower-cased, is ".cur"
+// or ".ani"; otherwise writes the reason and returns false.
+bool check_cursor_file(const std::filesystem::path& cursor_path);
+
+// Replaces all fourteen kinds, in CURSOR_TYPES order, each with a fresh load
+// of the file. Stops at the first failure; kinds replaced before stay so.
+bool set_system_cursor(const std::filesystem::path& cursor_path);
+
+// Replaces the one kind `cursor_type`; the id is passed to the system as is.
+bool set_specific_cursor(const std::filesystem::path& cursor_path, std::uint32_t cursor_type);
+
+// Reloads every kind from the user's cursor scheme; writes nothing.
+bool restore_system_cursor();
+
+}  // namespace quorvel

@@ -1,0 +1,147 @@
+#include "engine/cursor_kinds.h"
+#include "engine/cursor_scheme.h"
+#include "tests/engine_core/engine_fixture.h"
+
+using namespace quorvel;
+using quorvel::platform::Error;
+using quorvel::platform::utf8_of;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const Error ACCESS_DENIED{5, "Access is denied.", true};
+const Error NOT_FOUND{2, "The system cannot find the file specified."};
+
+class CursorScheme : public quorvel::testing::EngineTest {
+protected:
+    // The registry value names in CURSOR_TYPES order.
+    static Lines names() {
+        Lines result;
+        for (const auto id : CURSOR_TYPES) result.emplace_back(cursor_registry_map().at(id));
+        return result;
+    }
+};
+
+}  // namespace
+
+TEST_F(CursorScheme, AllKindsAreWrittenInOrderThenTheKeyIsClosedAndTheCursorsReloaded) {
+    const std::string stored = utf8_of(file("arrow.cur"));
+    ASSERT_TRUE(set_permanent_cursor("arrow.cur"));
+    Lines calls{"open_cursor_scheme"}, expected;
+    for (const auto& name : names()) {
+        calls.push_back("set_string " + name + " = " + stored);
+        expected.push_back("设置注册表: " + name + " = " + stored);
+    }
+    calls.insert(calls.end(), {"close_cursor_scheme", "reload_system_cursors"});
+    expected.push_back("永久光标设置成功，重启后生效");
+    EXPECT_EQ(fake.calls, calls);
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(expected.front(), "设置注册表: Arrow = " + stored);
+    EXPECT_EQ(expected[13], "设置注册表: No = " + stored);
+}
+
+TEST_F(CursorScheme, ARelativePathIsStoredAbsoluteAndNormalised) {
+    std::filesystem::create_directory(folder / "sub");
+    const auto target = file("光标.ani");
+    ASSERT_TRUE(set_permanent_cursor("sub/./../光标.ani", OCR_HAND));
+    EXPECT_EQ(fake.scheme, (std::map<std::string, std::string>{{"Hand", utf8_of(target)}}));
+    EXPECT_EQ(lines(), (Lines{"设置注册表: Hand = " + utf8_of(target), "永久光标设置成功，重启后生效"}));
+}
+
+TEST_F(CursorScheme, TheFileIsCheckedButNeverOpened) {
+    file("corrupt.cur");
+    EXPECT_TRUE(set_permanent_cursor("corrupt.cur", OCR_NORMAL));
+    EXPECT_FALSE(set_permanent_cursor("absent.cur"));
+    EXPECT_FALSE(set_permanent_cursor(file("arrow.png")));
+    EXPECT_EQ(fake.calls, (Lines{"open_cursor_scheme", "set_string Arrow = " + utf8_of(folder / "corrupt.cur"),
+                                 "close_cursor_scheme", "reload_system_cursors"}));
+    const Lines all = lines();
+    EXPECT_EQ(Lines(all.end() - 2, all.end()),
+              (Lines{"光标文件不存在: absent.cur", "不支持的文件格式: .png，请使用 .cur 或 .ani 文件"}));
+}
+
+TEST_F(CursorScheme, AnUnlistedIdIsRefusedAfterTheKeyIsOpened) {
+    file("arrow.cur");
+    EXPECT_FALSE(set_permanent_cursor("arrow.cur", 32641));
+    EXPECT_EQ(fake.calls, (Lines{"open_cursor_scheme", "close_cursor_scheme"}));
+    EXPECT_EQ(lines(), Lines{"不支持的光标类型: 32641"});
+
+    // With the key refused, the refusal is what the user hears about.
+    fake.open_scheme_error = ACCESS_DENIED;
+    EXPECT_FALSE(set_permanent_cursor("arrow.cur", 32641));
+    EXPECT_EQ(lines().back(), "权限不足，需要管理员权限来修改注册表");
+    EXPECT_TRUE(fake.scheme.empty());
+}
+
+TEST_F(CursorScheme, AMissingKeyEndsTheOperationWithTheReasonAndDetailsOnTheErrorStream) {
+    file("arrow.cur");
+    fake.open_scheme_error = NOT_FOUND;
+    EXPECT_FALSE(set_permanent_cursor("arrow.cur"));
+    EXPECT_FALSE(restore_permanent_cursor());
+    EXPECT_EQ(lines(), (Lines{"设置永久光标失败: [错误码 2] The system cannot find the file specified.",
+                              "恢复永久光标失败: [错误码 2] The system cannot find the file specified."}));
+    EXPECT_NE(errors().find("Control Panel\\Cursors"), std::string::npos);
+    EXPECT_EQ(fake.calls, Lines(2, "open_cursor_scheme"));
+}
+
+TEST_F(CursorScheme, AFailedWriteStopsWithoutReloadingAndKeepsEarlierValues) {
+    const std::string stored = utf8_of(file("arrow.cur"));
+    struct Case {
+        Error error;
+        const char* line;
+    };
+    const Case cases[] = {
+        {ACCESS_DENIED, "权限不足，需要管理员权限来修改注册表"},
+        {Error{1018, "Illegal operation attempted on a registry key that has been marked for deletion."},
+         "设置永久光标失败: [错误码 1018] Illegal operation attempted on a registry key that has been marked for "
+         "deletion."},
+    };
+    for (const auto& c : cases) {
+        fake.calls.clear();
+        fake.set_string_errors["Hand"] = c.error;
+        EXPECT_FALSE(set_permanent_cursor("arrow.cur"));
+        EXPECT_EQ(fake.calls, (Lines{"open_cursor_scheme", "set_string Arrow = " + stored,
+                                     "set_string Hand = " + stored, "close_cursor_scheme"}));
+        const Lines all = lines();
+        EXPECT_EQ(Lines(all.end() - 2, all.end()), (Lines{"设置注册表: Arrow = " + stored, c.line}));
+    }
+    EXPECT_EQ(fake.scheme, (std::map<std::string, std::string>{{"Arrow", stored}}));
+}
+
+TEST_F(CursorScheme, AFailedReloadAfterTheWritesIsReportedAndTheValuesStay) {
+    file("arrow.cur");
+    fake.reload_error = Error{1439, "Invalid system-wide (SPI_*) parameter."};
+    EXPECT_FALSE(set_permanent_cursor("arrow.cur"));
+    EXPECT_EQ(fake.scheme.size(), 14u);
+    EXPECT_EQ(lines().back(), "注册表设置成功，但系统通知失败");
+    EXPECT_FALSE(restore_permanent_cursor());
+    EXPECT_EQ(lines().back(), "注册表恢复成功，但系统通知失败");
+}
+
+TEST_F(CursorScheme, RestoreEmptiesAllFourteenValuesInOrder) {
+    ASSERT_TRUE(restore_permanent_cursor());
+    Lines calls{"open_cursor_scheme"}, expected;
+    for (const auto& name : names()) {
+        calls.push_back("set_string " + name + " = ");
+        expected.push_back("恢复注册表: " + name + " = ");
+    }
+    calls.insert(calls.end(), {"close_cursor_scheme", "reload_system_cursors"});
+    expected.push_back("永久光标恢复成功，重启后生效");
+    EXPECT_EQ(fake.calls, calls);
+    EXPECT_EQ(lines(), expected);
+}
+
+TEST_F(CursorScheme, RestoreGoesOnPastARefusedValueButNotPastARefusedKey) {
+    fake.set_string_errors["Hand"] = ACCESS_DENIED;
+    EXPECT_TRUE(restore_permanent_cursor());
+    const Lines all = lines();
+    EXPECT_EQ(all.size(), 15u);
+    EXPECT_EQ(all[1], "恢复 Hand 失败: [错误码 5] Access is denied.");
+    EXPECT_EQ(all[2], "恢复注册表: Crosshair = ");
+
+    fake.calls.clear();
+    fake.open_scheme_error = ACCESS_DENIED;
+    EXPECT_FALSE(restore_permanent_cursor());
+    EXPECT_EQ(lines().back(), "权限不足，需要管理员权限来修改注册表");
+    EXPECT_EQ(fake.calls, Lines{"open_cursor_scheme"});
+}

@@ -1,0 +1,127 @@
+#include "engine/cursor_kinds.h"
+#include "engine/system_cursors.h"
+#include "tests/engine_core/engine_fixture.h"
+
+using namespace quorvel;
+using quorvel::platform::Error;
+using quorvel::platform::utf8_of;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class SystemCursors : public quorvel::testing::EngineTest {};
+
+const Lines LOAD_FAILURE_1006{
+    "加载光标文件失败，错误码: 1006", "可能的原因：", "1. 光标文件格式不正确或已损坏", "2. 文件路径包含特殊字符",
+    "3. 系统资源不足"};
+
+struct CheckCase {
+    const char* name;      // what is created under the test folder
+    bool folder;           // created as a folder instead of a file
+    const char* expected;  // the line, or nullptr when the check passes
+};
+
+}  // namespace
+
+TEST_F(SystemCursors, CursorFileCheckTakesTheExtensionOfTheLastComponentIgnoringCase) {
+    const CheckCase cases[] = {
+        {"Arrow.CUR", false, nullptr},
+        {"spin.Ani", false, nullptr},
+        {"folder.cur", true, nullptr},
+        {"光标.cur", false, nullptr},
+        {"noext", false, "不支持的文件格式: ，请使用 .cur 或 .ani 文件"},
+        {".cur", false, "不支持的文件格式: ，请使用 .cur 或 .ani 文件"},
+        {"..cur", false, "不支持的文件格式: ，请使用 .cur 或 .ani 文件"},
+        {"cursor.cur.PNG", false, "不支持的文件格式: .png，请使用 .cur 或 .ani 文件"},
+        {"dotted.cur.d", true, "不支持的文件格式: .d，请使用 .cur 或 .ani 文件"},
+    };
+    for (const auto& c : cases) {
+        const auto path = folder / platform::path_from_utf8(c.name);
+        if (c.folder) {
+            std::filesystem::create_directory(path);
+        } else {
+            file(c.name);
+        }
+        const auto before = lines().size();
+        EXPECT_EQ(check_cursor_file(path), c.expected == nullptr) << c.name;
+        const Lines all = lines();
+        const Lines written(all.begin() + static_cast<long>(before), all.end());
+        EXPECT_EQ(written, c.expected ? Lines{c.expected} : Lines{}) << c.name;
+    }
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(SystemCursors, NothingAtThePathIsReportedWithThePathAsGiven) {
+    EXPECT_FALSE(set_specific_cursor("missing/光标.cur", OCR_HAND));
+    EXPECT_FALSE(set_system_cursor("missing/光标.cur"));
+    EXPECT_EQ(lines(), (Lines{"光标文件不存在: missing/光标.cur", "光标文件不存在: missing/光标.cur"}));
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(SystemCursors, AllKindsGetAFreshHandleEachInTheirFixedOrder) {
+    const auto cursor = file("arrow.cur");
+    ASSERT_TRUE(set_system_cursor(cursor));
+    Lines expected;
+    for (std::size_t i = 0; i < CURSOR_TYPES.size(); ++i) {
+        expected.push_back("load_cursor_file " + utf8_of(cursor));
+        expected.push_back("replace_system_cursor " + std::to_string(i + 1) + " " + std::to_string(CURSOR_TYPES[i]));
+    }
+    EXPECT_EQ(fake.calls, expected);
+    EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(SystemCursors, ARefusedKindStopsTheRunAndFreesItsHandle) {
+    const auto cursor = file("arrow.cur");
+    fake.replace_cursor_errors[OCR_CROSS] = Error{5, "Access is denied.", true};
+    EXPECT_FALSE(set_system_cursor(cursor));
+    const Lines tail(fake.calls.end() - 3, fake.calls.end());
+    EXPECT_EQ(tail, (Lines{"load_cursor_file " + utf8_of(cursor), "replace_system_cursor 3 32515", "destroy_cursor 3"}));
+    EXPECT_EQ(fake.calls.size(), 7u);
+    EXPECT_EQ(lines(), Lines{"替换光标类型 32515 失败，错误码: 5"});
+}
+
+TEST_F(SystemCursors, ARefusalWithErrorCodeZeroCountsAsSuccess) {
+    const auto cursor = file("arrow.cur");
+    fake.replace_cursor_errors[OCR_HAND] = Error{0, "The operation completed successfully."};
+    EXPECT_TRUE(set_system_cursor(cursor));
+    EXPECT_TRUE(set_specific_cursor(cursor, OCR_HAND));
+    EXPECT_EQ(fake.calls.size(), 30u);
+    for (const auto& call : fake.calls) EXPECT_EQ(call.rfind("destroy_cursor", 0), std::string::npos);
+    EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(SystemCursors, ALoadFailureGivesTheFiveLineReportWithTheSystemCode) {
+    const auto cursor = file("corrupt.cur");
+    fake.load_errors[cursor] = Error{1006, "The file is invalid."};
+    EXPECT_FALSE(set_specific_cursor(cursor, OCR_NORMAL));
+    EXPECT_EQ(lines(), LOAD_FAILURE_1006);
+    EXPECT_FALSE(set_system_cursor(cursor));
+    EXPECT_EQ(fake.calls, Lines(2, "load_cursor_file " + utf8_of(cursor)));
+}
+
+TEST_F(SystemCursors, AFolderNamedLikeACursorPassesTheCheckAndFailsToLoad) {
+    const auto cursor = folder / "folder.cur";
+    std::filesystem::create_directory(cursor);
+    fake.load_errors[cursor] = Error{1006, "The file is invalid."};
+    EXPECT_FALSE(set_system_cursor(cursor));
+    EXPECT_EQ(lines(), LOAD_FAILURE_1006);
+}
+
+TEST_F(SystemCursors, OneKindIsReplacedWithTheIdPassedUnchecked) {
+    const auto cursor = file("hand.ani");
+    fake.replace_cursor_errors[4242] = Error{87, "The parameter is incorrect."};
+    EXPECT_TRUE(set_specific_cursor(cursor, OCR_HAND));
+    EXPECT_FALSE(set_specific_cursor(cursor, 4242));
+    EXPECT_EQ(fake.calls, (Lines{"load_cursor_file " + utf8_of(cursor), "replace_system_cursor 1 32649",
+                                 "load_cursor_file " + utf8_of(cursor), "replace_system_cursor 2 4242",
+                                 "destroy_cursor 2"}));
+    EXPECT_EQ(lines(), Lines{"替换光标类型 4242 失败，错误码: 87"});
+}
+
+TEST_F(SystemCursors, RestoreReturnsTheReloadResultAndWritesNothing) {
+    EXPECT_TRUE(restore_system_cursor());
+    fake.reload_error = Error{1439, "Invalid system-wide (SPI_*) parameter."};
+    EXPECT_FALSE(restore_system_cursor());
+    EXPECT_EQ(fake.calls, Lines(2, "reload_system_cursors"));
+    EXPECT_TRUE(lines().empty());
+}
