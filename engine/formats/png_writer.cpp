@@ -34,16 +34,17 @@ std::vector<std::uint8_t> encode_png(const RgbaImage& image) {
     raw.reserve(height * (row_bytes + 1));
     for (std::size_t y = 0; y < height; ++y) {
         const std::uint8_t* row = pixels.data() + y * row_bytes;
+        const std::uint8_t* above = y > 0 ? row - row_bytes : nullptr;
         long plain = 0, up = 0;
-        for (std::size_t i = 0; i < row_bytes && y > 0; ++i) {
+        for (std::size_t i = 0; above && i < row_bytes; ++i) {
             plain += row[i] < 128 ? row[i] : 256 - row[i];
-            const auto delta = static_cast<std::uint8_t>(row[i] - row[i - row_bytes]);
+            const auto delta = static_cast<std::uint8_t>(row[i] - above[i]);
             up += delta < 128 ? delta : 256 - delta;
         }
-        const bool use_up = y > 0 && up < plain;
+        const bool use_up = above && up < plain;
         raw.push_back(use_up ? 2 : 0);
         for (std::size_t i = 0; i < row_bytes; ++i) {
-            raw.push_back(use_up ? static_cast<std::uint8_t>(row[i] - row[i - row_bytes]) : row[i]);
+            raw.push_back(use_up ? static_cast<std::uint8_t>(row[i] - above[i]) : row[i]);
         }
     }
 
