@@ -112,9 +112,9 @@ void QuorvelGUI::build_widgets() {
 
     auto* cursor_layout = spaced_column("cursor_layout", 10);
     set_cursor_btn = add_button(this, cursor_layout, "set_cursor_btn", QStringLiteral("🎯 设置自定义光标"),
-                                get_button_style(), nullptr);
+                                get_button_style(), &QuorvelGUI::set_custom_cursor);
     restore_cursor_btn = add_button(this, cursor_layout, "restore_cursor_btn", QStringLiteral("🔄 恢复默认光标"),
-                                    get_button_style(), nullptr);
+                                    get_button_style(), &QuorvelGUI::restore_default_cursor);
     image_to_cursor_btn = add_button(this, cursor_layout, "image_to_cursor_btn", QStringLiteral("🖼️ 图片转光标文件"),
                                      get_button_style(), nullptr);
     create_animated_cursor_btn = add_button(this, cursor_layout, "create_animated_cursor_btn",

@@ -40,6 +40,8 @@ public:
 public slots:
     void restart_application();
     void open_work_directory();
+    void set_custom_cursor();
+    void restore_default_cursor();
 
 private:
     void build_widgets();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QButtonGroup;
+class QRadioButton;
+
+// "选择光标类型": one radio button per cursor kind the user may replace, in the
+// selection order of the kind table; the first one starts checked.
+class CursorSelectionDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CursorSelectionDialog(QWidget* parent);
+
+    // Set by on_ok; nothing until then.
+    std::optional<std::uint32_t> selected_cursor_type;
+    std::optional<QString> selected_cursor_name;
+
+    std::vector<QRadioButton*> radio_buttons;
+
+public slots:
+    void on_ok();
+    void on_cancel();
+
+private:
+    QButtonGroup* button_group_ = nullptr;
+};

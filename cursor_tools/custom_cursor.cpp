@@ -1,0 +1,68 @@
+// "🎯 设置自定义光标" and "🔄 恢复默认光标": one cursor kind replaced live, and
+// every kind reloaded from the user's cursor scheme.
+
+#include "app/application_paths.h"
+#include "app/dialogs.h"
+#include "app/elevation.h"
+#include "app/main_window.h"
+#include "cursor_tools/cursor_selection_dialog.h"
+#include "cursor_tools/status_activity.h"
+#include "engine/diagnostics.h"
+#include "engine/system_cursors.h"
+
+using quorvel::dialogs;
+using quorvel::cursor_tools::StatusActivity;
+
+void QuorvelGUI::set_custom_cursor() {
+    if (!quorvel::require_admin(this, QStringLiteral("设置系统光标需要管理员权限，是否以管理员身份重新运行？"),
+                                QStringLiteral("没有管理员权限，无法设置系统光标")))
+        return;
+
+    CursorSelectionDialog selection(this);
+    if (selection.exec() != QDialog::Accepted || !selection.selected_cursor_type) return;
+    const std::uint32_t cursor_type = *selection.selected_cursor_type;
+    const QString cursor_name = selection.selected_cursor_name.value_or(QString());
+
+    // The Output folder is proposed as it is; the chooser copes if it is gone.
+    const QString start_folder = quorvel::qstring_of(quorvel::path_of(work_dir) / "Output");
+    const QString cursor_path = dialogs().open_file_name(this, QStringLiteral("选择光标文件"), start_folder,
+                                                         QStringLiteral("光标文件 (*.cur *.ani)"));
+    if (cursor_path.isEmpty()) return;
+
+    StatusActivity activity(*this, QStringLiteral("正在设置%1...").arg(cursor_name));
+    bool replaced = false;
+    std::string error_msg;
+    {
+        quorvel::DiagnosticCapture capture;
+        replaced = quorvel::set_specific_cursor(quorvel::path_of(cursor_path), cursor_type);
+        error_msg = capture.text();
+    }
+
+    if (replaced) {
+        dialogs().information(this, QStringLiteral("成功"), QStringLiteral("%1设置成功！").arg(cursor_name));
+    } else if (!error_msg.empty()) {
+        // The captured lines go in whole, the last line feed included.
+        dialogs().warning(this, QStringLiteral("失败"),
+                          QStringLiteral("%1设置失败。\n\n详细信息:\n%2\n\n建议:\n1. 确保使用的是有效的 .cur 或 .ani 文件\n"
+                                         "2. 尝试使用程序生成的光标文件\n3. 检查文件是否损坏")
+                              .arg(cursor_name, QString::fromStdString(error_msg)));
+    } else {
+        dialogs().warning(this, QStringLiteral("失败"),
+                          QStringLiteral("%1设置失败。\n\n建议:\n1. 确保使用的是有效的 .cur 或 .ani 文件\n"
+                                         "2. 尝试使用程序生成的光标文件")
+                              .arg(cursor_name));
+    }
+}
+
+void QuorvelGUI::restore_default_cursor() {
+    if (!quorvel::require_admin(this, QStringLiteral("恢复默认光标需要管理员权限，是否以管理员身份重新运行？"),
+                                QStringLiteral("没有管理员权限，无法恢复默认光标")))
+        return;
+
+    StatusActivity activity(*this, QStringLiteral("正在恢复默认光标..."));
+    if (quorvel::restore_system_cursor()) {
+        dialogs().information(this, QStringLiteral("成功"), QStringLiteral("默认光标恢复成功！"));
+    } else {
+        dialogs().warning(this, QStringLiteral("失败"), QStringLiteral("默认光标恢复失败。"));
+    }
+}

@@ -1,0 +1,82 @@
+#include "app/styles.h"
+#include "cursor_tools/cursor_selection_dialog.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QPushButton* button(QDialog& dialog, const QString& text) {
+    for (auto* candidate : dialog.findChildren<QPushButton*>())
+        if (candidate->text() == text) return candidate;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(CursorSelectionDialog, IsBuiltAsTheWindowShowsIt) {
+    QWidget parent;
+    CursorSelectionDialog dialog(&parent);
+    EXPECT_EQ(dialog.parentWidget(), &parent);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("选择光标类型"));
+    EXPECT_EQ(dialog.geometry(), QRect(300, 300, 400, 400));
+    EXPECT_EQ(dialog.styleSheet(), quorvel::styles::selection_dialog_style);
+
+    auto* layout = dialog.layout();
+    EXPECT_EQ(layout->spacing(), 15);
+    EXPECT_EQ(layout->contentsMargins(), QMargins(20, 20, 20, 20));
+    ASSERT_EQ(layout->count(), 13);
+    auto* title = qobject_cast<QLabel*>(layout->itemAt(0)->widget());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QStringLiteral("请选择要设置的光标类型："));
+    EXPECT_EQ(title->styleSheet(), quorvel::styles::selection_title_style);
+
+    const QStringList labels{"常态光标",      "手形指针",       "文本选择",       "十字光标",
+                             "等待光标",      "应用启动光标",   "双向箭头(水平)", "双向箭头(垂直)",
+                             "双向箭头(左上-右下)", "双向箭头(右上-左下)"};
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* radio = qobject_cast<QRadioButton*>(layout->itemAt(1 + i)->widget());
+        ASSERT_TRUE(radio) << i;
+        EXPECT_EQ(radio->text(), labels[i]);
+        EXPECT_EQ(radio->isChecked(), i == 0) << i;
+        ASSERT_TRUE(radio->group());
+        EXPECT_TRUE(radio->group()->exclusive());
+        EXPECT_EQ(radio->group()->parent(), &dialog);
+        EXPECT_EQ(radio->group()->buttons().size(), 10);
+    }
+    EXPECT_TRUE(layout->itemAt(11)->spacerItem());
+    EXPECT_EQ(button(dialog, QStringLiteral("取消"))->styleSheet(), quorvel::styles::cancel_button_style);
+    EXPECT_EQ(button(dialog, QStringLiteral("确定"))->styleSheet(), QString());
+}
+
+TEST(CursorSelectionDialog, OkRecordsTheCheckedKindAndCancelRecordsNothing) {
+    QWidget parent;
+    {
+        CursorSelectionDialog dialog(&parent);
+        QTest::mouseClick(button(dialog, QStringLiteral("确定")), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.selected_cursor_type, 32512u);
+        EXPECT_EQ(dialog.selected_cursor_name, QStringLiteral("常态光标"));
+    }
+    {
+        CursorSelectionDialog dialog(&parent);
+        dialog.radio_buttons[6]->click();
+        EXPECT_FALSE(dialog.radio_buttons[0]->isChecked());
+        QTest::mouseClick(button(dialog, QStringLiteral("确定")), Qt::LeftButton);
+        EXPECT_EQ(dialog.selected_cursor_type, 32644u);
+        EXPECT_EQ(dialog.selected_cursor_name, QStringLiteral("双向箭头(水平)"));
+    }
+    {
+        CursorSelectionDialog dialog(&parent);
+        dialog.radio_buttons[3]->click();
+        QTest::mouseClick(button(dialog, QStringLiteral("取消")), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(dialog.selected_cursor_type, std::nullopt);
+        EXPECT_EQ(dialog.selected_cursor_name, std::nullopt);
+    }
+}

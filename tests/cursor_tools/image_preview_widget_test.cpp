@@ -1,0 +1,96 @@
+#include "cursor_tools/image_preview_widget.h"
+#include "tests/cursor_tools/test_images.h"
+#include "tests/support/temp_folder.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using quorvel::testing::TempFolder;
+using quorvel::testing::write_png;
+
+namespace {
+
+struct Press {
+    const char* name;
+    QSize image;
+    QPoint at;
+    std::optional<QPoint> hot_spot;
+};
+
+class PreviewMapping : public ::testing::TestWithParam<Press> {};
+
+}  // namespace
+
+TEST_P(PreviewMapping, MapsThePressOnTheFittedImageToACursorPixel) {
+    const Press& press = GetParam();
+    TempFolder folder;
+    ImagePreviewWidget preview;
+    preview.set_image(write_png(folder / "image.png", press.image.width(), press.image.height()));
+
+    QTest::mouseClick(&preview, Qt::LeftButton, {}, press.at);
+    EXPECT_EQ(preview.click_point(), press.at);
+    EXPECT_EQ(preview.get_click_pos(), press.hot_spot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreviewMapping,
+    ::testing::Values(
+        // 400 x 100 is shown 200 x 50 at (0, 75).
+        Press{"WideImageMiddle", {400, 100}, {100, 100}, QPoint(16, 16)},
+        Press{"WideImageBelowIsTheMargin", {400, 100}, {100, 125}, std::nullopt},
+        Press{"WideImageAboveIsTheMargin", {400, 100}, {100, 74}, std::nullopt},
+        Press{"WideImageLastPixel", {400, 100}, {199, 124}, QPoint(31, 31)},
+        // 392 x 400 is shown 196 x 200 at (2, 0); 49 * (32.0 / 196) is just below 8.
+        Press{"TallImageTruncatesInDoublePrecision", {392, 400}, {51, 10}, QPoint(7, 1)},
+        Press{"TallImageLeftMargin", {392, 400}, {1, 10}, std::nullopt},
+        Press{"TallImageRightEdgeIsOutside", {392, 400}, {198, 10}, std::nullopt},
+        // Small images are enlarged to fill the preview.
+        // (QTest reads a press at (0, 0) as one at the centre.)
+        Press{"SmallImageFirstPixel", {10, 10}, {1, 1}, QPoint(0, 0)},
+        Press{"SmallImageLastPixel", {10, 10}, {199, 199}, QPoint(31, 31)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImagePreviewWidget, StartsEmptyWithAFixedSizeAndCrossPointer) {
+    ImagePreviewWidget preview;
+    EXPECT_EQ(preview.size(), QSize(200, 200));
+    EXPECT_EQ(preview.minimumSize(), preview.maximumSize());
+    EXPECT_EQ(preview.cursor().shape(), Qt::CrossCursor);
+    EXPECT_TRUE(preview.pixmap().isNull());
+    EXPECT_EQ(preview.get_click_pos(), std::nullopt);
+}
+
+TEST(ImagePreviewWidget, WithoutAnImageRecordsNoPressButStillNotifies) {
+    TempFolder folder;
+    std::ofstream(folder / "broken.png") << "not an image";
+    ImagePreviewWidget preview;
+    preview.set_image(QString::fromStdString((folder / "broken.png").string()));
+    QSignalSpy clicked(&preview, &ImagePreviewWidget::clicked);
+
+    QTest::mouseClick(&preview, Qt::RightButton, {}, QPoint(50, 50));
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(preview.click_point(), std::nullopt);
+    EXPECT_EQ(preview.get_click_pos(), std::nullopt);
+    EXPECT_EQ(preview.grab().toImage().pixelColor(50, 50), QColor(240, 240, 240));
+}
+
+TEST(ImagePreviewWidget, PaintsTheImageOnGreyAndTheRedMarkWhereThePressWasEvenInTheMargin) {
+    TempFolder folder;
+    ImagePreviewWidget preview;
+    preview.set_image(write_png(folder / "wide.png", 400, 100, QColor(0, 0, 255)));
+    QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(100, 125));
+
+    const QImage shown = preview.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(240, 240, 240));
+    EXPECT_EQ(shown.pixelColor(5, 100), QColor(0, 0, 255));
+    // Arms 10 pixels long and a circle of radius 5, 2 pixels wide, round (100, 125).
+    EXPECT_EQ(shown.pixelColor(92, 125), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(100, 133), QColor(255, 0, 0));
+    const QColor on_circle = shown.pixelColor(96, 121);
+    EXPECT_GT(on_circle.red(), 200);
+    EXPECT_LT(on_circle.green(), 100);
+    EXPECT_EQ(shown.pixelColor(107, 131), QColor(240, 240, 240));
+    EXPECT_EQ(shown.pixelColor(112, 125), QColor(240, 240, 240));
+}

@@ -1,0 +1,21 @@
+#include "tests/platform/child_program.h"
+
+#include "platform/utf8.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+int run_child_program(const std::vector<std::string>& arguments) {
+    if (arguments.size() >= 3 && arguments[1] == "write") {
+        std::ofstream out(quorvel::platform::path_from_utf8(arguments[2]), std::ios::binary);
+        for (std::size_t i = 3; i < arguments.size(); ++i) out << arguments[i] << '\n';
+        return out ? 0 : 1;
+    }
+    if (arguments.size() == 4 && arguments[1] == "sleep") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(arguments[2])));
+        std::ofstream(quorvel::platform::path_from_utf8(arguments[3])) << "still running\n";
+        return 0;
+    }
+    return 2;
+}

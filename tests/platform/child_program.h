@@ -1,0 +1,12 @@
+#pragma once
+
+// A small program the platform tests start, to see what a started program
+// receives and whether it was stopped:
+//   child_program write FILE ARG...   writes each ARG on a line of its own to FILE
+//   child_program sleep MS FILE       sleeps MS milliseconds, then creates FILE
+// Arguments arrive as UTF-8, whatever the system's own encoding.
+
+#include <string>
+#include <vector>
+
+int run_child_program(const std::vector<std::string>& arguments);
