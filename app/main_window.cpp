@@ -136,7 +136,7 @@ void QuorvelGUI::build_widgets() {
     // The theme group belongs to the main column, not to the function container.
     auto* theme_cursor_layout = spaced_column("theme_cursor_layout", 10);
     theme_cursor_btn = add_button(this, theme_cursor_layout, "theme_cursor_btn", QStringLiteral("🎭 浏览光标主题"),
-                                  get_button_style(), nullptr);
+                                  get_button_style(), &QuorvelGUI::show_cursor_themes);
     add_group(main_layout, "theme_cursor_group", QStringLiteral("光标主题"), theme_cursor_layout,
               get_groupbox_style());
 

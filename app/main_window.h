@@ -42,6 +42,7 @@ public slots:
     void open_work_directory();
     void set_custom_cursor();
     void restore_default_cursor();
+    void show_cursor_themes();
 
 private:
     void build_widgets();

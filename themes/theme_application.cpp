@@ -2,7 +2,7 @@
 // cursor scheme, and one report says how it went.
 
 #include "app/dialogs.h"
-#include "app/elevation_gate.h"
+#include "app/elevation.h"
 #include "app/main_window.h"
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
@@ -66,6 +66,9 @@ void ThemeBrowser::apply_theme() {
         const QString name = theme_cn_name(theme.name);
         if (!require_admin(this, QStringLiteral("应用光标主题需要管理员权限，是否以管理员身份重新运行？"),
                            QStringLiteral("没有管理员权限，无法应用光标主题"))) {
+            // After a relaunch the main window has closed; this run must end
+            // with it, and a browser left open would keep it going.
+            if (!window_.isVisible()) reject();
             return;
         }
         window_.status_label->setText(QStringLiteral("正在应用光标主题 %1...").arg(name));
