@@ -15,4 +15,15 @@ DiagnosticCapture::DiagnosticCapture() : previous_(std::cout.rdbuf(buffer_.rdbuf
 
 DiagnosticCapture::~DiagnosticCapture() { std::cout.rdbuf(previous_); }
 
+void report_error(std::string_view operation, std::string_view error) {
+    std::string text = "quorvel: error in ";
+    text.append(operation).append(": ").append(error).push_back('\n');
+    std::cerr << text << std::flush;
+}
+
+std::string path_text(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return {utf8.begin(), utf8.end()};
+}
+
 }  // namespace quorvel

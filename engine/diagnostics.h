@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -10,6 +11,13 @@ namespace quorvel {
 // Writes one progress or error line to the diagnostic stream: the process's
 // standard output as it is at this moment (a capture may have redirected it).
 void diagnostic(std::string_view line);
+
+// Writes the report of an unexpected error to the standard error stream,
+// which is never captured: which operation failed and the error's text.
+void report_error(std::string_view operation, std::string_view error);
+
+// A path as UTF-8 text, the form every line shows it in.
+std::string path_text(const std::filesystem::path& path);
 
 // Redirects the diagnostic stream into memory for its lifetime, so a caller
 // can show the engine's reasons for a failure. Standard error is untouched.

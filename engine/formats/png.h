@@ -20,7 +20,7 @@ struct PngDecoded {
 
 bool has_png_signature(std::span<const std::uint8_t> data);
 
-// Decodes to RGBA (16-bit samples keep their high byte). An image wider or
+// Decodes to RGBA, 16-bit samples rounded to 8 bits. An image wider or
 // taller than `max_side`, or with more than `max_pixels` pixels, is refused
 // before anything is allocated for it.
 PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels);

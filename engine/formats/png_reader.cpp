@@ -112,7 +112,8 @@ Rgba to_rgba(const Header& h, const Palette& palette, const std::uint8_t* row, s
     auto s = [&](unsigned channel) { return sample(row, x * n + channel, h.depth); };
     auto eight = [&](unsigned value) {
         const unsigned max = (1u << h.depth) - 1;
-        return static_cast<std::uint8_t>(h.depth == 16 ? value >> 8 : value * 255 / max);
+        // 16-bit samples are rounded to the nearest 8-bit value, as QImage does.
+        return static_cast<std::uint8_t>(h.depth == 16 ? (value * 255 + 32767) / 65535 : value * 255 / max);
     };
     switch (h.colour) {
         case GREY: {

@@ -5,6 +5,7 @@
 #include "engine/formats/rgba_image.h"
 
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,3 +40,22 @@ inline RgbaImage gradient_image(int width, int height) {
 }
 
 }  // namespace quorvel::testing
+
+namespace quorvel {
+
+// Lets a failed comparison show where two images part.
+inline void PrintTo(const RgbaImage& image, std::ostream* out) {
+    *out << image.width() << "x" << image.height();
+    const auto bytes = image.bytes();
+    for (std::size_t i = 0; i < bytes.size() && i < 16; i += 4) {
+        *out << (i ? " " : " [") << int(bytes[i]) << "," << int(bytes[i + 1]) << "," << int(bytes[i + 2]) << ","
+             << int(bytes[i + 3]);
+    }
+    *out << (bytes.empty() ? "" : " ...]");
+}
+
+inline void PrintTo(const Rgba& p, std::ostream* out) {
+    *out << "(" << int(p.r) << ", " << int(p.g) << ", " << int(p.b) << ", " << int(p.a) << ")";
+}
+
+}  // namespace quorvel

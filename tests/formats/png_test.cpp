@@ -1,48 +1,18 @@
 #include "engine/formats/png.h"
-#include "engine/formats/zlib_stream.h"
 #include "tests/formats/byte_helpers.h"
+#include "tests/formats/png_builder.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorvel;
 using quorvel::testing::gradient_image;
+using quorvel::testing::png_file;
+using quorvel::testing::PngSpec;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
 constexpr std::int64_t NO_LIMIT = 1 << 30;
-
-void put_be(Bytes& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void put_chunk(Bytes& out, std::string_view type, const Bytes& body) {
-    put_be(out, static_cast<std::uint32_t>(body.size()));
-    Bytes typed(type.begin(), type.end());
-    typed.insert(typed.end(), body.begin(), body.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    put_be(out, zlib::crc32(typed));
-}
-
-struct PngSpec {
-    std::uint32_t width, height;
-    std::uint8_t depth, colour, interlace = 0;
-    Bytes raw;  // filtered rows, each with its filter byte
-    std::vector<std::pair<std::string, Bytes>> extra{};
-};
-
-Bytes png_file(const PngSpec& spec) {
-    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    put_be(header, spec.width);
-    put_be(header, spec.height);
-    header.insert(header.end(), {spec.depth, spec.colour, 0, 0, spec.interlace});
-    put_chunk(out, "IHDR", header);
-    for (const auto& [type, body] : spec.extra) put_chunk(out, type, body);
-    put_chunk(out, "IDAT", zlib::compress(spec.raw));
-    put_chunk(out, "IEND", {});
-    return out;
-}
 
 RgbaImage image_of(int width, int height, const std::vector<Rgba>& pixels) {
     RgbaImage image(width, height);

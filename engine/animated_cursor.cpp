@@ -1,0 +1,134 @@
+#include "engine/animated_cursor.h"
+
+#include "engine/diagnostics.h"
+#include "engine/formats/ani_writer.h"
+#include "engine/formats/resample.h"
+#include "engine/image_io.h"
+#include "engine/image_to_cursor.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::size_t MIN_FRAMES = 2;
+
+// Every temporary file the call made, removed on every way out of it.
+class TemporaryFiles {
+public:
+    TemporaryFiles() = default;
+    TemporaryFiles(const TemporaryFiles&) = delete;
+    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+    ~TemporaryFiles() {
+        for (const auto& path : paths_) remove(path);
+    }
+
+    std::filesystem::path create(std::string_view suffix) {
+        auto made = platform::create_temp_file(platform::os().temp_dir(), suffix);
+        if (made.error) throw std::runtime_error("cannot create a temporary file: " + made.error->message);
+        paths_.push_back(made.path);
+        return made.path;
+    }
+
+    static void remove(const std::filesystem::path& path) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+
+private:
+    std::vector<std::filesystem::path> paths_;
+};
+
+RgbaImage prepared(const AnimationFrame& frame) {
+    RgbaImage pixels;
+    if (const auto* path = std::get_if<std::filesystem::path>(&frame)) {
+        ImageResult decoded = decode_image(*path, CURSOR_SIZE);
+        if (!decoded.ok()) throw std::runtime_error(decoded.error);
+        pixels = std::move(decoded.image.pixels);
+    } else {
+        pixels = std::get<RgbaImage>(frame);
+    }
+    if (pixels.width() != CURSOR_SIZE || pixels.height() != CURSOR_SIZE) {
+        pixels = resize_lanczos3(pixels, CURSOR_SIZE, CURSOR_SIZE);
+    }
+    return pixels;
+}
+
+std::vector<std::uint8_t> read_whole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (!in.good() && !in.eof()) throw std::runtime_error("cannot read " + path_text(path));
+    return bytes;
+}
+
+void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (const auto error = platform::write_file_atomically(path, bytes)) {
+        throw std::runtime_error("cannot write " + path_text(path) + ": " + error->message);
+    }
+}
+
+bool write_animation(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
+                     std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay) {
+    if (frames.size() < MIN_FRAMES) {
+        diagnostic("至少需要 2 帧才能创建动画光标");
+        return false;
+    }
+    std::vector<RgbaImage> images;
+    images.reserve(frames.size());
+    for (const AnimationFrame& frame : frames) images.push_back(prepared(frame));
+
+    TemporaryFiles temporary;
+    std::vector<std::filesystem::path> cursor_files;
+    for (const RgbaImage& image : images) {
+        const auto cursor = temporary.create(".cur");
+        const auto png = temporary.create(".png");
+        const EncodedFile encoded = encode_image(image, "PNG");
+        if (!encoded.ok()) throw std::runtime_error(encoded.error);
+        write_file(png, encoded.bytes);
+        if (!image_to_cursor(png, cursor, hot_x, hot_y)) {
+            diagnostic("创建临时 CUR 文件失败: " + path_text(png));
+            return false;
+        }
+        TemporaryFiles::remove(png);
+        cursor_files.push_back(cursor);
+    }
+
+    std::vector<std::vector<std::uint8_t>> cursors;
+    for (const auto& path : cursor_files) cursors.push_back(read_whole(path));
+    write_file(output_path, encode_ani(cursors, jiffies_from_milliseconds(delay)));
+    diagnostic("动画光标文件已保存: " + path_text(output_path));
+    diagnostic("帧数: " + std::to_string(cursors.size()) + ", 延迟: " + std::to_string(delay) + "ms");
+    return true;
+}
+
+template <typename Work>
+bool reporting_failure(Work&& work) {
+    try {
+        return work();
+    } catch (const std::exception& error) {
+        diagnostic(std::string("创建动画光标失败: ") + error.what());
+        report_error("create_animated_cursor", error.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+bool create_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
+                            std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay) {
+    return reporting_failure([&] { return write_animation(frames, output_path, hot_x, hot_y, delay); });
+}
+
+bool create_animated_cursor(const FrameProducer& produce, const std::filesystem::path& output_path,
+                            std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay) {
+    return reporting_failure([&] { return write_animation(produce(), output_path, hot_x, hot_y, delay); });
+}
+
+}  // namespace quorvel

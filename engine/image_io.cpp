@@ -1,0 +1,129 @@
+#include "engine/image_io.h"
+
+#include "engine/diagnostics.h"
+#include "engine/formats/image_completeness.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <cstring>
+
+namespace quorvel {
+
+namespace {
+
+// Libjpeg decodes at 1/2, 1/4 or 1/8 of the size almost for free.
+constexpr int MAX_JPEG_REDUCTION = 8;
+constexpr int MIN_OVERSAMPLING = 4;
+constexpr std::uint8_t PNG_GREY_ALPHA = 4;
+
+QSize reduced_jpeg_size(QSize size, int target_side) {
+    const int keep = MIN_OVERSAMPLING * target_side;
+    for (int d = MAX_JPEG_REDUCTION; d >= 2; d /= 2) {
+        if (size.width() / d >= keep && size.height() / d >= keep) return {size.width() / d, size.height() / d};
+    }
+    return {};
+}
+
+bool is_grey_alpha_png(QIODevice* device) {
+    const QByteArray head = device->peek(26);
+    return head.size() == 26 && head.startsWith("\x89PNG\r\n\x1a\n") && static_cast<std::uint8_t>(head[25]) == PNG_GREY_ALPHA;
+}
+
+// Qt decodes what arrived of a truncated JPEG or GIF and invents the rest;
+// such a file is refused instead.
+bool reaches_its_end(const QString& name, const QByteArray& format) {
+    const bool jpeg = format == "jpeg";
+    if (!jpeg && format != "gif") return true;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const auto size = static_cast<std::size_t>(file.size());
+    const uchar* mapped = size > 0 ? file.map(0, file.size()) : nullptr;
+    const QByteArray read = mapped ? QByteArray() : file.readAll();
+    const std::span<const std::uint8_t> bytes =
+        mapped ? std::span<const std::uint8_t>(mapped, size)
+               : std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(read.constData()),
+                                               static_cast<std::size_t>(read.size()));
+    return jpeg ? jpeg_is_complete(bytes) : gif_first_image_is_complete(bytes);
+}
+
+}  // namespace
+
+std::string pixel_mode_name(const QImage& image) {
+    switch (image.format()) {
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB: return "1";
+        case QImage::Format_Indexed8: return "P";
+        case QImage::Format_Grayscale8:
+        case QImage::Format_Grayscale16: return "L";
+        default: return image.hasAlphaChannel() ? "RGBA" : "RGB";
+    }
+}
+
+std::string resized_mode(const DecodedImage& image) {
+    if (image.mode == "P") return image.has_alpha ? "RGBA" : "RGB";
+    if (image.mode == "1") return "L";
+    return image.mode;
+}
+
+RgbaImage to_rgba(const QImage& image) {
+    const QImage rgba = image.format() == QImage::Format_RGBA8888 ? image : image.convertToFormat(QImage::Format_RGBA8888);
+    RgbaImage out(rgba.width(), rgba.height());
+    const auto row_bytes = static_cast<std::size_t>(rgba.width()) * 4;
+    for (int y = 0; y < rgba.height(); ++y) {
+        std::memcpy(out.bytes().data() + static_cast<std::size_t>(y) * row_bytes, rgba.constScanLine(y), row_bytes);
+    }
+    return out;
+}
+
+QImage to_qimage(const RgbaImage& image) {
+    QImage out(image.width(), image.height(), QImage::Format_RGBA8888);
+    const auto row_bytes = static_cast<std::size_t>(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y) {
+        std::memcpy(out.scanLine(y), image.bytes().data() + static_cast<std::size_t>(y) * row_bytes, row_bytes);
+    }
+    return out;
+}
+
+ImageResult decode_image(const std::filesystem::path& path, int target_side) {
+    const QString name = QString::fromStdString(path_text(path));
+    auto failure = [&](const QString& why) {
+        return ImageResult{{}, "cannot read the image " + path_text(path) + ": " + why.toStdString()};
+    };
+    QImageReader reader(name);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) return failure(reader.errorString());
+
+    const QByteArray format = reader.format();
+    // Peeked before anything else reads from the file.
+    const bool grey_alpha = format == "png" && is_grey_alpha_png(reader.device());
+    DecodedImage decoded;
+    decoded.size = reader.size();
+    if (target_side > 0 && format == "jpeg" && decoded.size.isValid()) {
+        if (const QSize reduced = reduced_jpeg_size(decoded.size, target_side); reduced.isValid()) {
+            reader.setScaledSize(reduced);
+        }
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) return failure(reader.errorString());
+    if (!reaches_its_end(name, format)) return failure("the file ends before the image does");
+    if (!decoded.size.isValid()) decoded.size = image.size();
+    // Qt widens these two to true colour; the file says what they are.
+    decoded.mode = grey_alpha ? "LA" : format == "gif" ? "P" : pixel_mode_name(image);
+    decoded.has_alpha = image.hasAlphaChannel();
+    decoded.pixels = to_rgba(image);
+    return {std::move(decoded), {}};
+}
+
+EncodedFile encode_image(const RgbaImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(to_qimage(image))) return {{}, "cannot encode the image: " + writer.errorString().toStdString()};
+    return {{bytes.begin(), bytes.end()}, {}};
+}
+
+}  // namespace quorvel

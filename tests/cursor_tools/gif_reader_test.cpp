@@ -1,0 +1,135 @@
+#include "cursor_tools/gif_reader.h"
+#include "tests/support/gif_writer.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using quorvel::Rgba;
+using quorvel::RgbaImage;
+using quorvel::cursor_tools::GifReader;
+using quorvel::testing::GifFrame;
+using quorvel::testing::TempFolder;
+using quorvel::testing::write_gif;
+
+namespace {
+
+constexpr std::uint8_t red = 0, green = 1, blue = 2, white = 3;
+constexpr Rgba red_pixel{255, 0, 0, 255}, blue_pixel{0, 0, 255, 255}, white_pixel{255, 255, 255, 255}, clear{};
+
+// Green is the background colour: a composition that paints it is wrong.
+const std::vector<quorvel::testing::GifColour> palette{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+
+GifFrame solid(int left, int top, int width, int height, std::uint8_t index, int disposal = 0) {
+    GifFrame frame{left, top, width, height, {}, disposal};
+    frame.indices.assign(static_cast<std::size_t>(width * height), index);
+    return frame;
+}
+
+// Left half `left_index`, right half `right_index`.
+GifFrame halves(int width, int height, std::uint8_t left_index, std::uint8_t right_index) {
+    GifFrame frame = solid(0, 0, width, height, left_index);
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x) frame.indices[static_cast<std::size_t>(y * width + x)] = right_index;
+    return frame;
+}
+
+struct Read {
+    std::vector<RgbaImage> frames;
+    std::string error;
+};
+
+Read read_all(const fs::path& path) {
+    Read read;
+    GifReader reader(path);
+    while (reader.next_frame()) read.frames.push_back(reader.frame());
+    read.error = reader.error();
+    return read;
+}
+
+// The pixels of `image` as rows of the given legend, for readable expectations.
+std::vector<std::string> picture(const RgbaImage& image) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x) {
+            const Rgba p = image.pixel(x, y);
+            row += p == red_pixel ? 'R' : p == blue_pixel ? 'B' : p == white_pixel ? 'W' : p == clear ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(GifReader, AFrameDisposedToTheBackgroundLeavesTransparencyNotTheBackgroundColour) {
+    TempFolder folder;
+    write_gif(folder / "a.gif", 4, 4, palette, {solid(0, 0, 4, 4, red, 2), solid(2, 2, 2, 2, blue)}, green);
+    const Read read = read_all(folder / "a.gif");
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.frames.size(), 2u);
+    EXPECT_EQ(picture(read.frames[0]), (std::vector<std::string>{"RRRR", "RRRR", "RRRR", "RRRR"}));
+    EXPECT_EQ(picture(read.frames[1]), (std::vector<std::string>{"....", "....", "..BB", "..BB"}));
+}
+
+TEST(GifReader, FramesAfterAnOpaqueFirstFrameKeepTheirTransparency) {
+    TempFolder folder;
+    GifFrame see_through = halves(4, 2, white, blue);
+    see_through.transparent_index = white;
+    // The first frame covers everything and is then restored to the empty canvas.
+    write_gif(folder / "b.gif", 4, 2, palette, {solid(0, 0, 4, 2, red, 3), see_through, solid(0, 0, 1, 1, white)});
+    const Read read = read_all(folder / "b.gif");
+    ASSERT_EQ(read.frames.size(), 3u);
+    EXPECT_EQ(picture(read.frames[0]), (std::vector<std::string>{"RRRR", "RRRR"}));
+    EXPECT_EQ(picture(read.frames[1]), (std::vector<std::string>{"..BB", "..BB"}));
+    EXPECT_EQ(picture(read.frames[2]), (std::vector<std::string>{"W.BB", "..BB"}));
+}
+
+TEST(GifReader, TransparentPixelsShowTheFrameBelowAndRestoringBringsItBack) {
+    TempFolder folder;
+    GifFrame over = halves(4, 2, white, blue);
+    over.transparent_index = white;
+    over.disposal = 3;
+    write_gif(folder / "c.gif", 4, 2, palette, {solid(0, 0, 4, 2, red, 1), over, solid(0, 1, 1, 1, white)});
+    const Read read = read_all(folder / "c.gif");
+    ASSERT_EQ(read.frames.size(), 3u);
+    EXPECT_EQ(picture(read.frames[1]), (std::vector<std::string>{"RRBB", "RRBB"}));
+    EXPECT_EQ(picture(read.frames[2]), (std::vector<std::string>{"RRRR", "WRRR"}));
+}
+
+TEST(GifReader, PlacesInterlacedRowsAndClipsFramesToTheCanvasWhichTheFirstFrameMayWiden) {
+    TempFolder folder;
+    GifFrame striped = solid(0, 0, 1, 10, red);
+    for (int row = 0; row < 10; row += 3) striped.indices[static_cast<std::size_t>(row)] = blue;
+    striped.interlaced = true;
+    // The screen says 1 x 8; the first frame is 10 rows high. The second frame overhangs the canvas.
+    write_gif(folder / "d.gif", 1, 8, palette, {striped, solid(0, 8, 3, 5, white)});
+    const Read read = read_all(folder / "d.gif");
+    ASSERT_EQ(read.frames.size(), 2u);
+    EXPECT_EQ(picture(read.frames[0]),
+              (std::vector<std::string>{"B", "R", "R", "B", "R", "R", "B", "R", "R", "B"}));
+    EXPECT_EQ(picture(read.frames[1]),
+              (std::vector<std::string>{"B", "R", "R", "B", "R", "R", "B", "R", "W", "W"}));
+}
+
+TEST(GifReader, ACutFileFailsAfterTheFramesBeforeTheCut) {
+    TempFolder folder;
+    write_gif(folder / "whole.gif", 8, 8, palette, {solid(0, 0, 8, 8, red), halves(8, 8, red, blue), solid(0, 0, 8, 8, blue)});
+    std::ifstream in(folder / "whole.gif", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::ofstream(folder / "cut.gif", std::ios::binary) << bytes.substr(0, bytes.size() - 12);
+
+    const Read read = read_all(folder / "cut.gif");
+    EXPECT_EQ(read.frames.size(), 2u);
+    EXPECT_EQ(read.error, "Failed to read from given file (frame 3)");
+}
+
+TEST(GifReader, NamesWhatIsWrongWithAFileThatIsNoGif) {
+    TempFolder folder;
+    std::ofstream(folder / "text.gif") << "plain text, no image";
+    EXPECT_EQ(read_all(folder / "text.gif").error, "Data is not in GIF format");
+    EXPECT_EQ(read_all(folder / "missing.gif").error, "No such file or directory");
+}

@@ -1,0 +1,131 @@
+#include "engine/formats/png.h"
+#include "engine/image_io.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/formats/byte_helpers.h"
+#include "tests/formats/png_builder.h"
+
+#include <QBuffer>
+
+using namespace quorvel;
+using quorvel::testing::EngineTest;
+using quorvel::testing::pattern_image;
+
+namespace {
+
+QImage palette_image(int width, int height, bool with_alpha) {
+    QImage image(width, height, QImage::Format_Indexed8);
+    image.setColorTable({qRgba(255, 0, 0, 255), qRgba(0, 0, 255, with_alpha ? 0 : 255)});
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, static_cast<uint>((x + y) % 2));
+    }
+    return image;
+}
+
+}  // namespace
+
+using ImageIo = EngineTest;
+
+TEST_F(ImageIo, ModesAreNamedAfterTheStoredImage) {
+    struct Case {
+        const char* file;
+        QImage image;
+        const char* format;
+        const char* mode;
+        const char* after_resize;
+    };
+    const std::vector<Case> cases{
+        {"rgba.png", pattern_image(8, 8, QImage::Format_ARGB32), "PNG", "RGBA", "RGBA"},
+        {"rgb.png", pattern_image(8, 8, QImage::Format_RGB32), "PNG", "RGB", "RGB"},
+        {"rgb.jpg", pattern_image(8, 8, QImage::Format_RGB32), "JPEG", "RGB", "RGB"},
+        {"rgb.bmp", pattern_image(8, 8, QImage::Format_RGB888), "BMP", "RGB", "RGB"},
+        {"grey.png", pattern_image(8, 8, QImage::Format_Grayscale8), "PNG", "L", "L"},
+        {"palette.png", palette_image(8, 8, false), "PNG", "P", "RGB"},
+        {"palette_alpha.png", palette_image(8, 8, true), "PNG", "P", "RGBA"},
+        {"mono.png", palette_image(8, 8, false).convertToFormat(QImage::Format_Mono), "PNG", "1", "L"},
+    };
+    for (const Case& c : cases) {
+        const auto decoded = decode_image(save(c.image, c.file, c.format));
+        ASSERT_TRUE(decoded.ok()) << c.file << ": " << decoded.error;
+        EXPECT_EQ(decoded.image.mode, c.mode) << c.file << " decoded as Qt format " << QImage(QString::fromStdString((folder / c.file).string())).format();
+        EXPECT_EQ(resized_mode(decoded.image), c.after_resize) << c.file;
+        EXPECT_EQ(decoded.image.pixels.width(), 8);
+    }
+
+    // Grey with alpha, which Qt itself widens to RGBA.
+    const auto grey_alpha = quorvel::testing::png_file({2, 1, 8, 4, 0, {0, 10, 20, 30, 40}});
+    const auto decoded = decode_image(save_bytes(grey_alpha, "la.png"));
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(decoded.image.mode, "LA");
+    EXPECT_EQ(decoded.image.pixels.pixel(1, 0), (Rgba{30, 30, 30, 40}));
+}
+
+TEST_F(ImageIo, DecodesByContentNotByName) {
+    const QImage image = pattern_image(5, 4, QImage::Format_ARGB32);
+    const auto decoded = decode_image(save(image, "really_a_png.jpg", "PNG"));
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(decoded.image.pixels, to_rgba(image));
+    EXPECT_EQ(decoded.image.size, QSize(5, 4));
+}
+
+TEST_F(ImageIo, RefusesWhatCannotBeDecoded) {
+    const auto png = encode_image(to_rgba(pattern_image(40, 40, QImage::Format_ARGB32)), "PNG").bytes;
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files{
+        {"empty.png", {}},
+        {"text.png", {'h', 'e', 'l', 'l', 'o', '\n'}},
+        {"truncated.png", std::vector<std::uint8_t>(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2))},
+        // A valid header claiming 50000 x 50000 pixels: Qt's allocation limit refuses it.
+        {"huge.png", quorvel::testing::png_file({50000, 50000, 8, 6, 0, std::vector<std::uint8_t>(10, 0)})},
+    };
+    for (const auto& [name, bytes] : files) {
+        const auto decoded = decode_image(save_bytes(bytes, name));
+        EXPECT_FALSE(decoded.ok()) << name;
+        EXPECT_NE(decoded.error.find(name), std::string::npos) << decoded.error;
+    }
+    EXPECT_FALSE(decode_image(folder / "missing.png").ok());
+}
+
+TEST_F(ImageIo, LargeJpegIsDecodedAtReducedScaleButKeepsItsOwnSize) {
+    const auto path = save(pattern_image(1200, 800, QImage::Format_RGB32), "large.jpg", "JPEG");
+    const auto reduced = decode_image(path, 32);
+    ASSERT_TRUE(reduced.ok()) << reduced.error;
+    EXPECT_EQ(reduced.image.size, QSize(1200, 800));
+    // 1/4 keeps both sides at least 4 x 32; 1/8 would not.
+    EXPECT_EQ(reduced.image.pixels.width(), 300);
+    EXPECT_EQ(reduced.image.pixels.height(), 200);
+    EXPECT_EQ(decode_image(path).image.pixels.width(), 1200);
+}
+
+TEST_F(ImageIo, EncodesPngAndBmpThatDecodeToTheSamePixels) {
+    const RgbaImage pixels = to_rgba(pattern_image(9, 7, QImage::Format_ARGB32));
+    EXPECT_EQ(to_rgba(to_qimage(pixels)), pixels);
+    const auto png = encode_image(pixels, "PNG");
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(decode_image(save_bytes(png.bytes, "out.png")).image.pixels, pixels);
+
+    RgbaImage opaque(9, 7, {10, 20, 30, 255});
+    opaque.set_pixel(3, 2, {200, 100, 0, 255});
+    const auto bmp = encode_image(opaque, "BMP");
+    ASSERT_TRUE(bmp.ok());
+    EXPECT_EQ(bmp.bytes[0], 'B');
+    EXPECT_EQ(decode_image(save_bytes(bmp.bytes, "out.bmp")).image.pixels, opaque);
+}
+
+TEST_F(ImageIo, OwnPngReaderAgreesWithQtOnQtsFiles) {
+    // Qt's encoder (zlib with dynamic Huffman codes, every row filter) is the
+    // reference for the Qt-free reader that cursor files with PNG images use.
+    for (QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGB32, QImage::Format_Grayscale8,
+                                  QImage::Format_Grayscale16, QImage::Format_RGBA64, QImage::Format_Indexed8,
+                                  QImage::Format_Mono}) {
+        const QImage image = format == QImage::Format_Indexed8 || format == QImage::Format_Mono
+                                 ? palette_image(61, 43, true).convertToFormat(format)
+                                 : pattern_image(61, 43, format);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+        const std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
+        const auto ours = decode_png(file, 1024, 1 << 20);
+        ASSERT_TRUE(ours.ok()) << format << ": " << ours.error;
+        EXPECT_EQ(ours.image, to_rgba(QImage::fromData(bytes))) << format;
+    }
+}
