@@ -1,16 +1,11 @@
 #include "themes/png_theme_cursor.h"
 
-#include "app/application_paths.h"
 #include "engine/formats/cur_writer.h"
 #include "engine/formats/resample.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
-#include <QImage>
-#include <QImageReader>
-
 #include <algorithm>
-#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -32,21 +27,6 @@ RgbaImage fitted_for_cursor(const RgbaImage& image) {
 }
 
 }  // namespace
-
-OpenedImage open_theme_image(const fs::path& file) {
-    QImageReader reader(qstring_of(file));
-    reader.setDecideFormatFromContent(true);
-    const QImage decoded = reader.read();
-    if (decoded.isNull()) return {{}, reader.errorString()};
-
-    const QImage rgba = decoded.convertToFormat(QImage::Format_RGBA8888);
-    RgbaImage image(rgba.width(), rgba.height());
-    const auto row_bytes = static_cast<std::size_t>(rgba.width()) * 4;
-    for (int y = 0; y < rgba.height(); ++y) {
-        std::memcpy(image.bytes().data() + row_bytes * static_cast<std::size_t>(y), rgba.constScanLine(y), row_bytes);
-    }
-    return {std::move(image), {}};
-}
 
 HotSpot theme_hot_spot(std::string_view theme_key, const RgbaImage& image) {
     const bool points_with_tip = theme_key == "normal" || theme_key == "hand" || theme_key == "appstarting";

@@ -6,21 +6,11 @@
 
 #include "engine/formats/rgba_image.h"
 
-#include <QString>
-
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
 namespace quorvel {
-
-struct OpenedImage {
-    RgbaImage image;
-    QString error;  // why the file could not be decoded; empty on success
-};
-
-// Decodes the file by its content, whatever its name says.
-OpenedImage open_theme_image(const std::filesystem::path& file);
 
 // Where the pointer's active point lies in a picture that carries none: the
 // tip (the middle of the topmost run of opaque pixels) for the arrows and the hand,

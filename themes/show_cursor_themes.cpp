@@ -1,10 +1,10 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "engine/diagnostics.h"
 #include "themes/theme_browser.h"
 #include "themes/theme_catalogue.h"
 
 #include <exception>
-#include <iostream>
 #include <memory>
 
 void QuorvelGUI::show_cursor_themes() {
@@ -24,7 +24,7 @@ void QuorvelGUI::show_cursor_themes() {
         }
         browser = std::make_unique<quorvel::ThemeBrowser>(*this, themes);
     } catch (const std::exception& error) {
-        std::cerr << "show_cursor_themes failed: " << error.what() << std::endl;
+        quorvel::report_error("show_cursor_themes", error.what());
         quorvel::dialogs().warning(this, QStringLiteral("错误"),
                                    QStringLiteral("显示主题对话框失败: ") + QString::fromStdString(error.what()));
         return;

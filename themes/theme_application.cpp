@@ -7,6 +7,7 @@
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
 #include "engine/diagnostics.h"
+#include "engine/image_io.h"
 #include "platform/path_text.h"
 #include "themes/png_theme_cursor.h"
 #include "themes/theme_browser.h"
@@ -34,11 +35,13 @@ std::optional<QString> apply_kind(const std::string& theme_key, const fs::path& 
 
     fs::path cursor_path = file;
     if (platform::utf8_of(file).ends_with(".png")) {
-        const OpenedImage opened = open_theme_image(file);
-        if (!opened.error.isEmpty()) return cursor_name + QStringLiteral(": 处理 PNG 文件失败: ") + opened.error;
+        const ImageResult opened = decode_image(file);
+        if (!opened.ok()) {
+            return cursor_name + QStringLiteral(": 处理 PNG 文件失败: ") + QString::fromStdString(opened.error);
+        }
         // When no cursor file can be written, the scheme is offered the PNG
         // itself and refuses it with its own reason.
-        if (auto converted = save_temporary_cursor(theme_key, opened.image)) cursor_path = *converted;
+        if (auto converted = save_temporary_cursor(theme_key, opened.image.pixels)) cursor_path = *converted;
     }
 
     bool written = false;

@@ -1,11 +1,9 @@
 #include "themes/png_theme_cursor.h"
 
-#include "app/application_paths.h"
 #include "engine/formats/cursor_reader.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_folder.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -34,30 +32,6 @@ std::vector<std::uint8_t> bytes_of(const fs::path& file) {
 }
 
 }  // namespace
-
-TEST(OpenThemeImage, DecodesByContentAndExplainsWhatItCannotOpen) {
-    TempFolder folder;
-    QImage picture(3, 2, QImage::Format_RGBA8888);
-    picture.fill(QColor(10, 20, 30, 40));
-    picture.setPixelColor(2, 1, QColor(200, 100, 50, 255));
-    ASSERT_TRUE(picture.save(quorvel::qstring_of(folder / "hand.png"), "PNG"));
-    ASSERT_TRUE(picture.save(quorvel::qstring_of(folder / "really_a_bmp.png"), "BMP"));
-    std::ofstream(folder / "text.png") << "not a picture";
-
-    for (const char* name : {"hand.png", "really_a_bmp.png"}) {
-        const quorvel::OpenedImage opened = quorvel::open_theme_image(folder / name);
-        ASSERT_TRUE(opened.error.isEmpty()) << name << ": " << opened.error.toStdString();
-        EXPECT_EQ(opened.image.width(), 3);
-        EXPECT_EQ(opened.image.pixel(2, 1), (Rgba{200, 100, 50, 255})) << name;
-    }
-    EXPECT_EQ(quorvel::open_theme_image(folder / "hand.png").image.pixel(0, 0), (Rgba{10, 20, 30, 40}));
-
-    for (const char* name : {"text.png", "missing.png"}) {
-        const quorvel::OpenedImage opened = quorvel::open_theme_image(folder / name);
-        EXPECT_FALSE(opened.error.isEmpty()) << name;
-        EXPECT_TRUE(opened.image.empty()) << name;
-    }
-}
 
 TEST(ThemeHotSpot, TipForArrowsAndHandCentreForTheRest) {
     const RgbaImage arrow = with_opaque(32, 32, {{4, 2}, {4, 3}, {5, 3}});
