@@ -5,8 +5,8 @@
 #include "engine/formats/resample.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"
+#include "engine/temporary_files.h"
 #include "platform/files.h"
-#include "platform/platform.h"
 
 #include <exception>
 #include <fstream>
@@ -20,45 +20,17 @@ namespace {
 
 constexpr std::size_t MIN_FRAMES = 2;
 
-// Every temporary file the call made, removed on every way out of it.
-class TemporaryFiles {
-public:
-    TemporaryFiles() = default;
-    TemporaryFiles(const TemporaryFiles&) = delete;
-    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
-    ~TemporaryFiles() {
-        for (const auto& path : paths_) remove(path);
-    }
-
-    std::filesystem::path create(std::string_view suffix) {
-        auto made = platform::create_temp_file(platform::os().temp_dir(), suffix);
-        if (made.error) throw std::runtime_error("cannot create a temporary file: " + made.error->message);
-        paths_.push_back(made.path);
-        return made.path;
-    }
-
-    static void remove(const std::filesystem::path& path) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-
-private:
-    std::vector<std::filesystem::path> paths_;
-};
-
 RgbaImage prepared(const AnimationFrame& frame) {
-    RgbaImage pixels;
-    if (const auto* path = std::get_if<std::filesystem::path>(&frame)) {
-        ImageResult decoded = decode_image(*path, CURSOR_SIZE);
-        if (!decoded.ok()) throw std::runtime_error(decoded.error);
-        pixels = std::move(decoded.image.pixels);
-    } else {
-        pixels = std::get<RgbaImage>(frame);
+    RgbaImage decoded;
+    const RgbaImage* pixels = std::get_if<RgbaImage>(&frame);
+    if (!pixels) {
+        ImageResult result = decode_image(std::get<std::filesystem::path>(frame), CURSOR_SIZE);
+        if (!result.ok()) throw std::runtime_error(result.error);
+        decoded = std::move(result.image.pixels);
+        pixels = &decoded;
     }
-    if (pixels.width() != CURSOR_SIZE || pixels.height() != CURSOR_SIZE) {
-        pixels = resize_lanczos3(pixels, CURSOR_SIZE, CURSOR_SIZE);
-    }
-    return pixels;
+    if (pixels->width() == CURSOR_SIZE && pixels->height() == CURSOR_SIZE) return *pixels;
+    return resize_lanczos3(*pixels, CURSOR_SIZE, CURSOR_SIZE);
 }
 
 std::vector<std::uint8_t> read_whole(const std::filesystem::path& path) {
@@ -91,8 +63,8 @@ bool write_animation(const std::vector<AnimationFrame>& frames, const std::files
         const auto png = temporary.create(".png");
         const EncodedFile encoded = encode_image(image, "PNG");
         if (!encoded.ok()) throw std::runtime_error(encoded.error);
-        write_file(png, encoded.bytes);
-        if (!image_to_cursor(png, cursor, hot_x, hot_y)) {
+        write_temporary_file(png, encoded.bytes);
+        if (!detail::image_to_temporary_cursor(png, cursor, hot_x, hot_y)) {
             diagnostic("创建临时 CUR 文件失败: " + path_text(png));
             return false;
         }

@@ -4,6 +4,7 @@
 #include "engine/formats/cur_writer.h"
 #include "engine/formats/resample.h"
 #include "engine/image_io.h"
+#include "engine/temporary_files.h"
 #include "platform/files.h"
 
 #include <exception>
@@ -23,8 +24,10 @@ std::uint16_t hot_spot_field(std::int64_t value, const char* axis) {
     return static_cast<std::uint16_t>(value);
 }
 
+enum class Target { lasting, temporary };
+
 void convert(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path, std::int64_t hot_x,
-             std::int64_t hot_y) {
+             std::int64_t hot_y, Target target) {
     ImageResult decoded = decode_image(image_path, CURSOR_SIZE);
     if (!decoded.ok()) throw std::runtime_error(decoded.error);
     DecodedImage& image = decoded.image;
@@ -43,7 +46,9 @@ void convert(const std::filesystem::path& image_path, const std::filesystem::pat
 
     const EncodedFile file = encode_cur(pixels, hot_spot_field(hot_x, "x"), hot_spot_field(hot_y, "y"));
     if (!file.ok()) throw std::runtime_error(file.error);
-    if (const auto error = platform::write_file_atomically(cursor_path, file.bytes)) {
+    if (target == Target::temporary) {
+        write_temporary_file(cursor_path, file.bytes);
+    } else if (const auto error = platform::write_file_atomically(cursor_path, file.bytes)) {
         throw std::runtime_error("cannot write " + path_text(cursor_path) + ": " + error->message);
     }
     diagnostic("光标文件已保存: " + path_text(cursor_path));
@@ -51,18 +56,28 @@ void convert(const std::filesystem::path& image_path, const std::filesystem::pat
                std::to_string(hot_x) + ", " + std::to_string(hot_y) + ")");
 }
 
-}  // namespace
-
-bool image_to_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
-                     std::int64_t hot_x, std::int64_t hot_y) {
+bool convert_reporting_failure(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
+                               std::int64_t hot_x, std::int64_t hot_y, Target target) {
     try {
-        convert(image_path, cursor_path, hot_x, hot_y);
+        convert(image_path, cursor_path, hot_x, hot_y, target);
         return true;
     } catch (const std::exception& error) {
         diagnostic(std::string("图片转换失败: ") + error.what());
         report_error("image_to_cursor", error.what());
         return false;
     }
+}
+
+}  // namespace
+
+bool image_to_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
+                     std::int64_t hot_x, std::int64_t hot_y) {
+    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, Target::lasting);
+}
+
+bool detail::image_to_temporary_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
+                                       std::int64_t hot_x, std::int64_t hot_y) {
+    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, Target::temporary);
 }
 
 }  // namespace quorvel

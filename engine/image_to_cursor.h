@@ -15,4 +15,13 @@ inline constexpr int CURSOR_SIZE = 32;
 bool image_to_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
                      std::int64_t hot_x = 0, std::int64_t hot_y = 0);
 
+namespace detail {
+
+// The same into a file made by TemporaryFiles, which is filled in place and
+// not flushed to the disk (for the frames of an animated cursor).
+bool image_to_temporary_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
+                               std::int64_t hot_x, std::int64_t hot_y);
+
+}  // namespace detail
+
 }  // namespace quorvel

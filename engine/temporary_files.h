@@ -1,0 +1,36 @@
+#pragma once
+
+// The temporary files of one engine call: created under fresh names in the
+// system temporary folder, and all removed when the call ends, however it ends.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+class TemporaryFiles {
+public:
+    TemporaryFiles() = default;
+    TemporaryFiles(const TemporaryFiles&) = delete;
+    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+    ~TemporaryFiles();
+
+    // A new empty file whose name ends in `suffix`; throws std::runtime_error.
+    std::filesystem::path create(std::string_view suffix);
+
+    static void remove(const std::filesystem::path& path);
+
+private:
+    std::vector<std::filesystem::path> paths_;
+};
+
+// Fills a file made by TemporaryFiles::create; throws std::runtime_error.
+// Nothing is flushed to the disk: the file is gone before the call returns,
+// so it need not survive a crash, and flushing each one would cost more than
+// all the work on its pixels.
+void write_temporary_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace quorvel
