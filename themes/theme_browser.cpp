@@ -67,7 +67,7 @@ void ThemeBrowser::add_theme_item(const std::string& theme_name, const CursorFil
 
     // An unreadable hand file leaves the tile without a picture; only a
     // failure while drawing shrinks it.
-    const QPixmap hand(qstring_of(*cursor_files.find("hand")));
+    const QImage hand(qstring_of(*cursor_files.find("hand")));
     if (!hand.isNull()) {
         try {
             item->setIcon(QIcon(draw_theme_thumbnail(hand, display_name, theme_description(display_name))));

@@ -5,10 +5,10 @@
 
 namespace {
 
-QPixmap filled(int width, int height, QColor colour) {
-    QPixmap pixmap(width, height);
-    pixmap.fill(colour);
-    return pixmap;
+QImage filled(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
 }
 
 // Whether any pixel in the rows [top, bottom) has exactly `colour`.
