@@ -116,9 +116,10 @@ void QuorvelGUI::build_widgets() {
     restore_cursor_btn = add_button(this, cursor_layout, "restore_cursor_btn", QStringLiteral("🔄 恢复默认光标"),
                                     get_button_style(), &QuorvelGUI::restore_default_cursor);
     image_to_cursor_btn = add_button(this, cursor_layout, "image_to_cursor_btn", QStringLiteral("🖼️ 图片转光标文件"),
-                                     get_button_style(), nullptr);
+                                     get_button_style(), &QuorvelGUI::convert_image_to_cursor);
     create_animated_cursor_btn = add_button(this, cursor_layout, "create_animated_cursor_btn",
-                                            QStringLiteral("🎞️ 动图转动态光标文件"), get_button_style(), nullptr);
+                                            QStringLiteral("🎞️ 动图转动态光标文件"), get_button_style(),
+                                            &QuorvelGUI::convert_gif_to_animated_cursor);
     // A lone "&" in a group title marks a keyboard mnemonic and would show as
     // an underlined blank; doubled, the title reads "鼠标 & 光标" on screen.
     add_group(function_layout, "cursor_group", QStringLiteral("鼠标 && 光标"), cursor_layout, get_groupbox_style());

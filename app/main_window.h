@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
+class ImagePreviewWidget;
 class QLabel;
 class QPushButton;
 
@@ -37,11 +39,16 @@ public:
     QPushButton* change_file_icon_btn = nullptr;
     QPushButton* theme_cursor_btn = nullptr;
 
+    // The preview of the running hot-spot dialog; empty once it has closed.
+    QPointer<ImagePreviewWidget> preview_widget;
+
 public slots:
     void restart_application();
     void open_work_directory();
     void set_custom_cursor();
     void restore_default_cursor();
+    void convert_image_to_cursor();
+    void convert_gif_to_animated_cursor();
     void show_cursor_themes();
 
 private:

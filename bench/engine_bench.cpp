@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,13 +32,23 @@ namespace {
 
 constexpr int RUNS = 5;
 
-double best_milliseconds(const std::function<void()>& work) {
-    double best = 1e300;
+// Wall-clock time, and the processor time of this process, which a machine
+// busy with other work disturbs far less.
+struct Timing {
+    double wall_ms = 1e300;
+    double cpu_ms = 1e300;
+};
+
+Timing best_of_runs(const std::function<void()>& work) {
+    Timing best;
     for (int run = 0; run < RUNS; ++run) {
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpu_start = std::clock();
         work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        const double cpu = static_cast<double>(std::clock() - cpu_start) * 1000.0 / CLOCKS_PER_SEC;
+        const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
+        best.wall_ms = std::min(best.wall_ms, wall.count());
+        best.cpu_ms = std::min(best.cpu_ms, cpu);
     }
     return best;
 }
@@ -58,9 +69,12 @@ QImage photo(int width, int height, QImage::Format format) {
     return image;
 }
 
-void report(const char* what, double measured, const char* reference, double baseline, double target) {
-    std::printf("%-44s %8.1f ms | %-30s %8.1f ms | ratio %.2f (target <= %.1f)\n", what, measured, reference, baseline,
-                measured / baseline, target);
+void report(const char* what, Timing measured, const char* reference, Timing baseline, double target) {
+    std::printf("%s vs %s (target <= %.1f)\n", what, reference, target);
+    std::printf("    wall %8.1f ms / %8.1f ms   ratio %.2f\n", measured.wall_ms, baseline.wall_ms,
+                measured.wall_ms / baseline.wall_ms);
+    std::printf("    cpu  %8.1f ms / %8.1f ms   ratio %.2f\n", measured.cpu_ms, baseline.cpu_ms,
+                measured.cpu_ms / baseline.cpu_ms);
 }
 
 // The engine's progress lines would drown the figures.
@@ -87,21 +101,21 @@ int main(int argc, char** argv) {
     photo(6000, 4000, QImage::Format_RGB32).save(QString::fromStdString(jpeg.string()), "JPEG", 90);
     photo(4000, 4000, QImage::Format_ARGB32).save(QString::fromStdString(png.string()), "PNG");
 
-    const double jpeg_decode = best_milliseconds([&] {
+    const Timing jpeg_decode = best_of_runs([&] {
         QImageReader reader(QString::fromStdString(jpeg.string()));
         reader.setScaledSize(QSize(750, 500));
         if (reader.read().isNull()) std::abort();
     });
-    const double jpeg_cursor = best_milliseconds([&] {
+    const Timing jpeg_cursor = best_of_runs([&] {
         QuietOutput quiet;
         if (!image_to_cursor(jpeg, cursor)) std::abort();
     });
     report("image_to_cursor, 6000x4000 JPEG", jpeg_cursor, "decoding it at 1/8 scale", jpeg_decode, 1.5);
 
-    const double png_decode = best_milliseconds([&] {
+    const Timing png_decode = best_of_runs([&] {
         if (QImage(QString::fromStdString(png.string())).isNull()) std::abort();
     });
-    const double png_cursor = best_milliseconds([&] {
+    const Timing png_cursor = best_of_runs([&] {
         QuietOutput quiet;
         if (!image_to_cursor(png, cursor)) std::abort();
     });
@@ -110,12 +124,12 @@ int main(int argc, char** argv) {
     std::vector<AnimationFrame> frames;
     const RgbaImage frame = to_rgba(photo(480, 270, QImage::Format_ARGB32));
     for (int k = 0; k < 100; ++k) frames.push_back(frame);
-    const double resizing = best_milliseconds([&] {
+    const Timing resizing = best_of_runs([&] {
         for (const auto& f : frames) {
             if (resize_lanczos3(std::get<RgbaImage>(f), 32, 32).empty()) std::abort();
         }
     });
-    const double animating = best_milliseconds([&] {
+    const Timing animating = best_of_runs([&] {
         QuietOutput quiet;
         if (!create_animated_cursor(frames, animation)) std::abort();
     });

@@ -69,13 +69,27 @@ std::string resized_mode(const DecodedImage& image) {
 }
 
 RgbaImage to_rgba(const QImage& image) {
-    const QImage rgba = image.format() == QImage::Format_RGBA8888 ? image : image.convertToFormat(QImage::Format_RGBA8888);
-    RgbaImage out(rgba.width(), rgba.height());
-    const auto row_bytes = static_cast<std::size_t>(rgba.width()) * 4;
-    for (int y = 0; y < rgba.height(); ++y) {
-        std::memcpy(out.bytes().data() + static_cast<std::size_t>(y) * row_bytes, rgba.constScanLine(y), row_bytes);
+    const auto width = static_cast<std::size_t>(image.width());
+    std::vector<std::uint8_t> bytes(width * static_cast<std::size_t>(image.height()) * 4);
+    std::uint8_t* out = bytes.data();
+    // What Qt decodes most images to is converted in one pass, without a
+    // second full-size copy: large photographs make this count.
+    if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32) {
+        const bool opaque = image.format() == QImage::Format_RGB32;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (std::size_t x = 0; x < width; ++x, out += 4) {
+                out[0] = static_cast<std::uint8_t>(qRed(line[x]));
+                out[1] = static_cast<std::uint8_t>(qGreen(line[x]));
+                out[2] = static_cast<std::uint8_t>(qBlue(line[x]));
+                out[3] = static_cast<std::uint8_t>(opaque ? 255 : qAlpha(line[x]));
+            }
+        }
+    } else {
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+        for (int y = 0; y < rgba.height(); ++y, out += width * 4) std::memcpy(out, rgba.constScanLine(y), width * 4);
     }
-    return out;
+    return RgbaImage::adopt(image.width(), image.height(), std::move(bytes));
 }
 
 QImage to_qimage(const RgbaImage& image) {

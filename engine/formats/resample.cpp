@@ -5,6 +5,10 @@
 #include <numbers>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace quorvel {
 
 namespace {
@@ -48,6 +52,40 @@ std::vector<Contribution> contributions(int source_size, int target_size) {
     return all;
 }
 
+// Sums one output column for a band of ROWS_AT_ONCE premultiplied source
+// rows, `row_floats` apart. The rows' sums do not depend on each other, so
+// they are computed side by side: one sum alone waits for each addition to
+// finish before the next, and was the slowest part of shrinking large
+// animation frames. Each sum adds its terms in the same order on both paths,
+// so which path runs never changes a result.
+constexpr int ROWS_AT_ONCE = 4;
+
+void weigh_band(const Contribution& c, const float* band, std::size_t row_floats, float (&sums)[ROWS_AT_ONCE][4]) {
+    const float* p = band + static_cast<std::size_t>(c.first) * 4;
+#if defined(__SSE2__) || defined(_M_X64)
+    __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
+    for (std::size_t k = 0; k < c.weights.size(); ++k, p += 4) {
+        const __m128 w = _mm_set1_ps(c.weights[k]);
+        s0 = _mm_add_ps(s0, _mm_mul_ps(_mm_loadu_ps(p), w));
+        s1 = _mm_add_ps(s1, _mm_mul_ps(_mm_loadu_ps(p + row_floats), w));
+        s2 = _mm_add_ps(s2, _mm_mul_ps(_mm_loadu_ps(p + 2 * row_floats), w));
+        s3 = _mm_add_ps(s3, _mm_mul_ps(_mm_loadu_ps(p + 3 * row_floats), w));
+    }
+    _mm_storeu_ps(sums[0], s0);
+    _mm_storeu_ps(sums[1], s1);
+    _mm_storeu_ps(sums[2], s2);
+    _mm_storeu_ps(sums[3], s3);
+#else
+    for (auto& row : sums) std::fill_n(row, 4, 0.0f);
+    for (std::size_t k = 0; k < c.weights.size(); ++k, p += 4) {
+        for (int r = 0; r < ROWS_AT_ONCE; ++r) {
+            const float* q = p + static_cast<std::size_t>(r) * row_floats;
+            for (int ch = 0; ch < 4; ++ch) sums[r][ch] += q[ch] * c.weights[k];
+        }
+    }
+#endif
+}
+
 }  // namespace
 
 RgbaImage resize_lanczos3(const RgbaImage& source, int width, int height) {
@@ -58,27 +96,32 @@ RgbaImage resize_lanczos3(const RgbaImage& source, int width, int height) {
     const auto rows = contributions(source_height, height);
     const auto pixels = source.bytes();
 
-    // Horizontal pass into premultiplied floats, one source row at a time.
-    std::vector<float> premultiplied(static_cast<std::size_t>(source_width) * 4);
+    // Horizontal pass into premultiplied floats, ROWS_AT_ONCE source rows at
+    // a time (rows past the bottom stay zero and are not stored).
+    const std::size_t row_floats = static_cast<std::size_t>(source_width) * 4;
+    std::vector<float> premultiplied(row_floats * ROWS_AT_ONCE);
     std::vector<float> between(static_cast<std::size_t>(source_height) * static_cast<std::size_t>(width) * 4);
-    for (int y = 0; y < source_height; ++y) {
-        const std::uint8_t* in = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(source_width) * 4;
-        for (std::size_t x = 0; x < static_cast<std::size_t>(source_width); ++x) {
-            const float alpha = in[x * 4 + 3] / 255.0f;
-            premultiplied[x * 4] = in[x * 4] * alpha;
-            premultiplied[x * 4 + 1] = in[x * 4 + 1] * alpha;
-            premultiplied[x * 4 + 2] = in[x * 4 + 2] * alpha;
-            premultiplied[x * 4 + 3] = in[x * 4 + 3];
-        }
-        float* out = between.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
-        for (const Contribution& c : columns) {
-            float sum[4] = {0, 0, 0, 0};
-            const float* p = premultiplied.data() + static_cast<std::size_t>(c.first) * 4;
-            for (std::size_t k = 0; k < c.weights.size(); ++k) {
-                for (int ch = 0; ch < 4; ++ch) sum[ch] += p[k * 4 + static_cast<std::size_t>(ch)] * c.weights[k];
+    for (int top = 0; top < source_height; top += ROWS_AT_ONCE) {
+        const int rows_here = std::min(ROWS_AT_ONCE, source_height - top);
+        if (rows_here < ROWS_AT_ONCE) std::fill(premultiplied.begin(), premultiplied.end(), 0.0f);
+        for (int r = 0; r < rows_here; ++r) {
+            const std::uint8_t* in = pixels.data() + static_cast<std::size_t>(top + r) * row_floats;
+            float* out = premultiplied.data() + static_cast<std::size_t>(r) * row_floats;
+            for (std::size_t x = 0; x < static_cast<std::size_t>(source_width); ++x) {
+                const float alpha = in[x * 4 + 3] / 255.0f;
+                out[x * 4] = in[x * 4] * alpha;
+                out[x * 4 + 1] = in[x * 4 + 1] * alpha;
+                out[x * 4 + 2] = in[x * 4 + 2] * alpha;
+                out[x * 4 + 3] = in[x * 4 + 3];
             }
-            std::copy(sum, sum + 4, out);
-            out += 4;
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            float sums[ROWS_AT_ONCE][4];
+            weigh_band(columns[i], premultiplied.data(), row_floats, sums);
+            for (int r = 0; r < rows_here; ++r) {
+                const std::size_t at = static_cast<std::size_t>(top + r) * static_cast<std::size_t>(width) + i;
+                std::copy_n(sums[r], 4, between.data() + at * 4);
+            }
         }
     }
 

@@ -24,6 +24,9 @@ public:
     RgbaImage() = default;
     // Every pixel starts as `fill`. Sizes below zero count as zero.
     RgbaImage(int width, int height, Rgba fill = {});
+    // Takes over `bytes`, laid out as bytes() describes; an image of
+    // width x height pixels needs exactly width * height * 4 of them.
+    static RgbaImage adopt(int width, int height, std::vector<std::uint8_t> bytes);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -13,7 +13,7 @@
 
 namespace quorvel::testing {
 
-struct PngSpec {
+struct PngParts {
     std::uint32_t width, height;
     std::uint8_t depth, colour, interlace = 0;
     std::vector<std::uint8_t> raw;  // filtered rows, each with its filter byte
@@ -32,15 +32,15 @@ inline void put_png_chunk(std::vector<std::uint8_t>& out, std::string_view type,
     put_be(out, zlib::crc32(typed));
 }
 
-inline std::vector<std::uint8_t> png_file(const PngSpec& spec) {
+inline std::vector<std::uint8_t> png_file(const PngParts& parts) {
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
-    put_be(header, spec.width);
-    put_be(header, spec.height);
-    header.insert(header.end(), {spec.depth, spec.colour, 0, 0, spec.interlace});
+    put_be(header, parts.width);
+    put_be(header, parts.height);
+    header.insert(header.end(), {parts.depth, parts.colour, 0, 0, parts.interlace});
     put_png_chunk(out, "IHDR", header);
-    for (const auto& [type, body] : spec.extra) put_png_chunk(out, type, body);
-    put_png_chunk(out, "IDAT", zlib::compress(spec.raw));
+    for (const auto& [type, body] : parts.extra) put_png_chunk(out, type, body);
+    put_png_chunk(out, "IDAT", zlib::compress(parts.raw));
     put_png_chunk(out, "IEND", {});
     return out;
 }

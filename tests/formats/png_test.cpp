@@ -7,7 +7,7 @@
 using namespace quorvel;
 using quorvel::testing::gradient_image;
 using quorvel::testing::png_file;
-using quorvel::testing::PngSpec;
+using quorvel::testing::PngParts;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -38,7 +38,7 @@ TEST(Png, WrittenImagesReadBackExactly) {
 TEST(Png, ReadsEveryColourTypeFilterAndInterlacing) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngParts parts;
         RgbaImage expected;
     };
     const Rgba red{255, 0, 0, 255}, clear_green{0, 255, 0, 0}, blue{0, 0, 255, 255};
@@ -67,18 +67,18 @@ TEST(Png, ReadsEveryColourTypeFilterAndInterlacing) {
          image_of(1, 1, {{1, 2, 3, 4}})},
     };
     for (const Case& c : cases) {
-        const auto decoded = decode_png(png_file(c.spec), 1024, NO_LIMIT);
+        const auto decoded = decode_png(png_file(c.parts), 1024, NO_LIMIT);
         ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error;
         EXPECT_EQ(decoded.image, c.expected) << c.name;
     }
 }
 
 TEST(Png, RefusesDamagedImagesAndSizesBeyondTheLimits) {
-    const PngSpec good{2, 2, 8, 6, 0, Bytes(18, 0)};
+    const PngParts good{2, 2, 8, 6, 0, Bytes(18, 0)};
     auto with = [&](auto change) {
-        PngSpec spec = good;
-        change(spec);
-        return png_file(spec);
+        PngParts parts = good;
+        change(parts);
+        return png_file(parts);
     };
     Bytes bad_crc = png_file(good);
     bad_crc[20] ^= 1;
@@ -87,16 +87,16 @@ TEST(Png, RefusesDamagedImagesAndSizesBeyondTheLimits) {
         {"no signature", Bytes(whole.begin() + 1, whole.end())},
         {"cut short", Bytes(whole.begin(), whole.end() - 20)},
         {"checksum", bad_crc},
-        {"too few pixel bytes", with([](PngSpec& s) { s.raw.resize(10); })},
-        {"too many pixel bytes", with([](PngSpec& s) { s.raw.resize(19); })},
-        {"unknown filter", with([](PngSpec& s) { s.raw[9] = 5; })},
-        {"RGB of 4 bits", with([](PngSpec& s) { s.colour = 2, s.depth = 4; })},
-        {"unknown colour type", with([](PngSpec& s) { s.colour = 5; })},
-        {"unknown interlacing", with([](PngSpec& s) { s.interlace = 2; })},
-        {"zero width", with([](PngSpec& s) { s.width = 0; })},
-        {"palette missing", with([](PngSpec& s) { s.colour = 3, s.raw = Bytes(6, 0); })},
-        {"unknown critical chunk", with([](PngSpec& s) { s.extra = {{"ABCD", {}}}; })},
-        {"50000 x 50000", with([](PngSpec& s) { s.width = s.height = 50000; })},
+        {"too few pixel bytes", with([](PngParts& s) { s.raw.resize(10); })},
+        {"too many pixel bytes", with([](PngParts& s) { s.raw.resize(19); })},
+        {"unknown filter", with([](PngParts& s) { s.raw[9] = 5; })},
+        {"RGB of 4 bits", with([](PngParts& s) { s.colour = 2, s.depth = 4; })},
+        {"unknown colour type", with([](PngParts& s) { s.colour = 5; })},
+        {"unknown interlacing", with([](PngParts& s) { s.interlace = 2; })},
+        {"zero width", with([](PngParts& s) { s.width = 0; })},
+        {"palette missing", with([](PngParts& s) { s.colour = 3, s.raw = Bytes(6, 0); })},
+        {"unknown critical chunk", with([](PngParts& s) { s.extra = {{"ABCD", {}}}; })},
+        {"50000 x 50000", with([](PngParts& s) { s.width = s.height = 50000; })},
     };
     for (const auto& [name, file] : cases) {
         const auto decoded = decode_png(file, 1024, NO_LIMIT);

@@ -1,0 +1,156 @@
+// GIF to animated cursor on a long, large GIF (300 frames of 1000 x 1000):
+// the peak resident memory of the whole conversion, and its time against the
+// time Qt takes to decode the same GIF's frames alone, both measured here.
+// Targets: under 150 MB, and at most 1.5 times Qt's time.
+//
+// Usage: gif_bench [frames] [side]
+
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "engine/diagnostics.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/gif_writer.h"
+#include "tests/support/temp_folder.h"
+
+#include <QApplication>
+#include <QImageReader>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A palette of smooth ramps, and frames of moving rings with a sprinkle of
+// noise, so the LZW stream is neither trivial nor random.
+void write_benchmark_gif(const fs::path& path, int frames, int side) {
+    std::vector<quorvel::testing::GifColour> palette(256);
+    for (int i = 0; i < 256; ++i) {
+        palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                                                static_cast<std::uint8_t>((i * 7) & 0xff)};
+    }
+    quorvel::testing::GifWriter writer(path, side, side, palette);
+    std::uint32_t noise = 2463534242u;
+    quorvel::testing::GifFrame frame{0, 0, side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side), 1};
+    for (int f = 0; f < frames; ++f) {
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const int dx = x - side / 2 - f, dy = y - side / 2 + f / 2;
+                auto index = static_cast<std::uint8_t>(((dx * dx + dy * dy) >> 8) + f);
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                if ((noise & 15) == 0) index = static_cast<std::uint8_t>(noise >> 24);
+                frame.indices[static_cast<std::size_t>(y) * side + x] = index;
+            }
+        }
+        writer.add(frame);
+    }
+    writer.finish();
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double qt_decode_seconds(const fs::path& gif, int expected_frames) {
+    const auto start = Clock::now();
+    QImageReader reader(QString::fromStdString(gif.string()));
+    int decoded = 0;
+    QImage frame;
+    while (reader.read(&frame)) ++decoded;
+    const double elapsed = seconds_since(start);
+    if (decoded != expected_frames) std::printf("warning: Qt decoded %d frames, not %d\n", decoded, expected_frames);
+    return elapsed;
+}
+
+// The peak resident size is reset, so what is read later is the peak since.
+void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double peak_memory_mb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return -1;
+}
+
+// Answers the two choosers with the GIF and the save path; notes the boxes.
+class AnsweringDialogs : public quorvel::Dialogs {
+public:
+    std::deque<QString> paths;
+    QString last_box;
+
+    void information(QWidget*, const QString& title, const QString&) override { last_box = title; }
+    void warning(QWidget*, const QString& title, const QString&) override { last_box = title; }
+    void critical(QWidget*, const QString& title, const QString& text) override { last_box = title + ": " + text; }
+    Button question(QWidget*, const QString&, const QString&, QMessageBox::StandardButtons, Button) override {
+        return QMessageBox::No;
+    }
+    QString open_file_name(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+    QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+    QString existing_directory(QWidget*, const QString&, const QString&) override { return next(); }
+
+private:
+    QString next() {
+        if (paths.empty()) return {};
+        QString path = paths.front();
+        paths.pop_front();
+        return path;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int frames = argc > 1 ? std::stoi(argv[1]) : 300;
+    const int side = argc > 2 ? std::stoi(argv[2]) : 1000;
+    QApplication app(argc, argv);
+
+    quorvel::testing::TempFolder root;
+    const fs::path gif = root / "long.gif";
+    auto start = Clock::now();
+    write_benchmark_gif(gif, frames, side);
+    std::printf("GIF: %d frames of %dx%d, %.1f MB, written in %.1f s\n", frames, side, side,
+                static_cast<double>(fs::file_size(gif)) / 1e6, seconds_since(start));
+
+    quorvel::testing::FakePlatform os;
+    os.executable = root / "quorvel";
+    os.temp = root.path();
+    os.home = root.path();
+    quorvel::platform::ScopedOverride use_os(os);
+    AnsweringDialogs dialogs;
+    quorvel::ScopedDialogs use_dialogs(dialogs);
+
+    double best_qt = 1e9, best_conversion = 1e9, peak_mb = 0;
+    for (int round = 0; round < 2; ++round) {
+        best_qt = std::min(best_qt, qt_decode_seconds(gif, frames));
+
+        quorvel::DiagnosticCapture quiet;
+        QuorvelGUI window;
+        dialogs.paths = {QString::fromStdString(gif.string()), QString::fromStdString((root / "long.ani").string())};
+        reset_peak_memory();
+        start = Clock::now();
+        window.convert_gif_to_animated_cursor();
+        best_conversion = std::min(best_conversion, seconds_since(start));
+        peak_mb = std::max(peak_mb, peak_memory_mb());
+        if (dialogs.last_box != QStringLiteral("成功")) {
+            std::fprintf(stderr, "conversion failed: %s\n", dialogs.last_box.toStdString().c_str());
+            return 1;
+        }
+    }
+
+    const double ratio = best_conversion / best_qt;
+    std::printf("Qt decoding the frames alone: %.2f s\n", best_qt);
+    std::printf("whole conversion:             %.2f s\n", best_conversion);
+    std::printf("time ratio:                   %.2f (target at most 1.5) %s\n", ratio, ratio <= 1.5 ? "ok" : "MISSED");
+    std::printf("peak resident memory:         %.1f MB (target under 150) %s\n", peak_mb,
+                peak_mb < 150 ? "ok" : "MISSED");
+    return 0;
+}

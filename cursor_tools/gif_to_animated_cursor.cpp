@@ -1,0 +1,82 @@
+// "🎞️ 动图转动态光标文件": every frame of a GIF becomes a frame of an animated
+// cursor, shown for 100 ms with its hot spot in the middle.
+
+#include "app/application_paths.h"
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "cursor_tools/cursor_frames.h"
+#include "cursor_tools/output_folder.h"
+#include "cursor_tools/status_activity.h"
+#include "engine/animated_cursor.h"
+#include "engine/diagnostics.h"
+
+#include <exception>
+
+namespace fs = std::filesystem;
+using quorvel::dialogs;
+using quorvel::diagnostic;
+
+namespace {
+
+constexpr std::uint32_t frame_delay = 100;  // milliseconds, whatever the GIF says
+constexpr std::int64_t frame_centre = 16;
+
+// Shows the failure's text on the console, then in a critical box.
+void report_failure(QWidget* parent, const std::string& console_prefix, const QString& box_prefix,
+                    const std::string& error) {
+    diagnostic(console_prefix + error);
+    dialogs().critical(parent, QStringLiteral("错误"), box_prefix + QString::fromStdString(error));
+}
+
+}  // namespace
+
+void QuorvelGUI::convert_gif_to_animated_cursor() {
+    try {
+        const QString gif_path = dialogs().open_file_name(this, QStringLiteral("选择GIF动图文件"), QString(),
+                                                          QStringLiteral("GIF文件 (*.gif)"));
+        if (gif_path.isEmpty()) {
+            diagnostic("用户取消了选择GIF文件");
+            return;
+        }
+        const fs::path output_folder = quorvel::cursor_tools::prepare_output_folder(*this);
+        fs::path preset_name = quorvel::path_of(gif_path).stem();
+        preset_name += ".ani";
+        const QString save_path =
+            dialogs().save_file_name(this, QStringLiteral("保存动态光标文件"),
+                                     quorvel::qstring_of(output_folder / preset_name), QStringLiteral("动画光标文件 (*.ani)"));
+        if (save_path.isEmpty()) {
+            diagnostic("用户取消了保存");
+            return;
+        }
+
+        quorvel::cursor_tools::StatusActivity activity(*this, QStringLiteral("正在将GIF转换为动态光标..."));
+        try {
+            auto [frames, error] = quorvel::cursor_tools::take_cursor_frames(quorvel::path_of(gif_path));
+            if (!error.empty()) {
+                report_failure(this, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), error);
+                return;
+            }
+            if (frames.size() < 2) {
+                dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("GIF文件至少需要2帧才能创建动画光标"));
+                return;
+            }
+            const auto frame_count = frames.size();
+            diagnostic("提取到 " + std::to_string(frame_count) + " 帧");
+
+            const fs::path save = quorvel::path_of(save_path);
+            if (quorvel::create_animated_cursor(frames, save, frame_centre, frame_centre, frame_delay)) {
+                dialogs().information(this, QStringLiteral("成功"),
+                                      QStringLiteral("GIF转换为动态光标成功！\n输入文件: %1\n输出文件: %2\n帧数: %3\n保存位置: %4")
+                                          .arg(quorvel::qstring_of(quorvel::path_of(gif_path).filename()),
+                                               quorvel::qstring_of(save.filename()), QString::number(frame_count),
+                                               quorvel::qstring_of(save.parent_path())));
+            } else {
+                dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("GIF转换为动态光标失败"));
+            }
+        } catch (const std::exception& error) {
+            report_failure(this, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), error.what());
+        }
+    } catch (const std::exception& error) {
+        report_failure(this, "转换过程出错: ", QStringLiteral("转换过程中发生错误:\n"), error.what());
+    }
+}

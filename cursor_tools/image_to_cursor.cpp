@@ -1,0 +1,68 @@
+// "🖼️ 图片转光标文件": an image becomes a 32 x 32 cursor whose hot spot the user
+// clicks on a preview.
+
+#include "app/application_paths.h"
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "cursor_tools/hotspot_dialog.h"
+#include "cursor_tools/image_preview_widget.h"
+#include "cursor_tools/output_folder.h"
+#include "cursor_tools/status_activity.h"
+#include "engine/image_to_cursor.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+using quorvel::dialogs;
+
+namespace {
+
+// Makes the save folder exist and proves it writable; otherwise tells the user
+// why not, on `parent`, and returns false.
+bool prepare_save_folder(QWidget* parent, const fs::path& save_dir) {
+    std::error_code error;
+    fs::create_directories(save_dir, error);
+    if (error) {
+        dialogs().critical(parent, QStringLiteral("错误"),
+                           QStringLiteral("保存文件时发生错误:\n%1").arg(QString::fromStdString(error.message())));
+        return false;
+    }
+    const auto refused = quorvel::platform::probe_write(save_dir / ".test_write_permission", "test");
+    if (!refused) return true;
+    if (refused->access_denied) {
+        dialogs().warning(parent, QStringLiteral("权限错误"),
+                          QStringLiteral("没有权限写入目录: %1\n请尝试保存到桌面或文档文件夹。").arg(quorvel::qstring_of(save_dir)));
+        return false;
+    }
+    dialogs().critical(parent, QStringLiteral("错误"),
+                       QStringLiteral("保存文件时发生错误:\n%1").arg(QString::fromStdString(refused->message)));
+    return false;
+}
+
+}  // namespace
+
+void QuorvelGUI::convert_image_to_cursor() {
+    const QString image_path = dialogs().open_file_name(this, QStringLiteral("选择图片文件"), QString(),
+                                                        QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp)"));
+    if (image_path.isEmpty()) return;
+
+    const fs::path output_folder = quorvel::cursor_tools::prepare_output_folder(*this);
+    const QString save_path = dialogs().save_file_name(this, QStringLiteral("保存光标文件"),
+                                                       quorvel::qstring_of(output_folder / "cursor.cur"),
+                                                       QStringLiteral("光标文件 (*.cur)"));
+    if (save_path.isEmpty()) return;
+
+    HotspotDialog dialog(image_path, this);
+    preview_widget = dialog.preview_widget;
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QPoint hot_spot = dialog.hot_spot();
+
+    quorvel::cursor_tools::StatusActivity activity(*this, QStringLiteral("正在转换图片..."));
+    const fs::path save = quorvel::path_of(save_path);
+    if (!prepare_save_folder(this, save.parent_path())) return;
+
+    if (quorvel::image_to_cursor(quorvel::path_of(image_path), save, hot_spot.x(), hot_spot.y())) {
+        dialogs().information(this, QStringLiteral("成功"), QStringLiteral("图片转换为光标成功！"));
+    } else {
+        dialogs().warning(this, QStringLiteral("失败"), QStringLiteral("图片转换为光标失败。"));
+    }
+}

@@ -1,0 +1,189 @@
+#include "cursor_tools/gif_reader.h"
+#include "engine/animated_cursor.h"
+#include "engine/formats/cursor_reader.h"
+#include "tests/cursor_tools/test_images.h"
+#include "tests/cursor_tools/tool_window.h"
+#include "tests/support/gif_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using quorvel::testing::GifFrame;
+using quorvel::testing::text_of;
+using quorvel::testing::ToolWindow;
+
+namespace {
+
+std::vector<std::uint8_t> bytes_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A `count`-frame animation on a 48 x 40 canvas: a square moving over a
+// transparent background, half the frames disposed to the background.
+void write_animation(const fs::path& path, int count) {
+    const std::vector<quorvel::testing::GifColour> palette{{0, 0, 0}, {250, 30, 30}, {30, 30, 250}, {240, 240, 240}};
+    std::vector<GifFrame> frames;
+    for (int i = 0; i < count; ++i) {
+        GifFrame frame{2 * i, i, 16, 16, std::vector<std::uint8_t>(256, static_cast<std::uint8_t>(1 + i % 3)),
+                       i % 2 ? 2 : 1};
+        frame.indices[0] = 0;
+        frame.transparent_index = 0;
+        frames.push_back(frame);
+    }
+    quorvel::testing::write_gif(path, 48, 40, palette, frames);
+}
+
+}  // namespace
+
+TEST(GifToAnimatedCursor, TurnsEveryFrameIntoACursorFrameAndReportsTheFiles) {
+    ToolWindow w;
+    const fs::path gif = w.root / "spin.gif";
+    write_animation(gif, 12);
+    const fs::path save = w.root / "saved" / "spin.ani";
+    fs::create_directories(save.parent_path());
+    w.dialogs.chosen_paths = {text_of(gif), text_of(save)};
+
+    w.window->convert_gif_to_animated_cursor();
+
+    ASSERT_EQ(w.dialogs.summary(), (QStringList{"open:选择GIF动图文件", "save:保存动态光标文件", "information:成功"}));
+    EXPECT_EQ(w.dialogs.shown[0].text, QString());
+    EXPECT_EQ(w.dialogs.shown[0].filter, QStringLiteral("GIF文件 (*.gif)"));
+    EXPECT_EQ(w.dialogs.shown[1].text, text_of(w.work_dir() / "Output" / "spin.ani"));
+    EXPECT_EQ(w.dialogs.shown[1].filter, QStringLiteral("动画光标文件 (*.ani)"));
+    EXPECT_EQ(w.dialogs.shown[2].text,
+              QStringLiteral("GIF转换为动态光标成功！\n输入文件: spin.gif\n输出文件: spin.ani\n帧数: 12\n保存位置: ") +
+                  text_of(save.parent_path()));
+    EXPECT_EQ(w.dialogs.shown[2].parent, w.window.get());
+    EXPECT_EQ(w.os.status_seen.value(0), QStringLiteral("正在将GIF转换为动态光标..."));
+    EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+    EXPECT_NE(w.handler_console().find("提取到 12 帧\n"), std::string::npos);
+
+    const auto read = quorvel::read_cursor_file(bytes_of(save));
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.file.frames.size(), 12u);
+    for (const auto& frame : read.file.frames) {
+        EXPECT_EQ(frame.image.width(), 32);
+        EXPECT_EQ(frame.hot_x, 16);
+        EXPECT_EQ(frame.hot_y, 16);
+    }
+    // 100 ms is 6 jiffies.
+    EXPECT_EQ(read.file.rates_jiffies, std::vector<std::uint32_t>(12, 6));
+}
+
+TEST(GifToAnimatedCursor, FramesReducedAsTheyAreTakenOutGiveTheFileTheFullFramesWould) {
+    ToolWindow w;
+    const fs::path gif = w.root / "spin.gif";
+    write_animation(gif, 5);
+    w.dialogs.chosen_paths = {text_of(gif), text_of(w.root / "reduced.ani")};
+    w.window->convert_gif_to_animated_cursor();
+
+    std::vector<quorvel::AnimationFrame> full_frames;
+    quorvel::cursor_tools::GifReader reader(gif);
+    while (reader.next_frame()) full_frames.emplace_back(reader.frame());
+    ASSERT_EQ(full_frames.size(), 5u);
+    ASSERT_TRUE(quorvel::create_animated_cursor(full_frames, w.root / "full.ani"));
+
+    EXPECT_EQ(bytes_of(w.root / "reduced.ani"), bytes_of(w.root / "full.ani"));
+}
+
+TEST(GifToAnimatedCursor, ProposesTheGifsNameWithAniAndCancelsQuietly) {
+    ToolWindow w;
+    w.window->status_label->setText("(untouched)");
+    w.window->convert_gif_to_animated_cursor();
+    EXPECT_EQ(w.handler_console(), "用户取消了选择GIF文件\n");
+
+    w.dialogs.chosen_paths = {text_of(w.root / "walk.cycle.gif")};
+    w.window->convert_gif_to_animated_cursor();
+    w.dialogs.chosen_paths = {text_of(w.root / ".gif")};
+    w.window->convert_gif_to_animated_cursor();
+
+    ASSERT_EQ(w.dialogs.shown.size(), 5u);
+    EXPECT_EQ(w.dialogs.shown[2].text, text_of(w.work_dir() / "Output" / "walk.cycle.ani"));
+    EXPECT_EQ(w.dialogs.shown[4].text, text_of(w.work_dir() / "Output" / ".gif.ani"));
+    EXPECT_EQ(w.handler_console(), "用户取消了选择GIF文件\n用户取消了保存\n用户取消了保存\n");
+    EXPECT_EQ(w.status(), QStringLiteral("(untouched)"));
+}
+
+TEST(GifToAnimatedCursor, FewerThanTwoFramesWarnAndWriteNothing) {
+    ToolWindow w;
+    const fs::path one_frame = w.root / "still.gif";
+    write_animation(one_frame, 1);
+    // A PNG named .gif opens by its content and is one frame too.
+    quorvel::testing::write_png(w.root / "photo.png", 20, 10);
+    fs::rename(w.root / "photo.png", w.root / "photo.gif");
+
+    for (const fs::path& gif : {one_frame, w.root / "photo.gif"}) {
+        w.dialogs.shown.clear();
+        w.dialogs.chosen_paths = {text_of(gif), text_of(w.root / "out.ani")};
+        w.window->convert_gif_to_animated_cursor();
+        ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("warning:警告")) << gif;
+        EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("GIF文件至少需要2帧才能创建动画光标"));
+        EXPECT_FALSE(fs::exists(w.root / "out.ani"));
+        EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+    }
+    EXPECT_EQ(w.handler_console(), "");
+}
+
+TEST(GifToAnimatedCursor, AGifCutInTheMiddleFailsWithItsReasonAndWritesNothing) {
+    ToolWindow w;
+    write_animation(w.root / "whole.gif", 6);
+    auto bytes = bytes_of(w.root / "whole.gif");
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(w.root / "cut.gif", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                              static_cast<std::streamsize>(bytes.size()));
+    w.dialogs.chosen_paths = {text_of(w.root / "cut.gif"), text_of(w.root / "out.ani")};
+
+    w.window->convert_gif_to_animated_cursor();
+
+    ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("critical:错误"));
+    const QString error = w.dialogs.shown.back().text.section('\n', 1);
+    EXPECT_TRUE(error.startsWith("Failed to read from given file (frame ")) << error.toStdString();
+    EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("处理GIF文件失败:\n") + error);
+    EXPECT_EQ(w.handler_console(), "处理GIF文件失败: " + error.toStdString() + "\n");
+    EXPECT_FALSE(fs::exists(w.root / "out.ani"));
+    EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+}
+
+TEST(GifToAnimatedCursor, AWriterFailureShowsItsOwnLinesAndTheWarning) {
+    ToolWindow w;
+    write_animation(w.root / "a.gif", 3);
+    w.dialogs.chosen_paths = {text_of(w.root / "a.gif"), text_of(w.root / "no-such-folder" / "a.ani")};
+
+    w.window->convert_gif_to_animated_cursor();
+
+    ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("warning:警告"));
+    EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("GIF转换为动态光标失败"));
+    EXPECT_NE(w.handler_console().find("提取到 3 帧\n"), std::string::npos);
+    EXPECT_NE(w.handler_console().find("创建动画光标失败: "), std::string::npos);
+    EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+}
+
+TEST(GifToAnimatedCursor, AWorkDirectoryThatCannotBeMadeAgainGivesWayToHomeForTheRestOfTheRun) {
+    ToolWindow w;
+    w.window->work_dir = QStringLiteral("/sys/quorvel-gone");
+    w.dialogs.chosen_paths = {text_of(w.root / "a.gif")};
+    w.window->convert_gif_to_animated_cursor();
+
+    EXPECT_EQ(w.window->work_dir, text_of(w.root / "home"));
+    EXPECT_EQ(w.dialogs.shown.back().text, text_of(w.root / "home" / "Output" / "a.ani"));
+    EXPECT_TRUE(fs::is_directory(w.root / "home" / "Output"));
+}
+
+TEST(GifToAnimatedCursor, AVanishedWorkDirectoryIsMadeAgainAndAnUnmakeableOutputFolderFallsBackToIt) {
+    ToolWindow w;
+    fs::remove_all(w.work_dir());
+    w.dialogs.chosen_paths = {text_of(w.root / "a.gif")};
+    w.window->convert_gif_to_animated_cursor();
+    EXPECT_EQ(w.dialogs.shown.back().text, text_of(w.work_dir() / "Output" / "a.ani"));
+    EXPECT_TRUE(fs::is_directory(w.work_dir() / "Output"));
+
+    fs::remove_all(w.work_dir() / "Output");
+    std::ofstream(w.work_dir() / "Output") << "a file in the folder's place";
+    w.dialogs.chosen_paths = {text_of(w.root / "a.gif")};
+    w.window->convert_gif_to_animated_cursor();
+    EXPECT_EQ(w.dialogs.shown.back().text, text_of(w.work_dir() / "a.ani"));
+    EXPECT_EQ(w.window->work_dir, text_of(w.work_dir()));
+}

@@ -1,0 +1,179 @@
+#include "cursor_tools/hotspot_dialog.h"
+#include "cursor_tools/image_preview_widget.h"
+#include "tests/cursor_tools/test_images.h"
+#include "tests/cursor_tools/tool_window.h"
+#include "tests/support/modal_driver.h"
+
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using quorvel::testing::click_button;
+using quorvel::testing::ModalDriver;
+using quorvel::testing::reject_dialog;
+using quorvel::testing::text_of;
+using quorvel::testing::ToolWindow;
+using quorvel::testing::write_png;
+
+namespace {
+
+const QString busy = QStringLiteral("(untouched)");
+
+std::vector<char> bytes_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The hot spot stored in a CUR file.
+QPoint hot_spot_of(const fs::path& cursor) {
+    const auto bytes = bytes_of(cursor);
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8; };
+    return {u16(10), u16(12)};
+}
+
+struct HotSpotCase {
+    const char* name;
+    std::optional<QPoint> press;  // on the 400 x 100 image, before the spins are set
+    QPoint spins;
+    QPoint written;
+};
+
+class ImageToCursorHotSpot : public ::testing::TestWithParam<HotSpotCase> {};
+
+}  // namespace
+
+TEST_P(ImageToCursorHotSpot, WritesTheCursorWithTheHotSpotTheDialogGave) {
+    const HotSpotCase& c = GetParam();
+    ToolWindow w;
+    const fs::path save = w.work_dir() / "Output" / "arrow.cur";
+    w.dialogs.chosen_paths = {write_png(w.root / "wide.png", 400, 100), text_of(save)};
+    ModalDriver modal;
+    modal.then([&](QWidget& modal_widget) {
+        auto& dialog = dynamic_cast<HotspotDialog&>(modal_widget);
+        EXPECT_EQ(w.window->preview_widget, dialog.preview_widget);
+        if (c.press) QTest::mouseClick(dialog.preview_widget, Qt::LeftButton, {}, *c.press);
+        dialog.hot_x_spin->setValue(c.spins.x());
+        dialog.hot_y_spin->setValue(c.spins.y());
+        click_button(dialog, QStringLiteral("确定"));
+    });
+
+    w.window->convert_image_to_cursor();
+
+    ASSERT_EQ(w.dialogs.summary(), (QStringList{"open:选择图片文件", "save:保存光标文件", "information:成功"}));
+    EXPECT_EQ(w.dialogs.shown[2].text, QStringLiteral("图片转换为光标成功！"));
+    EXPECT_EQ(bytes_of(save).size(), 4286u);
+    EXPECT_EQ(hot_spot_of(save), c.written);
+    EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+    EXPECT_EQ(w.window->preview_widget, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageToCursorHotSpot,
+                         ::testing::Values(HotSpotCase{"AClickBeatsSpinsEditedAfterIt", QPoint(100, 100), {3, 4}, {16, 16}},
+                                           HotSpotCase{"AClickInTheMarginLeavesItToTheSpins", QPoint(100, 125), {3, 4}, {3, 4}},
+                                           HotSpotCase{"WithoutAClickTheSpinsDecide", std::nullopt, {31, 5}, {31, 5}},
+                                           HotSpotCase{"UntouchedGivesTheTopLeftPixel", std::nullopt, {0, 0}, {0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImageToCursor, AsksForTheImageThenProposesCursorCurInTheOutputFolder) {
+    ToolWindow w;
+    w.window->convert_image_to_cursor();
+    w.dialogs.chosen_paths = {write_png(w.root / "a.png", 8, 8)};
+    w.window->convert_image_to_cursor();
+
+    ASSERT_EQ(w.dialogs.summary(), (QStringList{"open:选择图片文件", "open:选择图片文件", "save:保存光标文件"}));
+    EXPECT_EQ(w.dialogs.shown[0].text, QString());
+    EXPECT_EQ(w.dialogs.shown[0].filter, QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp)"));
+    EXPECT_EQ(w.dialogs.shown[0].parent, w.window.get());
+    EXPECT_EQ(w.dialogs.shown[2].text, text_of(w.work_dir() / "Output" / "cursor.cur"));
+    EXPECT_EQ(w.dialogs.shown[2].filter, QStringLiteral("光标文件 (*.cur)"));
+}
+
+TEST(ImageToCursor, CancellingAnyDialogWritesNothingAndLeavesTheStatusAlone) {
+    for (int cancelled_at = 0; cancelled_at < 3; ++cancelled_at) {
+        ToolWindow w;
+        const fs::path save = w.work_dir() / "Output" / "cursor.cur";
+        const QString image = write_png(w.root / "a.png", 8, 8);
+        if (cancelled_at >= 1) w.dialogs.chosen_paths.push_back(image);
+        if (cancelled_at >= 2) w.dialogs.chosen_paths.push_back(text_of(save));
+        ModalDriver modal;
+        if (cancelled_at == 2) modal.then(reject_dialog);
+        w.window->status_label->setText(busy);
+
+        w.window->convert_image_to_cursor();
+
+        EXPECT_EQ(w.dialogs.shown.size(), static_cast<std::size_t>(std::min(cancelled_at + 1, 2))) << cancelled_at;
+        EXPECT_FALSE(fs::exists(save)) << cancelled_at;
+        EXPECT_EQ(w.status(), busy) << cancelled_at;
+    }
+}
+
+namespace {
+
+// Runs the whole operation on a small image, saving to `save`, with the
+// default hot spot; returns the window for inspection.
+void convert_to(ToolWindow& w, const fs::path& save, const QString& image) {
+    w.dialogs.chosen_paths = {image, text_of(save)};
+    ModalDriver modal;
+    modal.then([](QWidget& dialog) { click_button(dialog, QStringLiteral("确定")); });
+    w.window->convert_image_to_cursor();
+}
+
+}  // namespace
+
+TEST(ImageToCursor, AVanishedSaveFolderIsMadeAgainBeforeTheProbe) {
+    ToolWindow w;
+    const fs::path save = w.root / "gone" / "deeper" / "x.cur";
+    convert_to(w, save, write_png(w.root / "a.png", 8, 8));
+    EXPECT_EQ(w.dialogs.summary().last(), QStringLiteral("information:成功"));
+    EXPECT_EQ(bytes_of(save).size(), 4286u);
+    EXPECT_FALSE(fs::exists(save.parent_path() / ".test_write_permission"));
+}
+
+TEST(ImageToCursor, AFolderThatRefusesWritingGetsThePermissionBoxAndNothingIsWritten) {
+    ToolWindow w;
+    // sysfs refuses new files to everyone, root included.
+    convert_to(w, "/sys/kernel/x.cur", write_png(w.root / "a.png", 8, 8));
+    ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("warning:权限错误"));
+    EXPECT_EQ(w.dialogs.shown.back().text,
+              QStringLiteral("没有权限写入目录: /sys/kernel\n请尝试保存到桌面或文档文件夹。"));
+    EXPECT_EQ(w.dialogs.shown.back().parent, w.window.get());
+    EXPECT_FALSE(fs::exists("/sys/kernel/x.cur"));
+    EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+    EXPECT_EQ(w.handler_console(), "");
+}
+
+TEST(ImageToCursor, ASaveFolderThatCannotBeMadeGetsTheErrorBox) {
+    ToolWindow w;
+    std::ofstream(w.root / "a-file") << "x";
+    convert_to(w, w.root / "a-file" / "x.cur", write_png(w.root / "a.png", 8, 8));
+    ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("critical:错误"));
+    EXPECT_TRUE(w.dialogs.shown.back().text.startsWith(QStringLiteral("保存文件时发生错误:\n"))) << w.dialogs.shown.back().text.toStdString();
+    EXPECT_GT(w.dialogs.shown.back().text.size(), QStringLiteral("保存文件时发生错误:\n").size());
+    EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+}
+
+TEST(ImageToCursor, AnImageThatDoesNotLoadShowsGreyAndFailsInTheEngine) {
+    ToolWindow w;
+    std::ofstream(w.root / "broken.png") << "not an image";
+    const fs::path save = w.work_dir() / "Output" / "cursor.cur";
+    w.dialogs.chosen_paths = {text_of(w.root / "broken.png"), text_of(save)};
+    ModalDriver modal;
+    modal.then([](QWidget& modal_widget) {
+        auto& dialog = dynamic_cast<HotspotDialog&>(modal_widget);
+        EXPECT_TRUE(dialog.preview_widget->pixmap().isNull());
+        QTest::mouseClick(dialog.preview_widget, Qt::LeftButton, {}, QPoint(100, 100));
+        EXPECT_EQ(dialog.coord_label->text(), QStringLiteral("当前选择: 请点击图片"));
+        click_button(dialog, QStringLiteral("确定"));
+    });
+
+    w.window->convert_image_to_cursor();
+
+    ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("warning:失败"));
+    EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("图片转换为光标失败。"));
+    EXPECT_FALSE(fs::exists(save));
+    EXPECT_EQ(w.handler_console().rfind("图片转换失败: ", 0), 0u) << w.handler_console();
+    EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+}
