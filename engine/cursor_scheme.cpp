@@ -5,10 +5,8 @@
 #include "engine/system_cursors.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "platform/utf8.h"
 
 #include <exception>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -23,19 +21,20 @@ std::string reason(const Error& error) { return "[错误码 " + std::to_string(e
 
 // The failure that ends an operation: its line, and the step that failed on
 // the error stream.
-bool give_up(std::string_view prefix, std::string_view step, const Error& error) {
+bool give_up(std::string_view operation, std::string_view prefix, std::string_view step, const Error& error) {
     if (error.access_denied) {
         diagnostic("权限不足，需要管理员权限来修改注册表");
     } else {
         diagnostic(std::string(prefix) + reason(error));
     }
-    std::cerr << step << " failed with error " << error.code << ": " << error.message << std::endl;
+    report_error(operation, std::string(step) + " failed with error " + std::to_string(error.code) + ": " +
+                                error.message);
     return false;
 }
 
-bool unexpected(std::string_view prefix, const std::exception& error) {
+bool unexpected(std::string_view operation, std::string_view prefix, const std::exception& error) {
     diagnostic(std::string(prefix) + error.what());
-    std::cerr << "unexpected failure: " << error.what() << std::endl;
+    report_error(operation, error.what());
     return false;
 }
 
@@ -46,18 +45,19 @@ bool reload(std::string_view success, std::string_view notification_failed) {
 }
 
 bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
+    constexpr std::string_view operation = "set_permanent_cursor";
     constexpr std::string_view failed = "设置永久光标失败: ";
     if (!check_cursor_file(cursor_path)) return false;
     std::error_code error;
     const auto absolute = std::filesystem::absolute(cursor_path, error).lexically_normal();
-    if (error) return give_up(failed, "making the path absolute", platform::error_from(error));
-    const std::string stored = platform::utf8_of(absolute);
+    if (error) return give_up(operation, failed, "making the path absolute", platform::error_from(error));
+    const std::string stored = path_text(absolute);
 
     {
         // The key is opened before the id is looked at, and closed on every
         // way out of this block.
         auto key = os().open_cursor_scheme();
-        if (!key) return give_up(failed, "opening Control Panel\\Cursors", key.error());
+        if (!key) return give_up(operation, failed, "opening Control Panel\\Cursors", key.error());
         std::vector<std::string_view> names;
         if (!cursor_type) {
             for (const std::uint32_t id : CURSOR_TYPES) names.push_back(cursor_registry_map().at(id));
@@ -69,7 +69,7 @@ bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optio
         }
         for (const std::string_view reg_name : names) {
             if (auto write_failed = (*key)->set_string(std::string(reg_name), stored)) {
-                return give_up(failed, "setting " + std::string(reg_name), *write_failed);
+                return give_up(operation, failed, "setting " + std::string(reg_name), *write_failed);
             }
             diagnostic("设置注册表: " + std::string(reg_name) + " = " + stored);
         }
@@ -80,7 +80,10 @@ bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optio
 bool empty_permanent_cursors() {
     {
         auto key = os().open_cursor_scheme();
-        if (!key) return give_up("恢复永久光标失败: ", "opening Control Panel\\Cursors", key.error());
+        if (!key) {
+            return give_up("restore_permanent_cursor", "恢复永久光标失败: ", "opening Control Panel\\Cursors",
+                           key.error());
+        }
         // A refused value does not stop the others.
         for (const std::uint32_t id : CURSOR_TYPES) {
             const std::string reg_name(cursor_registry_map().at(id));
@@ -100,7 +103,7 @@ bool set_permanent_cursor(const std::filesystem::path& cursor_path, std::optiona
     try {
         return store_permanent_cursor(cursor_path, cursor_type);
     } catch (const std::exception& error) {
-        return unexpected("设置永久光标失败: ", error);
+        return unexpected("set_permanent_cursor", "设置永久光标失败: ", error);
     }
 }
 
@@ -108,7 +111,7 @@ bool restore_permanent_cursor() {
     try {
         return empty_permanent_cursors();
     } catch (const std::exception& error) {
-        return unexpected("恢复永久光标失败: ", error);
+        return unexpected("restore_permanent_cursor", "恢复永久光标失败: ", error);
     }
 }
 

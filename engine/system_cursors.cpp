@@ -3,7 +3,6 @@
 #include "engine/cursor_kinds.h"
 #include "engine/diagnostics.h"
 #include "platform/platform.h"
-#include "platform/utf8.h"
 
 #include <string>
 
@@ -12,12 +11,11 @@ namespace quorvel {
 namespace {
 
 using platform::os;
-using platform::utf8_of;
 
 // The extension as users see it: from the last dot of the last component,
 // where dots that only begin the name do not count.
 std::string lower_extension(const std::filesystem::path& path) {
-    const std::string text = utf8_of(path);
+    const std::string text = path_text(path);
     const auto separator = text.find_last_of(std::string("/") + static_cast<char>(std::filesystem::path::preferred_separator));
     const std::string name = separator == std::string::npos ? text : text.substr(separator + 1);
     const auto first = name.find_first_not_of('.');
@@ -57,7 +55,7 @@ bool replace(platform::CursorHandle cursor, std::uint32_t cursor_type) {
 bool check_cursor_file(const std::filesystem::path& cursor_path) {
     std::error_code ignored;
     if (!std::filesystem::exists(cursor_path, ignored)) {
-        diagnostic("光标文件不存在: " + utf8_of(cursor_path));
+        diagnostic("光标文件不存在: " + path_text(cursor_path));
         return false;
     }
     const std::string file_ext = lower_extension(cursor_path);

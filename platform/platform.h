@@ -27,6 +27,7 @@ inline constexpr std::uint32_t ATTRIBUTE_READONLY = 0x1;
 inline constexpr std::uint32_t ATTRIBUTE_HIDDEN = 0x2;
 inline constexpr std::uint32_t ATTRIBUTE_SYSTEM = 0x4;
 inline constexpr std::uint32_t ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr std::uint32_t ATTRIBUTE_ARCHIVE = 0x20;
 inline constexpr std::uint32_t ATTRIBUTE_NORMAL = 0x80;
 
 // A registry key opened for setting values; closed when the object goes.

@@ -1,9 +1,7 @@
 #include "platform/files.h"
-#include "platform/native_platform.h"
 #include "platform/posix_support.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>

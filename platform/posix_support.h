@@ -17,7 +17,8 @@ Error errno_error(int code);
 std::vector<char*> argv_of(std::vector<std::string>& arguments);
 
 // Starts `executable` with `arguments` (argv[0] included) in a process group
-// of its own; the child's id, or the error that kept it from starting.
+// of its own; the child's id, or the error that kept it from starting. A
+// name without a slash is looked up in PATH.
 Result<int> spawn(const std::string& executable, const std::vector<std::string>& arguments);
 
 // Starts `executable` like spawn, detached: nobody waits for it.

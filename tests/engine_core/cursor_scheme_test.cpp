@@ -43,7 +43,7 @@ TEST_F(CursorScheme, AllKindsAreWrittenInOrderThenTheKeyIsClosedAndTheCursorsRel
 TEST_F(CursorScheme, ARelativePathIsStoredAbsoluteAndNormalised) {
     std::filesystem::create_directory(folder / "sub");
     const auto target = file("光标.ani");
-    ASSERT_TRUE(set_permanent_cursor("sub/./../光标.ani", OCR_HAND));
+    ASSERT_TRUE(set_permanent_cursor(platform::path_from_utf8("sub/./../光标.ani"), OCR_HAND));
     EXPECT_EQ(fake.scheme, (std::map<std::string, std::string>{{"Hand", utf8_of(target)}}));
     EXPECT_EQ(lines(), (Lines{"设置注册表: Hand = " + utf8_of(target), "永久光标设置成功，重启后生效"}));
 }

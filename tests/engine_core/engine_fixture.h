@@ -1,8 +1,8 @@
 #pragma once
 
-// What the engine tests share: the recording fake in place of the platform,
-// a folder of their own as the current folder, and the diagnostic stream and
-// standard error captured line by line.
+// What the engine tests share: the diagnostic stream and standard error
+// captured line by line, and for most tests the recording fake in place of the
+// platform with a folder of their own as the current folder.
 
 #include "platform/utf8.h"
 #include "tests/support/fake_platform.h"
@@ -18,14 +18,37 @@
 
 namespace quorvel::testing {
 
+// The diagnostic stream and standard error, captured while this lives.
+class CapturedStreams {
+public:
+    CapturedStreams() = default;
+    ~CapturedStreams() {
+        std::cout.rdbuf(saved_out_);
+        std::cerr.rdbuf(saved_err_);
+    }
+    CapturedStreams(const CapturedStreams&) = delete;
+    CapturedStreams& operator=(const CapturedStreams&) = delete;
+
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        std::istringstream in(out_.str());
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    }
+    std::string output() const { return out_.str(); }
+    std::string errors() const { return err_.str(); }
+
+private:
+    std::ostringstream out_;
+    std::ostringstream err_;
+    std::streambuf* saved_out_ = std::cout.rdbuf(out_.rdbuf());
+    std::streambuf* saved_err_ = std::cerr.rdbuf(err_.rdbuf());
+};
+
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() { std::filesystem::current_path(folder.path()); }
-    ~EngineTest() override {
-        std::cout.rdbuf(saved_out_);
-        std::cerr.rdbuf(saved_err_);
-        std::filesystem::current_path(saved_folder_);
-    }
+    ~EngineTest() override { std::filesystem::current_path(saved_folder_); }
 
     // Creates a file (any content) under the test folder; its full path.
     std::filesystem::path file(const std::string& name) {
@@ -34,26 +57,17 @@ protected:
         return path;
     }
 
-    std::vector<std::string> lines() const { return split(out_.str()); }
-    std::string errors() const { return err_.str(); }
+    std::vector<std::string> lines() const { return streams_.lines(); }
+    std::string output() const { return streams_.output(); }
+    std::string errors() const { return streams_.errors(); }
 
     FakePlatform fake;
     TempFolder folder;
 
 private:
-    static std::vector<std::string> split(const std::string& text) {
-        std::vector<std::string> result;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) result.push_back(line);
-        return result;
-    }
-
     std::filesystem::path saved_folder_ = std::filesystem::current_path();
     platform::ScopedOverride override_{fake};
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::streambuf* saved_out_ = std::cout.rdbuf(out_.rdbuf());
-    std::streambuf* saved_err_ = std::cerr.rdbuf(err_.rdbuf());
+    CapturedStreams streams_;
 };
 
 }  // namespace quorvel::testing

@@ -52,8 +52,9 @@ TEST_F(SystemCursors, CursorFileCheckTakesTheExtensionOfTheLastComponentIgnoring
 }
 
 TEST_F(SystemCursors, NothingAtThePathIsReportedWithThePathAsGiven) {
-    EXPECT_FALSE(set_specific_cursor("missing/光标.cur", OCR_HAND));
-    EXPECT_FALSE(set_system_cursor("missing/光标.cur"));
+    const auto missing = platform::path_from_utf8("missing/光标.cur");
+    EXPECT_FALSE(set_specific_cursor(missing, OCR_HAND));
+    EXPECT_FALSE(set_system_cursor(missing));
     EXPECT_EQ(lines(), (Lines{"光标文件不存在: missing/光标.cur", "光标文件不存在: missing/光标.cur"}));
     EXPECT_TRUE(fake.calls.empty());
 }

@@ -50,12 +50,13 @@ TEST(FileAttributes, DesktopIniGetsExactlyReadOnlyHiddenAndSystem) {
     ASSERT_FALSE(native().set_file_attributes(ini, ATTRIBUTE_READONLY | ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM));
     const auto attributes = native().file_attributes(ini);
     ASSERT_TRUE(attributes);
-    EXPECT_EQ(*attributes, 7u);
+    // Exactly these three on Windows and here; Wine adds the archive bit.
+    EXPECT_EQ(*attributes & ~ATTRIBUTE_ARCHIVE, 7u);
     const std::vector<std::uint8_t> text{'x'};
     EXPECT_TRUE(write_file_atomically(ini, text)) << "a read-only file must be refused";
 
     ASSERT_FALSE(native().set_file_attributes(ini, *attributes & ~ATTRIBUTE_READONLY));
-    EXPECT_EQ(*native().file_attributes(ini), 6u);
+    EXPECT_EQ(*native().file_attributes(ini) & ~ATTRIBUTE_ARCHIVE, 6u);
     EXPECT_FALSE(write_file_atomically(ini, text));
 }
 

@@ -140,6 +140,7 @@ TEST_F(SimulatedDesktop, HiddenAndSystemLiveInDosAttribAndReadOnlyInThePermissio
     const auto ini = folder / "desktop.ini";
     std::ofstream(ini) << "x";
     ASSERT_FALSE(native().set_file_attributes(ini, 7));
+    EXPECT_EQ(*native().file_attributes(ini), 7u);
     EXPECT_EQ(dosattrib(ini), "0x6");
     EXPECT_EQ(fs::status(ini).permissions() & (fs::perms::owner_write | fs::perms::group_write), fs::perms::none);
 
