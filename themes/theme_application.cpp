@@ -18,6 +18,7 @@
 #include <QListWidget>
 
 #include <exception>
+#include <optional>
 
 namespace fs = std::filesystem;
 
