@@ -27,9 +27,7 @@ QPushButton* add_button(QuorvelGUI* window, QLayout* layout, const char* name, c
     button->setObjectName(name);
     button->setStyleSheet(sheet);
     if (fixed_size.isValid()) button->setFixedSize(fixed_size);
-    if constexpr (!std::is_same_v<Handler, std::nullptr_t>) {
-        QObject::connect(button, &QPushButton::clicked, window, handler);
-    }
+    QObject::connect(button, &QPushButton::clicked, window, handler);
     layout->addWidget(button);
     return button;
 }
@@ -137,7 +135,7 @@ void QuorvelGUI::build_widgets() {
     // The theme group belongs to the main column, not to the function container.
     auto* theme_cursor_layout = spaced_column("theme_cursor_layout", 10);
     theme_cursor_btn = add_button(this, theme_cursor_layout, "theme_cursor_btn", QStringLiteral("🎭 浏览光标主题"),
-                                  get_button_style(), nullptr);
+                                  get_button_style(), &QuorvelGUI::show_cursor_themes);
     add_group(main_layout, "theme_cursor_group", QStringLiteral("光标主题"), theme_cursor_layout,
               get_groupbox_style());
 

@@ -52,6 +52,7 @@ public slots:
     void convert_image_to_ico();
     void resize_ico_file();
     void change_file_icon();
+    void show_cursor_themes();
 
 private:
     void build_widgets();

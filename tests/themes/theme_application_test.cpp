@@ -1,0 +1,212 @@
+#include "engine/formats/cursor_reader.h"
+#include "platform/path_text.h"
+#include "tests/support/modal_driver.h"
+#include "tests/themes/theme_fixture.h"
+#include "themes/theme_browser.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+using quorvel::ThemeBrowser;
+using quorvel::testing::ScriptedDialogs;
+using quorvel::testing::ThemeTest;
+
+namespace {
+
+// Also notes what the status line read while each report box was up.
+struct StatusRecordingDialogs : ScriptedDialogs {
+    QLabel* status = nullptr;
+    QStringList status_during_box;
+
+    void information(QWidget* parent, const QString& title, const QString& text) override {
+        status_during_box << status->text();
+        ScriptedDialogs::information(parent, title, text);
+    }
+    void warning(QWidget* parent, const QString& title, const QString& text) override {
+        status_during_box << status->text();
+        ScriptedDialogs::warning(parent, title, text);
+    }
+};
+
+const QString question_text = QStringLiteral("应用光标主题需要管理员权限，是否以管理员身份重新运行？");
+
+}  // namespace
+
+class ApplyTheme : public ThemeTest {
+protected:
+    ApplyTheme() {
+        report.status = window->status_label;
+        window->show();
+    }
+
+    // A browser over the themes on disk now, with the named theme selected
+    // (none when empty).
+    std::unique_ptr<ThemeBrowser> browser_with(const std::string& selected) {
+        auto browser = std::make_unique<ThemeBrowser>(
+            *window, quorvel::build_theme_catalogue({user_root, developer_folder}));
+        for (int row = 0; row < browser->theme_list()->count(); ++row) {
+            QListWidgetItem* item = browser->theme_list()->item(row);
+            if (item->data(Qt::UserRole).value<quorvel::Theme>().name == selected) item->setSelected(true);
+        }
+        browser->show();
+        return browser;
+    }
+
+    // The files of the theme as the catalogue holds them, in their order.
+    quorvel::CursorFiles files_of(const std::string& theme) {
+        return *quorvel::build_theme_catalogue({user_root, developer_folder}).find(theme);
+    }
+
+    StatusRecordingDialogs report;
+    quorvel::ScopedDialogs use_report{report};
+};
+
+TEST_F(ApplyTheme, AsksForAChoiceWhenNothingIsSelected) {
+    write_cursor(user_file("neon_blue", "hand.cur"));
+    auto browser = browser_with("");
+    browser->apply_theme();
+    EXPECT_EQ(report.summary(), QStringList{QStringLiteral("warning:警告")});
+    EXPECT_EQ(report.shown[0].text, QStringLiteral("请选择一个光标主题！"));
+    EXPECT_EQ(report.shown[0].parent, browser.get());
+    EXPECT_TRUE(os.calls.empty());
+    EXPECT_TRUE(browser->isVisible());
+}
+
+TEST_F(ApplyTheme, ChangesNothingAndStaysOpenWhenTheGateIsNotPassed) {
+    write_cursor(user_file("neon_blue", "hand.cur"));
+    os.elevated = false;
+    os.start_elevated_error = quorvel::platform::Error{1223, "The operation was canceled by the user."};
+    auto browser = browser_with("neon_blue");
+    browser->apply_theme();  // answered No
+    report.answers.push_back(QMessageBox::Yes);
+    browser->apply_theme();  // answered Yes, but the elevated run did not start
+
+    EXPECT_EQ(report.summary(), (QStringList{QStringLiteral("question:权限不足"), QStringLiteral("warning:操作取消"),
+                                             QStringLiteral("question:权限不足"), QStringLiteral("warning:操作失败")}));
+    EXPECT_EQ(report.shown[0].text, question_text);
+    EXPECT_EQ(report.shown[1].text, QStringLiteral("没有管理员权限，无法应用光标主题"));
+    for (const auto& shown : report.shown) EXPECT_EQ(shown.parent, browser.get());
+    EXPECT_TRUE(os.scheme.empty());
+    EXPECT_EQ(window->status_label->text(), QStringLiteral("就绪"));
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ApplyTheme, WritesTheDeveloperThemesTenCursorFilesInItsOrderAndCloses) {
+    fs::create_directories(user_root);
+    write_developer_theme();
+    auto browser = browser_with(quorvel::DEVELOPER_THEME_NAME);
+    browser->apply_theme();
+
+    const QString name = QStringLiteral("开发版主题 (VIP)");
+    ASSERT_EQ(report.summary(), QStringList{QStringLiteral("information:成功")});
+    EXPECT_EQ(report.shown[0].text, QStringLiteral("光标主题 %1 应用成功！\n\n注意：更改将在重启计算机后完全生效。").arg(name));
+    EXPECT_EQ(report.shown[0].parent, browser.get());
+    EXPECT_EQ(report.status_during_box, QStringList{QStringLiteral("正在应用光标主题 %1...").arg(name)});
+    EXPECT_EQ(window->status_label->text(), QStringLiteral("就绪"));
+    EXPECT_EQ(browser->result(), QDialog::Accepted);
+    EXPECT_FALSE(browser->isVisible());
+
+    const std::map<std::string, std::string> registry_names{
+        {"normal", "Arrow"},       {"hand", "Hand"},         {"cross", "Crosshair"},    {"ibeam", "IBeam"},
+        {"wait", "Wait"},          {"appstarting", "AppStarting"}, {"sizensw", "SizeNESW"},
+        {"sizens", "SizeNS"},      {"sizenwse", "SizeNWSE"}, {"sizewe", "SizeWE"}};
+    std::vector<std::string> expected_writes;
+    for (const auto& [key, file] : files_of(quorvel::DEVELOPER_THEME_NAME)) {
+        expected_writes.push_back("set_string " + registry_names.at(key) + " = " + quorvel::platform::utf8_of(file));
+    }
+    std::vector<std::string> writes;
+    std::copy_if(os.calls.begin(), os.calls.end(), std::back_inserter(writes),
+                 [](const std::string& call) { return call.starts_with("set_string"); });
+    EXPECT_EQ(writes, expected_writes);
+    EXPECT_EQ(os.scheme.at("Wait"), quorvel::platform::utf8_of(developer_file("等待.cur")));
+    EXPECT_EQ(os.scheme.at("AppStarting"), quorvel::platform::utf8_of(developer_file("应用启动.cur")));
+}
+
+TEST_F(ApplyTheme, ConvertsPngEntriesToCursorsAndSkipsKeysNoKindHas) {
+    write_png(user_file("neon_blue", "hand.png"));
+    write_cursor(user_file("neon_blue", "normal.cur"));
+    for (const char* skipped : {"help.cur", "arrow.cur", "sizenesw.cur", "Hand.cur"}) {
+        write_cursor(user_file("neon_blue", skipped));
+    }
+    auto browser = browser_with("neon_blue");
+    browser->apply_theme();
+
+    EXPECT_EQ(report.summary(), QStringList{QStringLiteral("information:成功")});
+    EXPECT_TRUE(report.shown[0].text.startsWith(QStringLiteral("光标主题 neon_blue 应用成功！")));
+    EXPECT_EQ(report.status_during_box, QStringList{QStringLiteral("正在应用光标主题 neon_blue...")});
+    ASSERT_EQ(os.scheme.size(), 2u);
+    EXPECT_EQ(os.scheme.at("Arrow"), quorvel::platform::utf8_of(user_file("neon_blue", "normal.cur")));
+
+    const fs::path converted = quorvel::platform::path_from_utf8(os.scheme.at("Hand"));
+    EXPECT_EQ(converted.parent_path(), os.temp);
+    EXPECT_EQ(converted.extension(), ".cur");
+    std::ifstream in(converted, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto cursor = quorvel::read_cursor_file(bytes);
+    ASSERT_TRUE(cursor.ok()) << cursor.error;
+    EXPECT_EQ(cursor.file.type, quorvel::CursorFileType::cursor);
+    EXPECT_EQ(cursor.file.frames[0].image.pixel(5, 5), (quorvel::Rgba{255, 0, 0, 255}));
+}
+
+TEST_F(ApplyTheme, ReportsEveryFailedKindTogetherAndStaysOpen) {
+    write_cursor(user_file("mixed", "hand.cur"));
+    write_text(user_file("mixed", "ibeam.png"));      // not a picture
+    write_cursor(user_file("mixed", "normal.cur"));   // its registry value is refused
+    write_png(user_file("mixed", "cross.png"));       // no temporary cursor can be written
+    os.set_string_errors["Arrow"] = {5, "Access is denied.", true};
+    fs::remove_all(os.temp);
+    ::testing::internal::CaptureStderr();
+    auto browser = browser_with("mixed");
+    browser->apply_theme();
+    ::testing::internal::GetCapturedStderr();
+
+    const std::map<std::string, QString> lines{
+        {"ibeam", QStringLiteral("文本选择: 处理 PNG 文件失败: ")},
+        {"normal", QStringLiteral("常态光标: 权限不足，需要管理员权限来修改注册表\n")},
+        {"cross", QStringLiteral("十字光标: 不支持的文件格式: .png，请使用 .cur 或 .ani 文件\n")},
+    };
+    QStringList expected;
+    for (const auto& [key, file] : files_of("mixed"))
+        if (lines.contains(key)) expected << lines.at(key);
+
+    ASSERT_EQ(report.summary(), QStringList{QStringLiteral("warning:失败")});
+    EXPECT_EQ(report.shown[0].parent, browser.get());
+    const QString text = report.shown[0].text;
+    const QString prefix = QStringLiteral("光标主题应用失败。\n\n详细信息:\n");
+    ASSERT_TRUE(text.startsWith(prefix)) << text.toStdString();
+    const QStringList entries = text.mid(prefix.size()).split('\n');
+    // Captured reasons end with their own line break, so the entry after one
+    // is set off by an empty line.
+    QStringList joined = expected.join('\n').split('\n');
+    ASSERT_EQ(entries.size(), joined.size()) << text.toStdString();
+    for (qsizetype i = 0; i < entries.size(); ++i) EXPECT_TRUE(entries[i].startsWith(joined[i])) << text.toStdString();
+
+    EXPECT_EQ(report.status_during_box, QStringList{QStringLiteral("正在应用光标主题 mixed...")});
+    EXPECT_EQ(window->status_label->text(), QStringLiteral("就绪"));
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_EQ(os.scheme.at("Hand"), quorvel::platform::utf8_of(user_file("mixed", "hand.cur")));  // no rollback
+}
+
+TEST_F(ApplyTheme, ARelaunchFromTheBrowserClosesTheMainWindowAndTheBrowser) {
+    write_cursor(user_file("neon_blue", "hand.cur"));
+    os.elevated = false;
+    report.answers.push_back(QMessageBox::Yes);
+
+    quorvel::testing::ModalDriver modal;
+    modal.then([](QWidget& dialog) {
+        dialog.findChild<QListWidget*>("theme_list")->item(0)->setSelected(true);
+        quorvel::testing::click_button(dialog, QStringLiteral("应用主题"));
+    });
+    window->show_cursor_themes();
+
+    EXPECT_EQ(report.summary(), QStringList{QStringLiteral("question:权限不足")});
+    EXPECT_NE(std::find(os.calls.begin(), os.calls.end(), "start_elevated " + quorvel::platform::utf8_of(os.executable)),
+              os.calls.end());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(os.scheme.empty());
+}

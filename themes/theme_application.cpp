@@ -1,0 +1,106 @@
+// Applying the chosen theme: each kind's file is written into the user's
+// cursor scheme, and one report says how it went.
+
+#include "app/dialogs.h"
+#include "app/elevation.h"
+#include "app/main_window.h"
+#include "engine/cursor_kinds.h"
+#include "engine/cursor_scheme.h"
+#include "engine/diagnostics.h"
+#include "engine/image_io.h"
+#include "platform/path_text.h"
+#include "themes/png_theme_cursor.h"
+#include "themes/theme_browser.h"
+#include "themes/theme_names.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+
+#include <exception>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace quorvel {
+
+namespace {
+
+// Writes one entry of a theme into the cursor scheme. Nothing when it was
+// written or is no kind a theme sets; otherwise the line for the report.
+std::optional<QString> apply_kind(const std::string& theme_key, const fs::path& file) {
+    const auto& kinds = cursor_type_map();
+    const auto kind = kinds.find(theme_key);
+    if (kind == kinds.end()) return std::nullopt;
+    const QString cursor_name = QString::fromUtf8(kind->second.label.data(), kind->second.label.size());
+
+    fs::path cursor_path = file;
+    if (platform::utf8_of(file).ends_with(".png")) {
+        const ImageResult opened = decode_image(file);
+        if (!opened.ok()) {
+            return cursor_name + QStringLiteral(": 处理 PNG 文件失败: ") + QString::fromStdString(opened.error);
+        }
+        // When no cursor file can be written, the scheme is offered the PNG
+        // itself and refuses it with its own reason.
+        if (auto converted = save_temporary_cursor(theme_key, opened.image.pixels)) cursor_path = *converted;
+    }
+
+    bool written = false;
+    std::string captured;
+    {
+        DiagnosticCapture capture;
+        written = set_permanent_cursor(cursor_path, kind->second.id);
+        captured = capture.text();
+    }
+    if (written) return std::nullopt;
+    return cursor_name + QStringLiteral(": ") +
+           (captured.empty() ? QStringLiteral("设置失败") : QString::fromStdString(captured));
+}
+
+}  // namespace
+
+void ThemeBrowser::apply_theme() {
+    const QList<QListWidgetItem*> selected = theme_list_->selectedItems();
+    if (selected.isEmpty()) {
+        dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("请选择一个光标主题！"));
+        return;
+    }
+    try {
+        const Theme theme = selected.first()->data(Qt::UserRole).value<Theme>();
+        const QString name = theme_cn_name(theme.name);
+        if (!require_admin(this, QStringLiteral("应用光标主题需要管理员权限，是否以管理员身份重新运行？"),
+                           QStringLiteral("没有管理员权限，无法应用光标主题"))) {
+            // After a relaunch the main window has closed; this run must end
+            // with it, and a browser left open would keep it going.
+            if (!window_.isVisible()) reject();
+            return;
+        }
+        window_.status_label->setText(QStringLiteral("正在应用光标主题 %1...").arg(name));
+        QApplication::processEvents();
+
+        // Kinds go in the theme's own order; one failing does not stop the
+        // others, and those written stay written.
+        QStringList error_messages;
+        for (const auto& [theme_key, file] : theme.cursor_files) {
+            if (auto failure = apply_kind(theme_key, file)) error_messages << *failure;
+        }
+
+        if (error_messages.isEmpty()) {
+            dialogs().information(
+                this, QStringLiteral("成功"),
+                QStringLiteral("光标主题 %1 应用成功！\n\n注意：更改将在重启计算机后完全生效。").arg(name));
+            window_.status_label->setText(QStringLiteral("就绪"));
+            accept();
+        } else {
+            dialogs().warning(this, QStringLiteral("失败"),
+                              QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + error_messages.join('\n'));
+            window_.status_label->setText(QStringLiteral("就绪"));
+        }
+    } catch (const std::exception& error) {
+        dialogs().warning(this, QStringLiteral("错误"),
+                          QStringLiteral("应用主题失败: ") + QString::fromStdString(error.what()));
+        window_.status_label->setText(QStringLiteral("就绪"));
+    }
+}
+
+}  // namespace quorvel

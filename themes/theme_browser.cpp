@@ -1,0 +1,83 @@
+#include "themes/theme_browser.h"
+
+#include "app/application_paths.h"
+#include "app/main_window.h"
+#include "app/styles.h"
+#include "engine/diagnostics.h"
+#include "themes/theme_names.h"
+#include "themes/theme_thumbnail.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace quorvel {
+
+ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : QDialog(&window), window_(window) {
+    setObjectName("theme_dialog");
+    setWindowTitle(QStringLiteral("选择光标主题"));
+    setGeometry(200, 200, 800, 500);
+    setStyleSheet(styles::theme_dialog_style);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(20);
+    layout->setContentsMargins(20, 20, 20, 20);
+
+    auto* title = new QLabel(QStringLiteral("选择光标主题"));
+    title->setObjectName("theme_title");
+    title->setStyleSheet(styles::theme_title_style);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+
+    theme_list_ = new QListWidget;
+    theme_list_->setObjectName("theme_list");
+    theme_list_->setViewMode(QListView::IconMode);
+    theme_list_->setIconSize(QSize(80, 80));
+    theme_list_->setSpacing(30);
+    theme_list_->setGridSize(QSize(120, 120));
+    theme_list_->setResizeMode(QListView::Adjust);
+    theme_list_->setMovement(QListView::Static);
+    layout->addWidget(theme_list_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* apply_button = new QPushButton(QStringLiteral("应用主题"));
+    apply_button->setObjectName("apply_button");
+    connect(apply_button, &QPushButton::clicked, this, &ThemeBrowser::apply_theme);
+    buttons->addWidget(apply_button);
+    auto* cancel_button = new QPushButton(QStringLiteral("取消"));
+    cancel_button->setObjectName("cancel_button");
+    connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel_button);
+    layout->addLayout(buttons);
+
+    for (const auto& [theme_name, cursor_files] : themes) {
+        if (cursor_files.contains("hand")) add_theme_item(theme_name, cursor_files);
+    }
+}
+
+void ThemeBrowser::add_theme_item(const std::string& theme_name, const CursorFiles& cursor_files) {
+    const QString display_name = theme_display_name(theme_name);
+    auto* item = new QListWidgetItem(display_name);
+    item->setSizeHint(QSize(120, 140));
+
+    // An unreadable hand file leaves the tile without a picture; only a
+    // failure while drawing shrinks it.
+    const QImage hand(qstring_of(*cursor_files.find("hand")));
+    if (!hand.isNull()) {
+        try {
+            item->setIcon(QIcon(draw_theme_thumbnail(hand, display_name, theme_description(display_name))));
+        } catch (const std::exception& error) {
+            diagnostic(std::string("加载图标失败: ") + error.what());
+            item->setSizeHint(QSize(120, 60));
+        }
+    }
+    item->setData(Qt::UserRole, QVariant::fromValue(Theme{theme_name, cursor_files}));
+    theme_list_->addItem(item);
+}
+
+}  // namespace quorvel

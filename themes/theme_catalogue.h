@@ -1,0 +1,52 @@
+#pragma once
+
+// The theme catalogue: every cursor theme the browser can show, read afresh
+// from disk on every click. Names and keys are UTF-8 text as the folder
+// listing gives them.
+
+#include "themes/ordered_map.h"
+
+#include <QMetaType>
+
+#include <filesystem>
+#include <string>
+
+namespace quorvel {
+
+// Theme key ("hand", "normal", ...) to the cursor file that provides it.
+using CursorFiles = InsertionOrderedMap<std::string, std::filesystem::path>;
+// Theme name to its files.
+using ThemeCatalogue = InsertionOrderedMap<std::string, CursorFiles>;
+
+// One theme as a browser item carries it.
+struct Theme {
+    std::string name;
+    CursorFiles cursor_files;
+};
+
+// The name the developer theme is listed and applied under.
+inline constexpr char DEVELOPER_THEME_NAME[] = "开发版主题 (VIP)";
+
+struct ThemePlaces {
+    std::filesystem::path user_root;         // home/Documents/Quorvel/CursorThemes
+    std::filesystem::path developer_folder;  // kaifaze_zhuti beside the program
+};
+
+ThemePlaces theme_places();
+
+// A user theme folder: files named "<key>.cur" or "<key>.png"; a ".cur" wins
+// over a ".png" of the same key whatever the listing order.
+CursorFiles user_theme_files(const std::filesystem::path& folder);
+
+// The developer theme folder: ".cur" and ".ani" files named by the developer
+// stems of the cursor kinds; a ".cur" wins over an ".ani".
+CursorFiles developer_theme_files(const std::filesystem::path& folder);
+
+// Every subfolder of the user root in listing order, then the developer
+// theme when it has files. Throws std::filesystem::filesystem_error when a
+// folder cannot be listed.
+ThemeCatalogue build_theme_catalogue(const ThemePlaces& places);
+
+}  // namespace quorvel
+
+Q_DECLARE_METATYPE(quorvel::Theme)
