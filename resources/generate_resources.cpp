@@ -8,7 +8,7 @@
 #include "engine/image_io.h"
 #include "engine/procedural_cursors.h"
 #include "platform/files.h"
-#include "platform/path_text.h"
+#include "platform/utf8.h"
 #include "resources/developer_cursors.h"
 #include "resources/shipped_icons.h"
 

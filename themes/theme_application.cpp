@@ -8,7 +8,7 @@
 #include "engine/cursor_scheme.h"
 #include "engine/diagnostics.h"
 #include "engine/image_io.h"
-#include "platform/path_text.h"
+#include "platform/utf8.h"
 #include "themes/png_theme_cursor.h"
 #include "themes/theme_browser.h"
 #include "themes/theme_names.h"

@@ -2,7 +2,7 @@
 
 #include "app/application_paths.h"
 #include "engine/cursor_kinds.h"
-#include "platform/path_text.h"
+#include "platform/utf8.h"
 #include "platform/platform.h"
 
 #include <optional>

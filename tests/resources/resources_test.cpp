@@ -3,7 +3,7 @@
 
 #include "engine/cursor_kinds.h"
 #include "engine/formats/cursor_reader.h"
-#include "platform/path_text.h"
+#include "platform/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/styles.h"
-#include "platform/path_text.h"
+#include "platform/utf8.h"
 #include "tests/support/modal_driver.h"
 #include "tests/themes/theme_fixture.h"
 #include "themes/theme_catalogue.h"

@@ -1,6 +1,6 @@
 #include "themes/theme_catalogue.h"
 
-#include "platform/path_text.h"
+#include "platform/utf8.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/cursor_kinds.h"
 #include "engine/formats/cur_writer.h"
 #include "platform/files.h"
-#include "platform/path_text.h"
+#include "platform/utf8.h"
 
 #include <QImage>
 
