@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,3 +58,12 @@ void CursorSelectionDialog::on_ok() {
 }
 
 void CursorSelectionDialog::on_cancel() { reject(); }
+
+void CursorSelectionDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Ten padded radio buttons make the dialog taller than its 400 pixels; at
+    // y 300 its buttons would fall off a 768-pixel screen. Lift it just enough.
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame.bottom() > available.bottom()) move(x(), std::max(available.top(), y() - (frame.bottom() - available.bottom())));
+}

@@ -28,6 +28,9 @@ public slots:
     void on_ok();
     void on_cancel();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QButtonGroup* button_group_ = nullptr;
 };

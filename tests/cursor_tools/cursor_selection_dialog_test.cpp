@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -79,4 +80,16 @@ TEST(CursorSelectionDialog, OkRecordsTheCheckedKindAndCancelRecordsNothing) {
         EXPECT_EQ(dialog.selected_cursor_type, std::nullopt);
         EXPECT_EQ(dialog.selected_cursor_name, std::nullopt);
     }
+}
+
+TEST(CursorSelectionDialog, ShownWhollyOnTheScreenWithItsButtonsReachable) {
+    // The offscreen screen is 800 x 600: the dialog outgrows its 400 pixels and
+    // would reach below the screen at y 300.
+    QWidget parent;
+    CursorSelectionDialog dialog(&parent);
+    dialog.show();
+    const QRect available = dialog.screen()->availableGeometry();
+    EXPECT_GT(dialog.height(), 400);
+    EXPECT_LE(dialog.frameGeometry().bottom(), available.bottom());
+    EXPECT_EQ(dialog.geometry().x(), 300);
 }
