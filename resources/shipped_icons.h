@@ -13,8 +13,10 @@
 namespace quorvel::resources {
 
 // Every size the application icon file holds, smallest first.
-inline constexpr int APPLICATION_ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256};
-inline constexpr int FOLDER_ICON_SIZES[] = {16, 32, 48, 256};
+// Largest first: Qt's icon reader, which the splash and the title row use,
+// takes a file's first image, while Windows picks the size it needs anyway.
+inline constexpr int APPLICATION_ICON_SIZES[] = {256, 128, 64, 48, 32, 24, 16};
+inline constexpr int FOLDER_ICON_SIZES[] = {256, 48, 32, 16};
 
 // The splash screen's look: two counter-turning cyan rings on deep navy,
 // around a pointer.

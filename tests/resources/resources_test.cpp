@@ -130,9 +130,10 @@ TEST(ShippedIcons, TheApplicationIconHoldsEverySizeInTheSplashColours) {
         EXPECT_EQ(frame.image.width(), frame.image.height());
         sizes.push_back(frame.image.width());
     }
-    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 128, 256}));
+    // Largest first, as Qt's reader shows only the first image of a file.
+    EXPECT_EQ(sizes, (std::vector<int>{256, 128, 64, 48, 32, 24, 16}));
 
-    const RgbaImage& large = icon.frames.back().image;
+    const RgbaImage& large = icon.frames.front().image;
     EXPECT_EQ(large.pixel(0, 0).a, 0);  // rounded corners
     const Rgba background = large.pixel(128, 16);
     EXPECT_EQ(background.a, 255);
@@ -151,8 +152,8 @@ TEST(ShippedIcons, FolderIconsInAHandfulOfColours) {
         ASSERT_EQ(icon.type, CursorFileType::icon) << name;
         std::vector<int> sizes;
         for (const auto& frame : icon.frames) sizes.push_back(frame.image.width());
-        EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256})) << name;
-        fronts.push_back(icon.frames.back().image.pixel(128, 200));
+        EXPECT_EQ(sizes, (std::vector<int>{256, 48, 32, 16})) << name;
+        fronts.push_back(icon.frames.front().image.pixel(128, 200));
         EXPECT_EQ(fronts.back().a, 255) << name;
     }
     for (std::size_t i = 0; i < fronts.size(); ++i)
