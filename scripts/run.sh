@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/run --target quorvel
+cmake --build build/run --target quorvel quorvel-engine
 exec build/run/bin/quorvel "$@"
