@@ -39,8 +39,13 @@ SplashScreen::SplashScreen() : QWidget(nullptr) {
 
 void SplashScreen::center_on_screen() {
     // Only the screen's size counts, not its origin.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    move(centred_origin(QGuiApplication::primaryScreen()->geometry().size(), size()));
+}
+
+QPoint SplashScreen::centred_origin(QSize screen, QSize splash) {
+    // Integer division truncates toward zero; an odd negative offset must round down.
+    const auto half_down = [](int offset) { return static_cast<int>(std::floor(offset / 2.0)); };
+    return {half_down(screen.width() - splash.width()), half_down(screen.height() - splash.height())};
 }
 
 int SplashScreen::progress_arc_span(int progress, int max_progress) {

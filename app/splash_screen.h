@@ -14,6 +14,11 @@ public:
 
     void center_on_screen();
 
+    // Where a splash of `splash` size sits centred on a screen of `screen`
+    // size: each offset halved with rounding down, so a screen smaller than
+    // the splash puts it one pixel further left or up, never right or down.
+    static QPoint centred_origin(QSize screen, QSize splash);
+
     // The progress arc's span in sixteenths of a degree; negative runs clockwise.
     static int progress_arc_span(int progress, int max_progress);
 

@@ -17,7 +17,10 @@ std::filesystem::path NativePlatform::executable_path() {
 std::filesystem::path NativePlatform::temp_dir() {
     std::error_code ignored;
     auto dir = std::filesystem::temp_directory_path(ignored);
-    return dir.empty() ? std::filesystem::path("/tmp") : dir;
+    if (dir.empty()) return "/tmp";
+    // TMPDIR may end in a separator; the folder is named, and shown, without it.
+    while (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();
+    return dir;
 }
 
 std::filesystem::path NativePlatform::home_dir() {

@@ -22,7 +22,11 @@ std::filesystem::path NativePlatform::executable_path() {
 std::filesystem::path NativePlatform::temp_dir() {
     wchar_t buffer[MAX_PATH + 2] = {};
     const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    return std::filesystem::path(std::wstring(buffer, length)).lexically_normal();
+    // GetTempPathW always ends in a backslash; the folder is named, and
+    // shown, without it.
+    auto dir = std::filesystem::path(std::wstring(buffer, length)).lexically_normal();
+    while (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();
+    return dir;
 }
 
 std::filesystem::path NativePlatform::home_dir() {

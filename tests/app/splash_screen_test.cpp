@@ -47,3 +47,18 @@ TEST(SplashScreen, IsCentredOnA1920By1080Screen) {
     SplashScreen splash;
     EXPECT_EQ(splash.pos(), QPoint(760, 340));
 }
+
+TEST(SplashScreen, CentringHalvesEachOffsetRoundingDown) {
+    struct Case {
+        QSize screen;
+        QPoint origin;
+    };
+    // A screen narrower or lower than the splash by an odd amount is where
+    // truncating toward zero would put the splash a pixel too far right or down.
+    const Case cases[] = {{{1920, 1080}, {760, 340}}, {{1366, 767}, {483, 183}}, {{400, 400}, {0, 0}},
+                          {{399, 397}, {-1, -2}},     {{300, 200}, {-50, -100}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SplashScreen::centred_origin(c.screen, QSize(400, 400)), c.origin) << c.screen.width() << "x"
+                                                                                     << c.screen.height();
+    }
+}

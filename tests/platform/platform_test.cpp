@@ -110,3 +110,10 @@ TEST(StartElevated, AMissingProgramIsAnError) {
     TempFolder folder;
     EXPECT_TRUE(native().start_elevated(folder / "absent-program", {}));
 }
+
+TEST(StandardFolders, TheTemporaryFolderIsNamedWithoutATrailingSeparator) {
+    // Its name is shown to the user when it becomes the work directory.
+    const fs::path temp = native().temp_dir();
+    EXPECT_FALSE(temp.filename().empty()) << temp;
+    EXPECT_TRUE(fs::is_directory(temp)) << temp;
+}
