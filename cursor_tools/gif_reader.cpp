@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace quorvel::cursor_tools {
 
@@ -81,6 +82,13 @@ bool GifReader::fail_with_gif_error(int code) {
 
 bool GifReader::next_frame() {
     while (!finished_) {
+        // Some encoders leave out the closing trailer byte: a file that ends
+        // cleanly after a whole frame holds no further frame, as browsers
+        // read it, rather than being damaged.
+        if (frames_read_ > 0 && file_.peek() == std::char_traits<char>::eof()) {
+            finished_ = true;
+            return false;
+        }
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif_, &type) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
         switch (type) {

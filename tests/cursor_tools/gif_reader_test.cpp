@@ -115,16 +115,29 @@ TEST(GifReader, PlacesInterlacedRowsAndClipsFramesToTheCanvasWhichTheFirstFrameM
               (std::vector<std::string>{"B", "R", "R", "B", "R", "R", "B", "R", "W", "W"}));
 }
 
-TEST(GifReader, ACutFileFailsAfterTheFramesBeforeTheCut) {
+TEST(GifReader, ACutFileFailsAfterTheFramesBeforeTheCutButAMissingTrailerIsTheEnd) {
     TempFolder folder;
     write_gif(folder / "whole.gif", 8, 8, palette, {solid(0, 0, 8, 8, red), halves(8, 8, red, blue), solid(0, 0, 8, 8, blue)});
     std::ifstream in(folder / "whole.gif", std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::ofstream(folder / "cut.gif", std::ios::binary) << bytes.substr(0, bytes.size() - 12);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(bytes.back(), ';') << "the trailer";
 
-    const Read read = read_all(folder / "cut.gif");
-    EXPECT_EQ(read.frames.size(), 2u);
-    EXPECT_EQ(read.error, "Failed to read from given file (frame 3)");
+    const struct {
+        const char* name;
+        std::size_t bytes_dropped;
+        std::size_t frames;
+        const char* error;
+    } cases[] = {
+        {"inside the third frame", 12, 2, "Failed to read from given file (frame 3)"},
+        {"only the trailer", 1, 3, ""},
+    };
+    for (const auto& c : cases) {
+        const fs::path cut = folder / "cut.gif";
+        std::ofstream(cut, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - c.bytes_dropped);
+        const Read read = read_all(cut);
+        EXPECT_EQ(read.frames.size(), c.frames) << c.name;
+        EXPECT_EQ(read.error, c.error) << c.name;
+    }
 }
 
 TEST(GifReader, NamesWhatIsWrongWithAFileThatIsNoGif) {
