@@ -5,6 +5,7 @@
 //
 // Usage: gif_bench [frames] [side]
 
+#include "app/qt_messages.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "engine/diagnostics.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const int frames = argc > 1 ? std::stoi(argv[1]) : 300;
     const int side = argc > 2 ? std::stoi(argv[2]) : 1000;
+    quorvel::quiet_shadow_property_warnings();
     QApplication app(argc, argv);
 
     quorvel::testing::TempFolder root;

@@ -5,6 +5,7 @@
 // The two are measured in turn, and each figure is the best of its runs,
 // which filters out a busy machine.
 
+#include "app/qt_messages.h"
 #include "app/main_window.h"
 #include "engine/diagnostics.h"
 #include "engine/formats/cur_writer.h"
@@ -104,6 +105,7 @@ void open_browser(QuorvelGUI& window) {
 int main(int argc, char** argv) {
     // Qt's notes on the style sheets' shadow declarations would drown the figures.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    quorvel::quiet_shadow_property_warnings();
     QApplication app(argc, argv);
     testing::TempFolder root;
     testing::FakePlatform os;
