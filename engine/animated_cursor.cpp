@@ -5,6 +5,7 @@
 #include "engine/formats/resample.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"
+#include "engine/formats/png.h"
 #include "engine/temporary_files.h"
 #include "platform/files.h"
 
@@ -61,9 +62,9 @@ bool write_animation(const std::vector<AnimationFrame>& frames, const std::files
     for (const RgbaImage& image : images) {
         const auto cursor = temporary.create(".cur");
         const auto png = temporary.create(".png");
-        const EncodedFile encoded = encode_image(image, "PNG");
-        if (!encoded.ok()) throw std::runtime_error(encoded.error);
-        write_temporary_file(png, encoded.bytes);
+        // The engine's own encoder: a 32 x 32 frame through Qt's PNG writer
+        // cost more than everything else the frame needs but its resize.
+        write_temporary_file(png, encode_png(image));
         if (!detail::image_to_temporary_cursor(png, cursor, hot_x, hot_y)) {
             diagnostic("创建临时 CUR 文件失败: " + path_text(png));
             return false;
