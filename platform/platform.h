@@ -29,6 +29,7 @@ inline constexpr std::uint32_t ATTRIBUTE_SYSTEM = 0x4;
 inline constexpr std::uint32_t ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr std::uint32_t ATTRIBUTE_ARCHIVE = 0x20;
 inline constexpr std::uint32_t ATTRIBUTE_NORMAL = 0x80;
+inline constexpr std::uint32_t ATTRIBUTE_REPARSE_POINT = 0x400;  // a symbolic link, itself
 
 // A registry key opened for setting values; closed when the object goes.
 class RegistryKey {
