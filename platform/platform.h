@@ -99,6 +99,11 @@ public:
                                     std::chrono::milliseconds limit) = 0;
 };
 
+// The argument list this process was started with, argv[0] included, as the
+// system holds it: libraries (Qt among them) remove the options they take
+// from the list they are handed, and a new run must get those too.
+std::vector<std::string> process_arguments();
+
 // The backend in use: the native one unless a test has overridden it.
 Platform& os();
 

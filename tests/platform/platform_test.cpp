@@ -106,6 +106,17 @@ TEST(StartElevated, TheNewRunReceivesEveryArgumentIntact) {
     EXPECT_EQ(read_text(out), as_lines(std::vector<std::string>(arguments.begin() + 2, arguments.end())));
 }
 
+TEST(ProcessArguments, AreTheListTheProcessWasStartedWith) {
+    TempFolder folder;
+    const auto out = folder / "own.txt";
+    std::vector<std::string> arguments{"own-arguments", utf8_of(out), "-style", "fusion", "x"};
+    arguments.insert(arguments.end(), TRICKY_WORDS.begin(), TRICKY_WORDS.end());
+    const auto status = native().run_command(utf8_of(child_program()), arguments, 20s);
+    ASSERT_TRUE(status) << status.error().message;
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(read_text(out), as_lines(arguments));
+}
+
 TEST(StartElevated, AMissingProgramIsAnError) {
     TempFolder folder;
     EXPECT_TRUE(native().start_elevated(folder / "absent-program", {}));
