@@ -41,6 +41,9 @@ Result<CursorFile> posix::read_cursor_for_loading(const fs::path& file) {
         return windows_error(folder_there ? WINDOWS_ERROR_FILE_NOT_FOUND : WINDOWS_ERROR_PATH_NOT_FOUND);
     }
     if (fs::is_directory(status)) return windows_error(WINDOWS_ERROR_ACCESS_DENIED);
+    // A pipe or device would block the open or never end; the loader reads
+    // only files.
+    if (!fs::is_regular_file(status)) return windows_error(WINDOWS_SUCCESS, "not a cursor file");
     std::ifstream in(file, std::ios::binary);
     if (!in) return windows_error(WINDOWS_ERROR_ACCESS_DENIED);
     const auto size = fs::file_size(file, error);

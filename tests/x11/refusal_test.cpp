@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 namespace quorvel::testing {
 namespace {
@@ -51,6 +52,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"Garbage",
                               [](const fs::path& home) {
                                   return written(home / "garbage.cur", std::vector<std::uint8_t>(300, 0x5a));
+                              },
+                              0},
+                      BadFile{"Pipe",
+                              [](const fs::path& home) {
+                                  ::mkfifo((home / "pipe.cur").c_str(), 0600);
+                                  return home / "pipe.cur";
+                              },
+                              0},
+                      BadFile{"LinkToDevice",
+                              [](const fs::path& home) {
+                                  fs::create_symlink("/dev/zero", home / "zero.cur");
+                                  return home / "zero.cur";
                               },
                               0},
                       BadFile{"Truncated",
