@@ -7,10 +7,12 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
     libgif-dev
+    libx11-dev libxcursor-dev libxfixes-dev
     fonts-wqy-microhei fonts-noto-color-emoji xdg-utils
 )
 if [ "${1:-run}" = test ]; then
-    packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth)
+    packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth
+        xcursor-themes gsettings-desktop-schemas libglib2.0-bin)
 fi
 
 missing=()
