@@ -6,6 +6,8 @@
 //   child_program own-arguments FILE ARG...
 //                                     writes the arguments the system holds
 //                                     for the process, but the first, to FILE
+//   child_program replace FILE ARG... replaces itself by a new run of
+//                                     "child_program write FILE ARG..."
 //   child_program sleep MS FILE       sleeps MS milliseconds, then creates FILE
 // Arguments arrive as UTF-8, whatever the system's own encoding.
 
