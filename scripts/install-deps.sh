@@ -12,7 +12,8 @@ packages=(
 )
 if [ "${1:-run}" = test ]; then
     packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth
-        xcursor-themes gsettings-desktop-schemas libglib2.0-bin)
+        xcursor-themes gsettings-desktop-schemas libglib2.0-bin
+        dpkg-dev xz-utils perl)
 fi
 
 missing=()
