@@ -91,13 +91,15 @@ build_giflib() {
 # Only what the program and its tests use: Core, Gui, Widgets, Test, the
 # windows and offscreen platforms and the image formats. Debian's source has
 # no wintab (tablet input), and with OpenGL off the windows plugin still
-# compiles its dynamic-GL branch unless that is switched off too.
+# compiles its dynamic-GL branch unless that is switched off too. Direct2D
+# stays on: Qt builds its DirectWrite font database only with it, and the
+# windows plugin needs that database.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
     -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF
-    -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=ON
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF

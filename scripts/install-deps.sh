@@ -13,7 +13,7 @@ packages=(
 if [ "${1:-run}" = test ]; then
     packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth
         xcursor-themes gsettings-desktop-schemas libglib2.0-bin
-        dpkg-dev xz-utils perl)
+        dpkg-dev xz-utils perl x11-utils)
 fi
 
 missing=()

@@ -21,4 +21,10 @@ wineboot -i >/dev/null 2>&1
 wine cmd /c exit 0 >/dev/null 2>&1
 # One test at a time: the registry and the desktop are shared by every test.
 ctest --test-dir build/windows --output-on-failure -j 1
+wineserver -k 2>/dev/null || true
+
+# The release itself, as a user gets it: unpacked into a fresh Wine prefix, it
+# must show its splash and main window.
+scripts/package-windows.sh
+scripts/try-windows-package.sh build/package/Quorvel-*-win64.zip
 echo "Windows build and tests under Wine took $((SECONDS - started)) s"
