@@ -12,4 +12,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Programs with a wmain entry point add -municode themselves; test programs use
 # GoogleTest's main.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# libz.dll.a would come first otherwise, and the programs would need zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -6,11 +6,11 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
-    libgif-dev
+    libgif-dev zlib1g-dev
     fonts-wqy-microhei fonts-noto-color-emoji xdg-utils
 )
 if [ "${1:-run}" = test ]; then
-    packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth)
+    packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb xauth)
 fi
 
 missing=()
