@@ -2,9 +2,9 @@
 
 #include "engine/diagnostics.h"
 #include "engine/formats/image_completeness.h"
+#include "engine/input_file.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -32,21 +32,57 @@ bool is_grey_alpha_png(QIODevice* device) {
     return head.size() == 26 && head.startsWith("\x89PNG\r\n\x1a\n") && static_cast<std::uint8_t>(head[25]) == PNG_GREY_ALPHA;
 }
 
-// Qt decodes what arrived of a truncated JPEG or GIF and invents the rest;
-// such a file is refused instead.
-bool reaches_its_end(const QString& name, const QByteArray& format) {
-    const bool jpeg = format == "jpeg";
-    if (!jpeg && format != "gif") return true;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const auto size = static_cast<std::size_t>(file.size());
-    const uchar* mapped = size > 0 ? file.map(0, file.size()) : nullptr;
-    const QByteArray read = mapped ? QByteArray() : file.readAll();
-    const std::span<const std::uint8_t> bytes =
-        mapped ? std::span<const std::uint8_t>(mapped, size)
-               : std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(read.constData()),
-                                               static_cast<std::size_t>(read.size()));
-    return jpeg ? jpeg_is_complete(bytes) : gif_first_image_is_complete(bytes);
+// Qt decodes what arrived of a truncated file and fills or invents the
+// rest; such a file is refused instead.
+bool reaches_its_end(const QByteArray& bytes, const QByteArray& format) {
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size()));
+    if (format == "jpeg") return jpeg_is_complete(data);
+    if (format == "gif") return gif_first_image_is_complete(data);
+    if (format == "bmp") return bmp_is_complete(data);
+    if (format == "ico" || format == "cur") return icon_is_complete(data);
+    return true;
+}
+
+// Whether every byte of every pixel is the same in both images; the padding
+// at the end of each line, which no decoder writes, is left out.
+bool same_pixels(const QImage& a, const QImage& b) {
+    const auto bits = static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.depth());
+    const std::size_t whole = bits / 8;
+    const unsigned rest = bits % 8;
+    // Sub-byte formats fill a byte from its high bits, but for MonoLSB.
+    const auto tail_mask = static_cast<uchar>(a.format() == QImage::Format_MonoLSB ? (1u << rest) - 1
+                                                                                   : 0xFFu << (8 - rest));
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* left = a.constScanLine(y);
+        const uchar* right = b.constScanLine(y);
+        if (std::memcmp(left, right, whole) != 0) return false;
+        if (rest != 0 && ((left[whole] ^ right[whole]) & tail_mask) != 0) return false;
+    }
+    return true;
+}
+
+// Most decoders keep going when the pixel data stops short and leave the
+// rest of the image as the allocator gave it, uninitialised. Qt's decoders
+// write into an image of the right size and format when they are handed one,
+// so a second decode into the bitwise complement of the first result shows
+// every pixel the decoder never wrote: it keeps its complement. This covers
+// the formats without a structural check above, those of the image plug-ins
+// included; JPEG and GIF decoders invent pixels rather than skip them, and a
+// PNG decoder stops with an error.
+bool decoder_wrote_every_pixel(const QByteArray& bytes, const QByteArray& format, const QImage& first) {
+    if (format == "jpeg" || format == "gif" || format == "png") return true;
+    QImage second = first.copy();
+    for (int y = 0; y < second.height(); ++y) {
+        uchar* line = second.scanLine(y);
+        for (qsizetype x = 0; x < second.bytesPerLine(); ++x) line[x] = static_cast<uchar>(~line[x]);
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    if (!reader.read(&second)) return false;
+    return second.size() == first.size() && second.format() == first.format() && same_pixels(first, second);
 }
 
 }  // namespace
@@ -102,16 +138,26 @@ QImage to_qimage(const RgbaImage& image) {
 }
 
 ImageResult decode_image(const std::filesystem::path& path, int target_side) {
-    const QString name = QString::fromStdString(path_text(path));
+    const InputFile file = read_input_file(path);
+    if (!file.ok()) return {{}, "cannot read the image " + path_text(path) + ": " + file.error};
+    // The bytes stay in `file` for the whole decode; Qt only borrows them.
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.bytes.data()),
+                                                     static_cast<qsizetype>(file.bytes.size()));
+    return decode_image_data(bytes, path_text(path), target_side);
+}
+
+ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, int target_side) {
     auto failure = [&](const QString& why) {
-        return ImageResult{{}, "cannot read the image " + path_text(path) + ": " + why.toStdString()};
+        return ImageResult{{}, "cannot read the image " + name + ": " + why.toStdString()};
     };
-    QImageReader reader(name);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead()) return failure(reader.errorString());
+    if (!reader.canRead()) return failure(bytes.isEmpty() ? QStringLiteral("the file is empty") : reader.errorString());
 
     const QByteArray format = reader.format();
-    // Peeked before anything else reads from the file.
     const bool grey_alpha = format == "png" && is_grey_alpha_png(reader.device());
     DecodedImage decoded;
     decoded.size = reader.size();
@@ -122,7 +168,9 @@ ImageResult decode_image(const std::filesystem::path& path, int target_side) {
     }
     const QImage image = reader.read();
     if (image.isNull()) return failure(reader.errorString());
-    if (!reaches_its_end(name, format)) return failure("the file ends before the image does");
+    if (!reaches_its_end(bytes, format) || !decoder_wrote_every_pixel(bytes, format, image)) {
+        return failure(QStringLiteral("the file ends before the image does"));
+    }
     if (!decoded.size.isValid()) decoded.size = image.size();
     // Qt widens these two to true colour; the file says what they are.
     decoded.mode = grey_alpha ? "LA" : format == "gif" ? "P" : pixel_mode_name(image);

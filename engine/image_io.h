@@ -7,6 +7,7 @@
 #include "engine/formats/encoded.h"
 #include "engine/formats/rgba_image.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 
@@ -34,6 +35,8 @@ struct ImageResult {
 // the image to `target_side` pixels a side lets a large JPEG be decoded at a
 // reduced scale, at least four times that size.
 ImageResult decode_image(const std::filesystem::path& path, int target_side = 0);
+// The same for a file already in memory; `name` only appears in the error.
+ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, int target_side = 0);
 
 // The pixel mode resizing leaves: palette and one-bit images are filtered in
 // full colour (or grey), every other mode stays as it was.

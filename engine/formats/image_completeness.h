@@ -1,8 +1,8 @@
 #pragma once
 
-// Whether an image file reaches its end. Decoders of JPEG and GIF make do
-// with whatever part of a truncated file arrived, filling the rest; the
-// engine refuses such files instead of turning half an image into a cursor.
+// Whether an image file reaches its end. Decoders make do with whatever part
+// of a truncated file arrived, filling the rest; the engine refuses such
+// files instead of turning half an image into a cursor.
 
 #include <cstdint>
 #include <span>
@@ -12,6 +12,15 @@ namespace quorvel {
 // True when the JPEG stream's segments and entropy-coded data run up to the
 // end-of-image marker.
 bool jpeg_is_complete(std::span<const std::uint8_t> data);
+
+// True when a BMP file holds every row its header announces: uncompressed
+// rows up to the last, or a run-length stream up to its end-of-bitmap code.
+// Decoders leave missing rows as zeros or as uninitialised memory.
+bool bmp_is_complete(std::span<const std::uint8_t> data);
+
+// True when each image of an ICO or CUR file lies whole inside the file,
+// and each bitmap image holds its colour rows and its mask.
+bool icon_is_complete(std::span<const std::uint8_t> data);
 
 // True when the GIF file holds its first image in full, up to the block
 // terminator of its pixel data.

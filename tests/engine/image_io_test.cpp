@@ -1,3 +1,5 @@
+#include "engine/diagnostics.h"
+#include "engine/formats/byte_io.h"
 #include "engine/formats/png.h"
 #include "engine/image_io.h"
 #include "tests/engine/engine_fixture.h"
@@ -5,8 +7,10 @@
 #include "tests/formats/png_builder.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 
 using namespace quorvel;
+using namespace quorvel::bytes;
 using quorvel::testing::EngineTest;
 using quorvel::testing::pattern_image;
 
@@ -82,6 +86,65 @@ TEST_F(ImageIo, RefusesWhatCannotBeDecoded) {
         EXPECT_NE(decoded.error.find(name), std::string::npos) << decoded.error;
     }
     EXPECT_FALSE(decode_image(folder / "missing.png").ok());
+}
+
+// Every format Qt can write here, cut short at several places: none may come
+// back as an image, since its missing part would be filler or uninitialised
+// memory. The plug-in formats are tried when the plug-ins are installed.
+TEST_F(ImageIo, EveryFormatCutShortIsRefused) {
+    const QImage rgb = pattern_image(64, 64, QImage::Format_RGB888);
+    const QImage rgba = pattern_image(64, 64, QImage::Format_ARGB32);
+    const std::vector<std::pair<const char*, QImage>> formats{
+        {"BMP", rgb},  {"BMP", rgba},  {"BMP", palette_image(64, 64, false)},
+        {"ICO", rgba}, {"CUR", rgba},  {"PNG", rgba}, {"JPEG", rgb}, {"GIF", palette_image(64, 64, false)},
+        {"PPM", rgb},  {"TGA", rgba}, {"TIFF", rgba}, {"WEBP", rgba}, {"XPM", rgb}, {"WBMP", rgb},
+    };
+    for (const auto& [format, image] : formats) {
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&buffer, format).write(image)) {
+            EXPECT_NE(std::string_view(format), "BMP") << "the built-in formats are always there";
+            continue;
+        }
+        ASSERT_TRUE(decode_image_data(encoded, format).ok()) << format;
+        for (const double kept : {0.33, 0.9}) {
+            const auto cut = encoded.left(static_cast<qsizetype>(encoded.size() * kept));
+            const auto decoded = decode_image_data(cut, format);
+            EXPECT_FALSE(decoded.ok()) << format << " cut to " << cut.size() << " of " << encoded.size() << " bytes";
+        }
+    }
+}
+
+// A header that claims far more rows than the file holds: the decoder
+// would allocate them all and fill what it cannot read with nothing.
+TEST_F(ImageIo, BmpClaimingMoreRowsThanItHoldsIsRefused) {
+    constexpr int width = 16, held_rows = 256, claimed_rows = 50000;
+    std::vector<std::uint8_t> bmp{'B', 'M'};
+    const auto row_bytes = static_cast<std::uint32_t>(width * 3);
+    put_u32(bmp, 54 + row_bytes * held_rows);
+    put_u32(bmp, 0);
+    put_u32(bmp, 54);
+    put_u32(bmp, 40);
+    put_u32(bmp, width);
+    put_i32(bmp, -claimed_rows);  // top-down
+    put_u16(bmp, 1);
+    put_u16(bmp, 24);
+    for (int field = 0; field < 6; ++field) put_u32(bmp, 0);
+    bmp.resize(bmp.size() + row_bytes * held_rows, 0x7F);
+    const auto decoded = decode_image(save_bytes(bmp, "tall.bmp"));
+    EXPECT_FALSE(decoded.ok());
+    EXPECT_NE(decoded.error.find("the file ends before the image does"), std::string::npos) << decoded.error;
+}
+
+TEST_F(ImageIo, WhatIsNotARegularFileIsRefusedWithItsReason) {
+    std::filesystem::create_directory(folder / "a folder.png");
+    const auto as_folder = decode_image(folder / "a folder.png");
+    EXPECT_EQ(as_folder.error, "cannot read the image " + path_text(folder / "a folder.png") + ": it is a folder, not a file");
+    const auto missing = decode_image(folder / "missing.png");
+    EXPECT_EQ(missing.error, "cannot read the image " + path_text(folder / "missing.png") + ": File not found");
+    const auto empty = decode_image(save_bytes({}, "empty.png"));
+    EXPECT_NE(empty.error.find("the file is empty"), std::string::npos) << empty.error;
 }
 
 TEST_F(ImageIo, LargeJpegIsDecodedAtReducedScaleButKeepsItsOwnSize) {
