@@ -77,7 +77,8 @@ Inflated decompress(std::span<const std::uint8_t> stream, std::size_t max_output
         if (status == Z_BUF_ERROR && pump.consumed == stream.size()) return failure("the compressed data ends early");
         if (status == Z_NEED_DICT) return failure("the compressed data needs a preset dictionary");
         if (status != Z_OK && status != Z_BUF_ERROR) {
-            return failure(std::string("the compressed data is damaged") + (pump.z.msg ? std::string(": ") + pump.z.msg : ""));
+            const std::string detail = pump.z.msg ? std::string(": ") + pump.z.msg : std::string();
+            return failure("the compressed data is damaged" + detail);
         }
     }
     pump.out.resize(pump.produced);
