@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages Quorvel needs, only those missing.
-# Usage: scripts/install-deps.sh run|test
+# Usage: scripts/install-deps.sh run|test|fuzz
 set -euo pipefail
 
 packages=(
@@ -9,9 +9,11 @@ packages=(
     libgif-dev zlib1g-dev
     fonts-wqy-microhei fonts-noto-color-emoji xdg-utils
 )
-if [ "${1:-run}" = test ]; then
-    packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb xauth)
-fi
+case "${1:-run}" in
+    test) packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb xauth) ;;
+    # libFuzzer and the sanitizer runtimes come with clang's runtime package.
+    fuzz) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
