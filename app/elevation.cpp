@@ -30,10 +30,8 @@ QuorvelGUI* main_window_of(QWidget* parent) {
 bool is_admin() { return platform::os().is_elevated(); }
 
 bool run_as_admin() {
-    std::vector<std::string> arguments;
-    for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdString());
     auto& os = platform::os();
-    return !os.start_elevated(os.executable_path(), arguments);
+    return !os.start_elevated(os.executable_path(), platform::process_arguments());
 }
 
 bool require_admin(QWidget* parent, const QString& question_text, const QString& refusal_text) {

@@ -8,7 +8,6 @@
 #include "platform/utf8.h"
 #include "platform/platform.h"
 
-#include <QCoreApplication>
 
 #include <filesystem>
 #include <optional>
@@ -95,6 +94,7 @@ void QuorvelGUI::restart_application() {
     // first of the current arguments, which are passed on unchanged.
     const fs::path executable = quorvel::platform::os().executable_path();
     std::vector<std::string> arguments{utf8_of(executable)};
-    for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdString());
+    const std::vector<std::string> current = quorvel::platform::process_arguments();
+    arguments.insert(arguments.end(), current.begin(), current.end());
     quorvel::platform::os().replace_process(executable, arguments);
 }

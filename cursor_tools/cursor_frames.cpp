@@ -1,15 +1,18 @@
 #include "cursor_tools/cursor_frames.h"
 
-#include "app/application_paths.h"
 #include "cursor_tools/gif_reader.h"
 #include "engine/formats/resample.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"
 
+#include "engine/diagnostics.h"
+#include "engine/formats/gif_outline.h"
+#include "engine/input_file.h"
+
+#include <QBuffer>
 #include <QImageReader>
 
-#include <array>
-#include <fstream>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -17,10 +20,20 @@ namespace quorvel::cursor_tools {
 
 namespace {
 
-bool holds_a_gif(const std::filesystem::path& path) {
-    std::array<char, 4> signature{};
-    std::ifstream(path, std::ios::binary).read(signature.data(), signature.size());
-    return std::string_view(signature.data(), signature.size()) == "GIF8";
+bool holds_a_gif(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "GIF8");
+}
+
+std::string too_much_work(std::uint64_t frames, std::uint64_t width, std::uint64_t height) {
+    return "the animation is too large to convert: " + std::to_string(frames) + " frames of " + std::to_string(width) +
+           "x" + std::to_string(height) + " pixels (at most " + std::to_string(MAX_COMPOSITION_PIXELS) +
+           " pixels of frames in all)";
+}
+
+bool keep_going(const FrameProgress& progress, CursorFrames& taken, std::size_t total) {
+    if (!progress || progress(taken.frames.size(), total)) return true;
+    taken.cancelled = true;
+    return false;
 }
 
 // Reduces frames to cursor frames as the animated cursor writer would. The
@@ -42,19 +55,43 @@ private:
     std::pair<int, int> size_;
 };
 
-CursorFrames take_gif_frames(const std::filesystem::path& path) {
+CursorFrames take_gif_frames(std::span<const std::uint8_t> bytes, const FrameProgress& progress) {
     CursorFrames taken;
-    GifReader reader(path);
+    const GifOutline outline = gif_outline(bytes);
+    if (gif_composition_pixels(outline) > MAX_COMPOSITION_PIXELS) {
+        taken.error = too_much_work(outline.frames, outline.screen_width, outline.screen_height);
+        return taken;
+    }
+    GifReader reader(bytes);
     CursorFrameShrinker shrink;
-    while (reader.next_frame()) taken.frames.emplace_back(shrink(reader.frame()));
+    while (reader.next_frame()) {
+        taken.frames.emplace_back(shrink(reader.frame()));
+        if (!keep_going(progress, taken, static_cast<std::size_t>(outline.frames))) return taken;
+    }
     taken.error = reader.error();
     return taken;
 }
 
-CursorFrames take_qt_frames(const std::filesystem::path& path) {
+CursorFrames take_qt_frames(const QByteArray& bytes, const std::string& name, const FrameProgress& progress) {
     CursorFrames taken;
-    QImageReader reader(qstring_of(path));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    const auto total = static_cast<std::size_t>(std::max(reader.imageCount(), 0));
+    const QSize size = reader.size();
+    if (size.isValid() && std::uint64_t{total} * static_cast<std::uint64_t>(size.width()) *
+                                  static_cast<std::uint64_t>(size.height()) > MAX_COMPOSITION_PIXELS) {
+        taken.error = too_much_work(total, static_cast<std::uint64_t>(size.width()), static_cast<std::uint64_t>(size.height()));
+        return taken;
+    }
+    // The first image passes the engine's checks for a file cut short; later
+    // ones come from formats whose decoders stop at a cut themselves.
+    if (const ImageResult first = decode_image_data(bytes, name); !first.ok()) {
+        taken.error = first.error;
+        return taken;
+    }
     CursorFrameShrinker shrink;
     for (int index = 0;; ++index) {
         // A format without further frames refuses the jump: that is the end.
@@ -65,14 +102,20 @@ CursorFrames take_qt_frames(const std::filesystem::path& path) {
             break;
         }
         taken.frames.emplace_back(shrink(to_rgba(image)));
+        if (!keep_going(progress, taken, total)) break;
     }
     return taken;
 }
 
 }  // namespace
 
-CursorFrames take_cursor_frames(const std::filesystem::path& path) {
-    return holds_a_gif(path) ? take_gif_frames(path) : take_qt_frames(path);
+CursorFrames take_cursor_frames(const std::filesystem::path& path, const FrameProgress& progress) {
+    const InputFile input = read_input_file(path);
+    if (!input.ok()) return {{}, input.error};
+    if (holds_a_gif(input.bytes)) return take_gif_frames(input.bytes, progress);
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(input.bytes.data()),
+                                                     static_cast<qsizetype>(input.bytes.size()));
+    return take_qt_frames(bytes, path_text(path), progress);
 }
 
 }  // namespace quorvel::cursor_tools

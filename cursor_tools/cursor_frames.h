@@ -2,7 +2,9 @@
 
 #include "engine/animated_cursor.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,17 @@ namespace quorvel::cursor_tools {
 struct CursorFrames {
     std::vector<AnimationFrame> frames;  // each a 32 x 32 RGBA image, in the file's order
     std::string error;                   // why taking frames out failed; empty when all came out
+    bool cancelled = false;              // the progress callback stopped the work
 };
+
+// Told after each frame is taken out: how many so far, and how many the file
+// holds (0 when its format does not say). Returning false stops the work.
+using FrameProgress = std::function<bool(std::size_t taken, std::size_t total)>;
+
+// An animation that would need more pixels than this composed and shrunk is
+// refused before its first frame is decoded: a few kilobytes of GIF can
+// announce minutes of work.
+inline constexpr std::uint64_t MAX_COMPOSITION_PIXELS = std::uint64_t{1} << 30;
 
 // Takes every frame out of an animation file, recognised by its content: a
 // GIF as a browser shows each of its frames, any other image Qt reads as its
@@ -19,6 +31,7 @@ struct CursorFrames {
 // cursor frame the moment it is taken out, with the very Lanczos step the
 // animated cursor writer would apply to it, so the cursor file comes out the
 // same while memory holds one full-size frame at a time.
-CursorFrames take_cursor_frames(const std::filesystem::path& path);
+// The file is read once, whole.
+CursorFrames take_cursor_frames(const std::filesystem::path& path, const FrameProgress& progress = {});
 
 }  // namespace quorvel::cursor_tools

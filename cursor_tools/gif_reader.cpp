@@ -3,8 +3,6 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace quorvel::cursor_tools {
@@ -17,12 +15,6 @@ constexpr std::uint64_t max_canvas_bytes = 256ull * 1024 * 1024;
 
 constexpr int interlace_starts[] = {0, 4, 2, 1};
 constexpr int interlace_steps[] = {8, 8, 4, 2};
-
-int read_from_stream(GifFileType* gif, GifByteType* buffer, int length) {
-    auto* file = static_cast<std::ifstream*>(gif->UserData);
-    file->read(reinterpret_cast<char*>(buffer), length);
-    return static_cast<int>(file->gcount());
-}
 
 std::size_t byte_offset(const RgbaImage& image, int x, int y) {
     return (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width()) + static_cast<std::size_t>(x)) * 4;
@@ -53,14 +45,18 @@ std::vector<Rgba> palette_of(const ColorMapObject& map) {
 
 }  // namespace
 
-GifReader::GifReader(const std::filesystem::path& path) : file_(path, std::ios::binary) {
-    if (!file_) {
-        fail(std::strerror(errno));
-        return;
-    }
+GifReader::GifReader(std::span<const std::uint8_t> data) : input_{data} {
     int code = 0;
-    gif_ = DGifOpen(&file_, read_from_stream, &code);
+    gif_ = DGifOpen(&input_, read_input, &code);
     if (!gif_) fail_with_gif_error(code);
+}
+
+int GifReader::read_input(GifFileType* gif, std::uint8_t* buffer, int length) {
+    auto* input = static_cast<Input*>(gif->UserData);
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(length, 0)), input->data.size() - input->position);
+    std::copy_n(input->data.begin() + static_cast<std::ptrdiff_t>(input->position), count, buffer);
+    input->position += count;
+    return static_cast<int>(count);
 }
 
 GifReader::~GifReader() {
@@ -85,7 +81,7 @@ bool GifReader::next_frame() {
         // Some encoders leave out the closing trailer byte: a file that ends
         // cleanly after a whole frame holds no further frame, as browsers
         // read it, rather than being damaged.
-        if (frames_read_ > 0 && file_.peek() == std::char_traits<char>::eof()) {
+        if (frames_read_ > 0 && input_.position == input_.data.size()) {
             finished_ = true;
             return false;
         }

@@ -3,8 +3,7 @@
 #include "engine/formats/rgba_image.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,8 @@ namespace quorvel::cursor_tools {
 // the number of frames.
 class GifReader {
 public:
-    explicit GifReader(const std::filesystem::path& path);
+    // Reads from `data`, which must outlive the reader.
+    explicit GifReader(std::span<const std::uint8_t> data);
     ~GifReader();
     GifReader(const GifReader&) = delete;
     GifReader& operator=(const GifReader&) = delete;
@@ -50,7 +50,13 @@ private:
     bool fail(const std::string& what);
     bool fail_with_gif_error(int code);
 
-    std::ifstream file_;
+    struct Input {
+        std::span<const std::uint8_t> data;
+        std::size_t position = 0;
+    };
+    static int read_input(GifFileType* gif, std::uint8_t* buffer, int length);
+
+    Input input_;
     GifFileType* gif_ = nullptr;
     RgbaImage canvas_;
     std::string error_;

@@ -4,6 +4,7 @@
 #include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/step_progress.h"
 #include "cursor_tools/cursor_frames.h"
 #include "cursor_tools/output_folder.h"
 #include "cursor_tools/status_activity.h"
@@ -51,7 +52,14 @@ void QuorvelGUI::convert_gif_to_animated_cursor() {
 
         quorvel::cursor_tools::StatusActivity activity(*this, QStringLiteral("正在将GIF转换为动态光标..."));
         try {
-            auto [frames, error] = quorvel::cursor_tools::take_cursor_frames(quorvel::path_of(gif_path));
+            quorvel::StepProgress progress(this, QStringLiteral("正在转换帧"));
+            auto [frames, error, cancelled] = quorvel::cursor_tools::take_cursor_frames(
+                quorvel::path_of(gif_path),
+                [&progress](std::size_t taken, std::size_t total) { return progress.advance(taken, total); });
+            if (cancelled) {
+                diagnostic("用户取消了转换");
+                return;
+            }
             if (!error.empty()) {
                 report_failure(this, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), error);
                 return;

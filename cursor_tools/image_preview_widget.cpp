@@ -1,5 +1,8 @@
 #include "cursor_tools/image_preview_widget.h"
 
+#include "app/application_paths.h"
+#include "engine/image_io.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,7 +21,10 @@ ImagePreviewWidget::ImagePreviewWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void ImagePreviewWidget::set_image(const QString& image_path) {
-    pixmap_ = QPixmap(image_path);
+    // Through the engine's reading, as the conversion will read it: a pipe or
+    // a file cut short shows no picture instead of hanging or showing noise.
+    const quorvel::ImageResult decoded = quorvel::decode_image(quorvel::path_of(image_path));
+    pixmap_ = decoded.ok() ? QPixmap::fromImage(quorvel::to_qimage(decoded.image.pixels)) : QPixmap();
     if (pixmap_.isNull()) return;
     pixmap_ = pixmap_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     update();

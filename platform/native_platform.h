@@ -2,12 +2,14 @@
 
 // The backend class the build links. Each backend defines its operations by
 // topic in its own files (win32_*.cpp or posix_*.cpp); CMake picks one set.
+// On Linux the X11 desktop backend (x11_desktop.h) derives from the POSIX
+// stand-in and takes over its cursor operations.
 
 #include "platform/platform.h"
 
 namespace quorvel::platform {
 
-class NativePlatform final : public Platform {
+class NativePlatform : public Platform {
 public:
     std::filesystem::path executable_path() override;
     std::filesystem::path temp_dir() override;

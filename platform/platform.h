@@ -29,6 +29,7 @@ inline constexpr std::uint32_t ATTRIBUTE_SYSTEM = 0x4;
 inline constexpr std::uint32_t ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr std::uint32_t ATTRIBUTE_ARCHIVE = 0x20;
 inline constexpr std::uint32_t ATTRIBUTE_NORMAL = 0x80;
+inline constexpr std::uint32_t ATTRIBUTE_REPARSE_POINT = 0x400;  // a symbolic link, itself
 
 // A registry key opened for setting values; closed when the object goes.
 class RegistryKey {
@@ -97,6 +98,11 @@ public:
     virtual Result<int> run_command(const std::string& program, const std::vector<std::string>& arguments,
                                     std::chrono::milliseconds limit) = 0;
 };
+
+// The argument list this process was started with, argv[0] included, as the
+// system holds it: libraries (Qt among them) remove the options they take
+// from the list they are handed, and a new run must get those too.
+std::vector<std::string> process_arguments();
 
 // The backend in use: the native one unless a test has overridden it.
 Platform& os();

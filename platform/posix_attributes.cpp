@@ -3,7 +3,9 @@
 // permissions are never changed, or nothing could be written into it again)
 // live in the extended attribute user.DOSATTRIB as a hex string such as
 // "0x6", the convention Samba and Wine use, so a folder prepared here keeps
-// its attributes when shared.
+// its attributes when shared. A symbolic link is an entry of its own, as a
+// reparse point is on Windows: its attributes are never the target's, so a
+// link planted in a folder cannot make a file elsewhere writable.
 
 #include "platform/native_platform.h"
 #include "platform/posix_support.h"
@@ -24,7 +26,7 @@ constexpr const char* DOSATTRIB = "user.DOSATTRIB";
 
 std::uint32_t stored_attributes(const std::filesystem::path& path) {
     char text[32] = {};
-    const ssize_t length = ::getxattr(path.c_str(), DOSATTRIB, text, sizeof(text) - 1);
+    const ssize_t length = ::lgetxattr(path.c_str(), DOSATTRIB, text, sizeof(text) - 1);
     if (length <= 0) return 0;
     // Other forms (Samba's binary one) do not start with 0x and count as none.
     if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return 0;
@@ -33,12 +35,12 @@ std::uint32_t stored_attributes(const std::filesystem::path& path) {
 
 std::optional<Error> store_attributes(const std::filesystem::path& path, std::uint32_t attributes) {
     if (attributes == 0) {
-        if (::removexattr(path.c_str(), DOSATTRIB) != 0 && errno != ENODATA) return errno_error(errno);
+        if (::lremovexattr(path.c_str(), DOSATTRIB) != 0 && errno != ENODATA) return errno_error(errno);
         return std::nullopt;
     }
     char text[16];
     const int length = std::snprintf(text, sizeof(text), "0x%x", attributes);
-    if (::setxattr(path.c_str(), DOSATTRIB, text, static_cast<std::size_t>(length), 0) != 0) return errno_error(errno);
+    if (::lsetxattr(path.c_str(), DOSATTRIB, text, static_cast<std::size_t>(length), 0) != 0) return errno_error(errno);
     return std::nullopt;
 }
 
@@ -48,8 +50,9 @@ bool writable(mode_t mode) { return (mode & 0222) != 0; }
 
 Result<std::uint32_t> NativePlatform::file_attributes(const std::filesystem::path& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return errno_error(errno);
+    if (::lstat(path.c_str(), &status) != 0) return errno_error(errno);
     const std::uint32_t stored = stored_attributes(path) & ~ATTRIBUTE_DIRECTORY & ~ATTRIBUTE_NORMAL;
+    if (S_ISLNK(status.st_mode)) return stored | ATTRIBUTE_REPARSE_POINT;
     if (S_ISDIR(status.st_mode)) return stored | ATTRIBUTE_DIRECTORY;
     const std::uint32_t attributes = (stored & ~ATTRIBUTE_READONLY) | (writable(status.st_mode) ? 0 : ATTRIBUTE_READONLY);
     // Windows reports a file without any other attribute as "normal".
@@ -58,8 +61,14 @@ Result<std::uint32_t> NativePlatform::file_attributes(const std::filesystem::pat
 
 std::optional<Error> NativePlatform::set_file_attributes(const std::filesystem::path& path, std::uint32_t attributes) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return errno_error(errno);
-    const std::uint32_t kept = attributes & ~ATTRIBUTE_DIRECTORY & ~ATTRIBUTE_NORMAL;
+    if (::lstat(path.c_str(), &status) != 0) return errno_error(errno);
+    const std::uint32_t kept = attributes & ~ATTRIBUTE_DIRECTORY & ~ATTRIBUTE_NORMAL & ~ATTRIBUTE_REPARSE_POINT;
+    // Linux keeps no permissions and no user attributes on a link itself:
+    // anything but "nothing" is refused rather than applied to the target.
+    if (S_ISLNK(status.st_mode)) {
+        if (kept & ~ATTRIBUTE_ARCHIVE) return errno_error(EPERM);
+        return std::nullopt;
+    }
     if (S_ISDIR(status.st_mode)) return store_attributes(path, kept);
 
     // The extended attribute of a file can only be changed while the file is

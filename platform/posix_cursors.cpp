@@ -1,11 +1,9 @@
 // The simulated desktop's system cursors: files are really parsed, a
 // replacement is written to the live table, a reload copies the scheme over it.
 
-#include "platform/posix_desktop.h"
+#include "platform/cursor_loading.h"
 #include "platform/native_platform.h"
-#include "platform/posix_support.h"
-
-#include "engine/formats/cursor_reader.h"
+#include "platform/posix_desktop.h"
 
 #include <fstream>
 #include <iterator>
@@ -34,7 +32,7 @@ std::uintptr_t next_handle = 0x10000;
 
 }  // namespace
 
-Result<CursorHandle> NativePlatform::load_cursor_file(const fs::path& file) {
+Result<CursorFile> posix::read_cursor_for_loading(const fs::path& file) {
     // The codes are the ones the Windows loader gives for each case.
     std::error_code error;
     const auto status = fs::status(file, error);
@@ -43,6 +41,9 @@ Result<CursorHandle> NativePlatform::load_cursor_file(const fs::path& file) {
         return windows_error(folder_there ? WINDOWS_ERROR_FILE_NOT_FOUND : WINDOWS_ERROR_PATH_NOT_FOUND);
     }
     if (fs::is_directory(status)) return windows_error(WINDOWS_ERROR_ACCESS_DENIED);
+    // A pipe or device would block the open or never end; the loader reads
+    // only files.
+    if (!fs::is_regular_file(status)) return windows_error(WINDOWS_SUCCESS, "not a cursor file");
     std::ifstream in(file, std::ios::binary);
     if (!in) return windows_error(WINDOWS_ERROR_ACCESS_DENIED);
     const auto size = fs::file_size(file, error);
@@ -50,9 +51,15 @@ Result<CursorHandle> NativePlatform::load_cursor_file(const fs::path& file) {
     // A file the loader cannot read comes back without a reason (code 0).
     if (error || size > MAX_CURSOR_FILE_BYTES) return windows_error(WINDOWS_SUCCESS, "cursor file too large");
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    const auto parsed = read_cursor_file(bytes);
+    auto parsed = read_cursor_file(bytes);
     if (!parsed.ok()) return windows_error(WINDOWS_SUCCESS, parsed.error);
+    return std::move(parsed.file);
+}
 
+Result<CursorHandle> NativePlatform::load_cursor_file(const fs::path& file) {
+    const auto parsed = read_cursor_for_loading(file);
+    if (!parsed) return parsed.error();
+    std::error_code error;
     const auto handle = next_handle++;
     loaded_cursors()[handle] = fs::absolute(file, error);
     return static_cast<CursorHandle>(handle);

@@ -109,6 +109,13 @@ std::optional<SystemCursor> system_cursor(std::uint32_t id) {
     return std::nullopt;
 }
 
+std::optional<SystemCursor> system_cursor_named(std::string_view scheme_value) {
+    for (const auto& cursor : SYSTEM_CURSORS) {
+        if (same_name(cursor.scheme_value, scheme_value)) return cursor;
+    }
+    return std::nullopt;
+}
+
 void set_value(Values& values, const std::string& name, const std::string& value) {
     for (auto& entry : values) {
         if (same_name(entry.first, name)) {

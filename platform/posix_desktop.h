@@ -39,6 +39,8 @@ struct SystemCursor {
     std::string_view scheme_value;
 };
 std::optional<SystemCursor> system_cursor(std::uint32_t id);
+// The same by the scheme value's name, compared as registry names are.
+std::optional<SystemCursor> system_cursor_named(std::string_view scheme_value);
 
 // Named text values, in file order. Names compare without regard to ASCII
 // case, as registry value names do.

@@ -1,9 +1,13 @@
 #include "platform/files.h"
 #include "platform/posix_support.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <random>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +28,85 @@ std::optional<Error> write_all(int fd, const std::uint8_t* data, std::size_t siz
         size -= static_cast<std::size_t>(written);
     }
     return std::nullopt;
+}
+
+constexpr std::string_view PART_PREFIX = "quorvel-";
+constexpr std::string_view PART_SUFFIX = ".part";
+constexpr std::size_t PART_RANDOM_LENGTH = 6;  // mkstemps' XXXXXX
+
+bool is_part_name(std::string_view name) {
+    if (name.size() != PART_PREFIX.size() + PART_RANDOM_LENGTH + PART_SUFFIX.size()) return false;
+    if (!name.starts_with(PART_PREFIX) || !name.ends_with(PART_SUFFIX)) return false;
+    const auto random = name.substr(PART_PREFIX.size(), PART_RANDOM_LENGTH);
+    return std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// Deletes this program's part files that no writer holds: each writer keeps
+// a lock on its part until it is renamed into place or removed.
+void remove_stale_parts(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!is_part_name(name)) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(entry.path().c_str());
+        }
+        ::close(fd);
+    }
+}
+
+struct OpenPart {
+    int fd = -1;
+    std::filesystem::path path;  // empty while the file has no name
+    std::optional<Error> error;
+};
+
+OpenPart locked(OpenPart part) {
+    if (part.fd >= 0 && ::flock(part.fd, LOCK_EX) != 0) {
+        part.error = errno_error(errno);
+        ::close(part.fd);
+        if (!part.path.empty()) ::unlink(part.path.c_str());
+    }
+    return part;
+}
+
+// An unnamed file in `folder`, or no descriptor when the file system has none.
+OpenPart open_unnamed_part(const std::filesystem::path& folder, mode_t mode) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0) return locked({fd, {}, std::nullopt});
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return {};
+    return {-1, {}, errno_error(errno)};
+}
+
+OpenPart open_named_part(const std::filesystem::path& folder) {
+    std::string pattern = (folder / PART_PREFIX).string() + std::string(PART_RANDOM_LENGTH, 'X') + std::string(PART_SUFFIX);
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(PART_SUFFIX.size()));
+    if (fd < 0) return {-1, {}, errno_error(errno)};
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return locked({fd, std::filesystem::path(pattern), std::nullopt});
+}
+
+// Gives the whole unnamed file a fresh part name, from which it is renamed
+// over the target: a file's name cannot be replaced by linking.
+std::optional<Error> link_in(OpenPart& part, const std::filesystem::path& folder) {
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(part.fd);
+    static std::mt19937 generator{std::random_device{}()};
+    constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string random(PART_RANDOM_LENGTH, ' ');
+        for (char& c : random) c = letters[pick(generator)];
+        const std::string name = (folder / PART_PREFIX).string() + random + std::string(PART_SUFFIX);
+        if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            part.path = name;
+            return std::nullopt;
+        }
+        if (errno != EEXIST) return errno_error(errno);
+    }
+    return errno_error(EEXIST);
 }
 
 }  // namespace
@@ -47,21 +130,22 @@ std::optional<Error> write_file_atomically(const std::filesystem::path& target,
         mode = existing.st_mode & 07777;
     }
     const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    auto temp = create_temp_file(folder, ".part");
-    if (temp.error) return temp.error;
+    remove_stale_parts(folder);
+    // Unnamed until whole: a run killed while writing leaves nothing behind.
+    // File systems without unnamed files get a named one, which the next
+    // write into the folder clears away if this run dies.
+    OpenPart part = open_unnamed_part(folder, mode);
+    if (!part.error && part.fd < 0) part = open_named_part(folder);
+    if (part.error) return part.error;
 
-    const int fd = ::open(temp.path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    std::optional<Error> failure;
-    if (fd < 0) {
-        failure = errno_error(errno);
-    } else {
-        failure = write_all(fd, bytes.data(), bytes.size());
-        if (!failure && ::fchmod(fd, mode) != 0) failure = errno_error(errno);
-        if (!failure && ::fsync(fd) != 0) failure = errno_error(errno);
-        if (::close(fd) != 0 && !failure) failure = errno_error(errno);
-    }
-    if (!failure && ::rename(temp.path.c_str(), target.c_str()) != 0) failure = errno_error(errno);
-    if (failure) ::unlink(temp.path.c_str());
+    std::optional<Error> failure = write_all(part.fd, bytes.data(), bytes.size());
+    if (!failure && ::fchmod(part.fd, mode) != 0) failure = errno_error(errno);
+    if (!failure && ::fsync(part.fd) != 0) failure = errno_error(errno);
+    if (!failure && part.path.empty()) failure = link_in(part, folder);
+    if (!failure && ::rename(part.path.c_str(), target.c_str()) != 0) failure = errno_error(errno);
+    if (failure && !part.path.empty()) ::unlink(part.path.c_str());
+    // Closed last: the lock on it tells other writers the part is in use.
+    if (::close(part.fd) != 0 && !failure) failure = errno_error(errno);
     return failure;
 }
 

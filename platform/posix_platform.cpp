@@ -48,9 +48,4 @@ Error NativePlatform::replace_process(const std::filesystem::path& executable,
     return errno_error(errno);
 }
 
-Platform& native() {
-    static NativePlatform instance;
-    return instance;
-}
-
 }  // namespace quorvel::platform

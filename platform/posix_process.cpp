@@ -4,6 +4,7 @@
 #include "platform/posix_support.h"
 
 #include <cerrno>
+#include <fstream>
 #include <csignal>
 #include <sys/wait.h>
 #include <thread>
@@ -35,6 +36,14 @@ Result<int> NativePlatform::run_command(const std::string& program, const std::v
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+std::vector<std::string> process_arguments() {
+    // The kernel keeps the list as it was given, each argument ended by a NUL.
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> arguments;
+    for (std::string argument; std::getline(in, argument, '\0');) arguments.push_back(argument);
+    return arguments;
 }
 
 }  // namespace quorvel::platform

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include "platform/win32_text.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -21,6 +22,48 @@ std::optional<Error> write_all(HANDLE file, std::span<const std::uint8_t> bytes)
     return std::nullopt;
 }
 
+constexpr std::wstring_view PART_PREFIX = L"quorvel-";
+constexpr std::wstring_view PART_SUFFIX = L".part";
+
+// Deletes this program's part files left by a run that was killed while
+// writing. A part that a writer still holds open (without shared delete)
+// cannot be deleted, so only the stale ones go; links are left alone.
+void remove_stale_parts(const std::filesystem::path& folder) {
+    WIN32_FIND_DATAW found{};
+    const std::wstring pattern = (folder / L"quorvel-*.part").wstring();
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+        if (!name.starts_with(PART_PREFIX) || !name.ends_with(PART_SUFFIX)) continue;
+        const auto digits = name.substr(PART_PREFIX.size(), name.size() - PART_PREFIX.size() - PART_SUFFIX.size());
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+            continue;
+        DeleteFileW((folder / std::filesystem::path(name)).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// A new part file in `folder`, open for writing and shared with no one.
+struct OpenPart {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    std::filesystem::path path;
+    std::optional<Error> error;
+};
+
+OpenPart create_part(const std::filesystem::path& folder) {
+    static std::mt19937_64 generator{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto name = std::wstring(PART_PREFIX) + std::to_wstring(generator() % 1000000000000ULL) + std::wstring(PART_SUFFIX);
+        const auto path = folder / std::filesystem::path(name);
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return {file, path, std::nullopt};
+        if (GetLastError() != ERROR_FILE_EXISTS) return {INVALID_HANDLE_VALUE, {}, last_error()};
+    }
+    return {INVALID_HANDLE_VALUE, {}, win32::error_for(ERROR_FILE_EXISTS)};
+}
+
 }  // namespace
 
 Error error_from(const std::error_code& code) {
@@ -37,22 +80,18 @@ std::optional<Error> write_file_atomically(const std::filesystem::path& target,
         return win32::error_for(ERROR_ACCESS_DENIED);
     }
     const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(L".");
-    auto temp = create_temp_file(folder, ".part");
-    if (temp.error) return temp.error;
+    remove_stale_parts(folder);
+    // Held open from its creation to the end of the write, so no other run
+    // takes it for a stale part.
+    const OpenPart part = create_part(folder);
+    if (part.error) return part.error;
 
-    std::optional<Error> failure;
-    HANDLE file = CreateFileW(temp.path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    std::optional<Error> failure = write_all(part.file, bytes);
+    if (!failure && !FlushFileBuffers(part.file)) failure = last_error();
+    CloseHandle(part.file);
+    if (!failure && !MoveFileExW(part.path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         failure = last_error();
-    } else {
-        failure = write_all(file, bytes);
-        if (!failure && !FlushFileBuffers(file)) failure = last_error();
-        CloseHandle(file);
-    }
-    if (!failure && !MoveFileExW(temp.path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        failure = last_error();
-    if (failure) DeleteFileW(temp.path.c_str());
+    if (failure) DeleteFileW(part.path.c_str());
     return failure;
 }
 

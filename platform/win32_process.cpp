@@ -3,6 +3,10 @@
 #include "platform/native_platform.h"
 #include "platform/win32_text.h"
 
+#include <shellapi.h>
+
+#include <memory>
+
 namespace quorvel::platform {
 
 using namespace win32;
@@ -85,6 +89,16 @@ Result<int> NativePlatform::run_command(const std::string& program, const std::v
     DWORD status = 0;
     GetExitCodeProcess(process.get(), &status);
     return static_cast<int>(status);
+}
+
+std::vector<std::string> process_arguments() {
+    // Split as the C runtime splits it for main, but from the wide command
+    // line, so no argument loses characters outside the ANSI code page.
+    int count = 0;
+    const std::unique_ptr<LPWSTR, decltype(&LocalFree)> words(CommandLineToArgvW(GetCommandLineW(), &count), LocalFree);
+    std::vector<std::string> arguments;
+    for (int i = 0; words && i < count; ++i) arguments.push_back(narrow(words.get()[i]));
+    return arguments;
 }
 
 }  // namespace quorvel::platform

@@ -1,20 +1,17 @@
 #!/usr/bin/env bash
-# Cross-builds the Qt-free targets for 64-bit Windows and runs their tests
-# against the real Win32 API under Wine, in a Wine prefix of the build's own.
+# Cross-builds the whole Windows program (quorvel.exe, quorvel-engine.exe and
+# every test program) against Qt and giflib built for Windows, and runs every
+# test under Wine against the real Win32 API, in a Wine prefix of the build's
+# own. The tree is an optimised build: the release package is made from it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
 started=$SECONDS
+jobs=$(nproc)
 
-cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_WARNINGS_AS_ERRORS=ON \
-    -DQUORVEL_WITH_QT=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-cmake --build build/win -j "$jobs"
+scripts/configure-windows.sh build/windows
+cmake --build build/windows -j "$jobs"
 
-export WINEPREFIX="$PWD/build/win/wine-prefix"
-export HOME="$PWD/build/win/wine-home"
-export WINEDEBUG=-all LANG=C.UTF-8
-unset DISPLAY
-mkdir -p "$HOME" "$WINEPREFIX"
+source scripts/wine-environment.sh build/windows
 # One server for the whole run (a server of an earlier, broken run is ended
 # first), stopped on every way out, a failure included.
 trap 'wineserver -k 2>/dev/null || true' EXIT
@@ -23,5 +20,5 @@ wineserver -p
 wineboot -i >/dev/null 2>&1
 wine cmd /c exit 0 >/dev/null 2>&1
 # One test at a time: the registry and the desktop are shared by every test.
-ctest --test-dir build/win --output-on-failure -j 1
-echo "Windows tests under Wine took $((SECONDS - started)) s"
+ctest --test-dir build/windows --output-on-failure -j 1
+echo "Windows build and tests under Wine took $((SECONDS - started)) s"

@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "app/elevation.h"
 #include "app/main_window.h"
+#include "app/step_progress.h"
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
 #include "engine/diagnostics.h"
@@ -19,6 +20,7 @@
 
 #include <exception>
 #include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,35 +28,78 @@ namespace quorvel {
 
 namespace {
 
-// Writes one entry of a theme into the cursor scheme. Nothing when it was
-// written or is no kind a theme sets; otherwise the line for the report.
-std::optional<QString> apply_kind(const std::string& theme_key, const fs::path& file) {
+// One entry of a theme, ready to be written into the cursor scheme: its
+// cursor file (a PNG already turned into one), or why it cannot be.
+struct PreparedKind {
+    QString cursor_name;
+    std::uint32_t id = 0;
+    fs::path cursor_path;
+    std::optional<QString> failure;
+    bool temporary = false;  // a cursor written for a PNG entry
+};
+
+// Nothing for a key no kind has. Turning a large PNG into a cursor is the
+// slow part of applying a theme, so it happens here, before anything is
+// written.
+std::optional<PreparedKind> prepare_kind(const std::string& theme_key, const fs::path& file) {
     const auto& kinds = cursor_type_map();
     const auto kind = kinds.find(theme_key);
     if (kind == kinds.end()) return std::nullopt;
-    const QString cursor_name = QString::fromUtf8(kind->second.label.data(), kind->second.label.size());
+    PreparedKind prepared;
+    prepared.cursor_name = QString::fromUtf8(kind->second.label.data(), kind->second.label.size());
+    prepared.id = kind->second.id;
+    prepared.cursor_path = file;
 
-    fs::path cursor_path = file;
     if (platform::utf8_of(file).ends_with(".png")) {
         const ImageResult opened = decode_image(file);
         if (!opened.ok()) {
-            return cursor_name + QStringLiteral(": 处理 PNG 文件失败: ") + QString::fromStdString(opened.error);
+            prepared.failure = QStringLiteral("处理 PNG 文件失败: ") + QString::fromStdString(opened.error);
+            return prepared;
         }
         // When no cursor file can be written, the scheme is offered the PNG
         // itself and refuses it with its own reason.
-        if (auto converted = save_temporary_cursor(theme_key, opened.image.pixels)) cursor_path = *converted;
+        if (auto converted = save_temporary_cursor(theme_key, opened.image.pixels)) {
+            prepared.cursor_path = *converted;
+            prepared.temporary = true;
+        }
     }
+    return prepared;
+}
 
+// Writes one prepared entry into the cursor scheme: nothing when it was
+// written, otherwise the line for the report.
+std::optional<QString> write_kind(const PreparedKind& kind) {
+    if (kind.failure) return kind.cursor_name + QStringLiteral(": ") + *kind.failure;
     bool written = false;
     std::string captured;
     {
         DiagnosticCapture capture;
-        written = set_permanent_cursor(cursor_path, kind->second.id);
+        written = set_permanent_cursor(kind.cursor_path, kind.id);
         captured = capture.text();
     }
     if (written) return std::nullopt;
-    return cursor_name + QStringLiteral(": ") +
+    return kind.cursor_name + QStringLiteral(": ") +
            (captured.empty() ? QStringLiteral("设置失败") : QString::fromStdString(captured));
+}
+
+// Every kind of the theme prepared in the theme's order, with a progress
+// dialog for long work; nothing when the user cancelled, and then the
+// cursors written so far are gone again.
+std::optional<std::vector<PreparedKind>> prepare_theme(QWidget* parent, const Theme& theme) {
+    std::vector<PreparedKind> prepared;
+    StepProgress progress(parent, QStringLiteral("正在准备光标"));
+    std::size_t done = 0;
+    for (const auto& [theme_key, file] : theme.cursor_files) {
+        if (auto kind = prepare_kind(theme_key, file)) prepared.push_back(std::move(*kind));
+        if (!progress.advance(++done, theme.cursor_files.size())) {
+            for (const PreparedKind& kind : prepared) {
+                std::error_code ignored;
+                if (kind.temporary) fs::remove(kind.cursor_path, ignored);
+            }
+            return std::nullopt;
+        }
+    }
+    return prepared;
 }
 
 }  // namespace
@@ -78,11 +123,17 @@ void ThemeBrowser::apply_theme() {
         window_.status_label->setText(QStringLiteral("正在应用光标主题 %1...").arg(name));
         QApplication::processEvents();
 
+        const auto prepared = prepare_theme(this, theme);
+        if (!prepared) {
+            diagnostic("用户取消了应用主题");
+            window_.status_label->setText(QStringLiteral("就绪"));
+            return;
+        }
         // Kinds go in the theme's own order; one failing does not stop the
         // others, and those written stay written.
         QStringList error_messages;
-        for (const auto& [theme_key, file] : theme.cursor_files) {
-            if (auto failure = apply_kind(theme_key, file)) error_messages << *failure;
+        for (const PreparedKind& kind : *prepared) {
+            if (auto failure = write_kind(kind)) error_messages << *failure;
         }
 
         if (error_messages.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/styles.h"
 #include "engine/diagnostics.h"
+#include "engine/image_io.h"
 #include "themes/theme_names.h"
 #include "themes/theme_thumbnail.h"
 
@@ -38,7 +39,8 @@ ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : Q
     theme_list_->setViewMode(QListView::IconMode);
     theme_list_->setIconSize(QSize(80, 80));
     theme_list_->setSpacing(30);
-    theme_list_->setGridSize(QSize(120, 120));
+    // As tall as a tile, so each name sits below its picture, not across it.
+    theme_list_->setGridSize(QSize(120, 140));
     theme_list_->setResizeMode(QListView::Adjust);
     theme_list_->setMovement(QListView::Static);
     layout->addWidget(theme_list_);
@@ -67,7 +69,9 @@ void ThemeBrowser::add_theme_item(const std::string& theme_name, const CursorFil
 
     // An unreadable hand file leaves the tile without a picture; only a
     // failure while drawing shrinks it.
-    const QImage hand(qstring_of(*cursor_files.find("hand")));
+    // Read as every other image is: a pipe or a damaged file gives no picture.
+    const ImageResult decoded = decode_image(*cursor_files.find("hand"));
+    const QImage hand = decoded.ok() ? to_qimage(decoded.image.pixels) : QImage();
     if (!hand.isNull()) {
         try {
             item->setIcon(QIcon(draw_theme_thumbnail(hand, display_name, theme_description(display_name))));

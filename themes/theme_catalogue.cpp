@@ -2,6 +2,7 @@
 
 #include "app/application_paths.h"
 #include "engine/cursor_kinds.h"
+#include "engine/diagnostics.h"
 #include "platform/utf8.h"
 #include "platform/platform.h"
 
@@ -29,7 +30,13 @@ template <typename KeyOf>
 CursorFiles collect_files(const fs::path& folder, std::string_view preferred, std::string_view fallback,
                           KeyOf key_of) {
     CursorFiles files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    std::error_code error;
+    fs::directory_iterator listing(folder, error);
+    if (error) {
+        diagnostic("无法读取主题文件夹 " + path_text(folder) + ": " + error.message());
+        return files;
+    }
+    for (const fs::directory_entry& entry : listing) {
         const std::string name = platform::utf8_of(entry.path().filename());
         const bool is_preferred = has_suffix(name, preferred);
         if (!is_preferred && !has_suffix(name, fallback)) continue;
@@ -63,7 +70,15 @@ CursorFiles developer_theme_files(const fs::path& folder) {
 ThemeCatalogue build_theme_catalogue(const ThemePlaces& places) {
     ThemeCatalogue themes;
     for (const fs::directory_entry& entry : fs::directory_iterator(places.user_root)) {
-        if (!entry.is_directory()) continue;
+        // An entry that cannot be examined (a link loop, a dangling link, no
+        // rights) is no theme folder; the others still are.
+        std::error_code error;
+        const bool folder = entry.is_directory(error);
+        if (error) {
+            diagnostic("跳过无法读取的条目 " + path_text(entry.path()) + ": " + error.message());
+            continue;
+        }
+        if (!folder) continue;
         themes.insert_or_assign(platform::utf8_of(entry.path().filename()), user_theme_files(entry.path()));
     }
     if (fs::exists(places.developer_folder)) {

@@ -60,9 +60,7 @@ TEST(ElevationGate, YesStartsAnElevatedRunWithTheArgumentsAndClosesTheMainWindow
     EXPECT_EQ(g.dialogs.shown[0].text, question);
     EXPECT_EQ(g.dialogs.shown[0].parent, &theme_dialog);
     EXPECT_EQ(g.os.calls, std::vector<std::string>{"start_elevated " + (g.root / "quorvel").string()});
-    std::vector<std::string> arguments;
-    for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdString());
-    EXPECT_EQ(g.os.elevated_arguments, arguments);
+    EXPECT_EQ(g.os.elevated_arguments, quorvel::platform::process_arguments());
     EXPECT_FALSE(g.window->isVisible());
 }
 

@@ -177,8 +177,8 @@ TEST(Restart, YesClosesTheWindowAndReplacesTheProcessWithTheProgramPathTwice) {
     window.restart_application();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(places.os.calls, std::vector<std::string>{"replace_process " + places.os.executable.string()});
-    const QStringList current = QCoreApplication::arguments();
-    ASSERT_EQ(places.os.replaced_arguments.size(), static_cast<std::size_t>(current.size()) + 1);
-    EXPECT_EQ(places.os.replaced_arguments[0], places.os.executable.string());
-    EXPECT_EQ(places.os.replaced_arguments[1], current[0].toStdString());
+    std::vector<std::string> expected{places.os.executable.string()};
+    const auto current = quorvel::platform::process_arguments();
+    expected.insert(expected.end(), current.begin(), current.end());
+    EXPECT_EQ(places.os.replaced_arguments, expected);
 }

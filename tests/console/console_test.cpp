@@ -130,19 +130,3 @@ TEST_F(Console, EndOfInputAtAnyPromptStopsWithStatusOne) {
     EXPECT_NE(errors().find("输入已结束"), std::string::npos);
     EXPECT_TRUE(fake.calls.empty());
 }
-
-// The program itself, on the POSIX stand-in: what a user at a terminal sees.
-TEST(ConsoleProgram, ReadsATypedNonAsciiPathIntactAndEndsWithItsStatus) {
-    quorvel::testing::TempFolder folder;
-    const auto input = folder / "input.txt";
-    const auto output = folder / "output.txt";
-    std::ofstream(input) << "1\r\n" << utf8_of(folder / "我的 光标.cur") << "\r\n";
-    const std::string command = std::string("XDG_STATE_HOME='") + utf8_of(folder.path()) + "' '" + CONSOLE_PROGRAM +
-                                "' < '" + utf8_of(input) + "' > '" + utf8_of(output) + "' 2>/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_NE(read_file(output).find("光标文件不存在: " + utf8_of(folder / "我的 光标.cur") + "\n光标设置失败。\n"),
-              std::string::npos);
-
-    std::ofstream(input, std::ios::trunc) << "3\n";
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
-}

@@ -1,4 +1,5 @@
 #include "cursor_tools/gif_reader.h"
+#include "engine/input_file.h"
 #include "tests/support/gif_writer.h"
 #include "tests/support/temp_folder.h"
 
@@ -43,7 +44,8 @@ struct Read {
 
 Read read_all(const fs::path& path) {
     Read read;
-    GifReader reader(path);
+    const auto input = quorvel::read_input_file(path);
+    GifReader reader(input.bytes);
     while (reader.next_frame()) read.frames.push_back(reader.frame());
     read.error = reader.error();
     return read;
@@ -144,5 +146,4 @@ TEST(GifReader, NamesWhatIsWrongWithAFileThatIsNoGif) {
     TempFolder folder;
     std::ofstream(folder / "text.gif") << "plain text, no image";
     EXPECT_EQ(read_all(folder / "text.gif").error, "Data is not in GIF format");
-    EXPECT_EQ(read_all(folder / "missing.gif").error, "No such file or directory");
 }

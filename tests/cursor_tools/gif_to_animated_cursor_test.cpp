@@ -1,9 +1,13 @@
 #include "cursor_tools/gif_reader.h"
 #include "engine/animated_cursor.h"
 #include "engine/formats/cursor_reader.h"
+#include "engine/input_file.h"
+#include "tests/support/modal_driver.h"
 #include "tests/cursor_tools/test_images.h"
 #include "tests/cursor_tools/tool_window.h"
 #include "tests/support/gif_writer.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,14 @@ void write_animation(const fs::path& path, int count) {
         frames.push_back(frame);
     }
     quorvel::testing::write_gif(path, 48, 40, palette, frames);
+}
+
+// `count` one-pixel frames on a `side` x `side` screen: tiny to store, yet
+// every frame is composed and shrunk over the whole screen.
+void write_dots_on_a_large_screen(const fs::path& path, int side, int count) {
+    std::vector<GifFrame> frames;
+    for (int i = 0; i < count; ++i) frames.push_back({i % side, 0, 1, 1, {1}, 1});
+    quorvel::testing::write_gif(path, side, side, {{0, 0, 0}, {255, 255, 255}}, frames);
 }
 
 }  // namespace
@@ -81,7 +93,8 @@ TEST(GifToAnimatedCursor, FramesReducedAsTheyAreTakenOutGiveTheFileTheFullFrames
     w.window->convert_gif_to_animated_cursor();
 
     std::vector<quorvel::AnimationFrame> full_frames;
-    quorvel::cursor_tools::GifReader reader(gif);
+    const auto input = quorvel::read_input_file(gif);
+    quorvel::cursor_tools::GifReader reader(input.bytes);
     while (reader.next_frame()) full_frames.emplace_back(reader.frame());
     ASSERT_EQ(full_frames.size(), 5u);
     ASSERT_TRUE(quorvel::create_animated_cursor(full_frames, w.root / "full.ani"));
@@ -186,4 +199,40 @@ TEST(GifToAnimatedCursor, AVanishedWorkDirectoryIsMadeAgainAndAnUnmakeableOutput
     w.window->convert_gif_to_animated_cursor();
     EXPECT_EQ(w.dialogs.shown.back().text, text_of(w.work_dir() / "a.ani"));
     EXPECT_EQ(w.window->work_dir, text_of(w.work_dir()));
+}
+
+TEST(GifToAnimatedCursor, AnAnimationTooLargeToComposeIsRefusedBeforeItsFramesAreDecoded) {
+    ToolWindow w;
+    write_dots_on_a_large_screen(w.root / "dots.gif", 8192, 100);
+    w.dialogs.chosen_paths = {text_of(w.root / "dots.gif"), text_of(w.root / "out.ani")};
+
+    w.window->convert_gif_to_animated_cursor();
+
+    ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("critical:错误"));
+    EXPECT_TRUE(w.dialogs.shown.back().text.startsWith(
+        QStringLiteral("处理GIF文件失败:\nthe animation is too large to convert: 100 frames of 8192x8192 pixels")))
+        << w.dialogs.shown.back().text.toStdString();
+    EXPECT_FALSE(fs::exists(w.root / "out.ani"));
+    EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+}
+
+TEST(GifToAnimatedCursor, ALongConversionShowsItsFramesAndCancellingItWritesNothing) {
+    ToolWindow w;
+    write_dots_on_a_large_screen(w.root / "dots.gif", 800, 400);
+    w.dialogs.chosen_paths = {text_of(w.root / "dots.gif"), text_of(w.root / "out.ani")};
+    QString shown_text;
+    quorvel::testing::ModalDriver modal(std::chrono::seconds(20));
+    modal.then([&](QWidget& dialog) {
+        shown_text = dialog.findChild<QLabel*>()->text();
+        quorvel::testing::click_button(dialog, QStringLiteral("取消"));
+    });
+
+    w.window->convert_gif_to_animated_cursor();
+
+    EXPECT_TRUE(shown_text.startsWith(QStringLiteral("正在转换帧 ")) && shown_text.endsWith(QStringLiteral(" / 400")))
+        << shown_text.toStdString();
+    EXPECT_EQ(w.handler_console(), "用户取消了转换\n");
+    EXPECT_EQ(w.dialogs.shown.size(), 2u) << "no box after a cancel";
+    EXPECT_FALSE(fs::exists(w.root / "out.ani"));
+    EXPECT_EQ(w.status(), QStringLiteral("就绪"));
 }

@@ -2,6 +2,8 @@
 
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
+#include "engine/diagnostics.h"
+#include "engine/folder_icon.h"
 #include "engine/formats/cur_writer.h"
 #include "engine/system_cursors.h"
 #include "platform/files.h"
@@ -45,4 +47,23 @@ TEST(PosixEngineChain, TheSchemeIsStoredAndReloadedOntoTheLiveTable) {
     EXPECT_FALSE(set_specific_cursor(folder / "corrupt.cur", OCR_NORMAL));
     EXPECT_EQ(streams.lines()[streams.lines().size() - 5], "加载光标文件失败，错误码: 0");
     ::unsetenv("XDG_STATE_HOME");
+}
+
+// A desktop.ini planted as a link to a read-only file elsewhere is replaced
+// in the folder; the file it pointed at keeps its bytes and stays read-only.
+TEST(PosixEngineChain, AFolderIconNeverWritesThroughALinkedDesktopIni) {
+    quorvel::testing::TempFolder root;
+    const std::filesystem::path folder = root / "folder";
+    const std::filesystem::path outside = root / "outside.ini";
+    std::filesystem::create_directory(folder);
+    std::ofstream(outside) << "someone else's";
+    std::filesystem::permissions(outside, std::filesystem::perms::owner_read);
+    std::filesystem::create_symlink(outside, folder / "desktop.ini");
+
+    DiagnosticCapture lines;
+    EXPECT_FALSE(set_folder_icon(folder, "/icons/a.ico"));
+
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "desktop.ini")));
+    EXPECT_EQ(read_text(outside), "someone else's");
+    EXPECT_EQ(std::filesystem::status(outside).permissions(), std::filesystem::perms::owner_read);
 }

@@ -1,5 +1,6 @@
 #include "tests/platform/child_program.h"
 
+#include "platform/platform.h"
 #include "platform/utf8.h"
 
 #include <chrono>
@@ -11,6 +12,20 @@ int run_child_program(const std::vector<std::string>& arguments) {
         std::ofstream out(quorvel::platform::path_from_utf8(arguments[2]), std::ios::binary);
         for (std::size_t i = 3; i < arguments.size(); ++i) out << arguments[i] << '\n';
         return out ? 0 : 1;
+    }
+    if (arguments.size() >= 3 && arguments[1] == "own-arguments") {
+        const auto own = quorvel::platform::process_arguments();
+        std::ofstream out(quorvel::platform::path_from_utf8(arguments[2]), std::ios::binary);
+        for (std::size_t i = 1; i < own.size(); ++i) out << own[i] << '\n';
+        return out ? 0 : 1;
+    }
+    if (arguments.size() >= 3 && arguments[1] == "replace") {
+        // The new run writes the rest of the arguments, as "write" does.
+        auto& os = quorvel::platform::native();
+        std::vector<std::string> next{arguments[0], "write"};
+        next.insert(next.end(), arguments.begin() + 2, arguments.end());
+        os.replace_process(os.executable_path(), next);
+        return 3;  // only when the new run could not start
     }
     if (arguments.size() == 4 && arguments[1] == "sleep") {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(arguments[2])));

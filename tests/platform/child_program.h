@@ -3,6 +3,11 @@
 // A small program the platform tests start, to see what a started program
 // receives and whether it was stopped:
 //   child_program write FILE ARG...   writes each ARG on a line of its own to FILE
+//   child_program own-arguments FILE ARG...
+//                                     writes the arguments the system holds
+//                                     for the process, but the first, to FILE
+//   child_program replace FILE ARG... replaces itself by a new run of
+//                                     "child_program write FILE ARG..."
 //   child_program sleep MS FILE       sleeps MS milliseconds, then creates FILE
 // Arguments arrive as UTF-8, whatever the system's own encoding.
 

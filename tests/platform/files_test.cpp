@@ -40,6 +40,13 @@ TEST(AtomicWrite, CreatesAndReplacesWholeFilesLeavingNoTemporaryBehind) {
     EXPECT_EQ(entries(folder.path()), std::vector<fs::path>{"out.cur"});
 }
 
+TEST(AtomicWrite, ClearsAPartFileAKilledRunLeftInTheFolder) {
+    TempFolder folder;
+    std::ofstream(folder / "quorvel-123456.part") << "half a cursor";
+    ASSERT_FALSE(write_file_atomically(folder / "out.cur", bytes_of("whole")));
+    EXPECT_EQ(entries(folder.path()), std::vector<fs::path>{"out.cur"});
+}
+
 TEST(AtomicWrite, RefusesReadOnlyTargetAndKeepsIt) {
     TempFolder folder;
     const auto target = folder / "locked.ico";

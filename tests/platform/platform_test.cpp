@@ -106,6 +106,32 @@ TEST(StartElevated, TheNewRunReceivesEveryArgumentIntact) {
     EXPECT_EQ(read_text(out), as_lines(std::vector<std::string>(arguments.begin() + 2, arguments.end())));
 }
 
+TEST(ProcessArguments, AreTheListTheProcessWasStartedWith) {
+    TempFolder folder;
+    const auto out = folder / "own.txt";
+    std::vector<std::string> arguments{"own-arguments", utf8_of(out), "-style", "fusion", "x"};
+    arguments.insert(arguments.end(), TRICKY_WORDS.begin(), TRICKY_WORDS.end());
+    const auto status = native().run_command(utf8_of(child_program()), arguments, 20s);
+    ASSERT_TRUE(status) << status.error().message;
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(read_text(out), as_lines(arguments));
+}
+
+// The restart's own step: the new run starts with every argument intact and
+// the old one ends (on Windows it exits; on POSIX it becomes the new run).
+TEST(ReplaceProcess, TheNewRunGetsEveryArgumentAndTheOldOneEnds) {
+    TempFolder folder;
+    const auto out = folder / "replaced.txt";
+    std::vector<std::string> arguments{"replace", utf8_of(out)};
+    arguments.insert(arguments.end(), TRICKY_WORDS.begin(), TRICKY_WORDS.end());
+    const auto status = native().run_command(utf8_of(child_program()), arguments, 20s);
+    ASSERT_TRUE(status) << status.error().message;
+    EXPECT_EQ(*status, 0);
+    ASSERT_TRUE(appears_within(out, 20s));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(read_text(out), as_lines(TRICKY_WORDS));
+}
+
 TEST(StartElevated, AMissingProgramIsAnError) {
     TempFolder folder;
     EXPECT_TRUE(native().start_elevated(folder / "absent-program", {}));

@@ -162,6 +162,26 @@ TEST_F(SimulatedDesktop, AFoldersReadOnlyBitIsKeptWithoutTouchingItsPermissions)
     EXPECT_EQ(fs::status(target).permissions(), permissions);
 }
 
+// A desktop.ini that is a link to a read-only file elsewhere: neither reading
+// nor setting the link's attributes may reach that file.
+TEST_F(SimulatedDesktop, AttributesOfALinkAreTheLinksOwnAndNeverTheTargets) {
+    const auto outside = folder / "elsewhere.txt";
+    std::ofstream(outside) << "keep";
+    ASSERT_FALSE(native().set_file_attributes(outside, ATTRIBUTE_READONLY | ATTRIBUTE_HIDDEN));
+    const auto target_mode = fs::status(outside).permissions();
+    const auto link = folder / "desktop.ini";
+    fs::create_symlink(outside, link);
+
+    EXPECT_EQ(*native().file_attributes(link), ATTRIBUTE_REPARSE_POINT);
+    for (const std::uint32_t attributes : {ATTRIBUTE_NORMAL, ATTRIBUTE_HIDDEN | ATTRIBUTE_SYSTEM, ATTRIBUTE_READONLY}) {
+        const auto refused = native().set_file_attributes(link, attributes);
+        EXPECT_EQ(refused.has_value(), attributes != ATTRIBUTE_NORMAL) << attributes;
+    }
+    EXPECT_EQ(fs::status(outside).permissions(), target_mode);
+    EXPECT_EQ(dosattrib(outside), "0x2");
+    EXPECT_EQ(read_text(outside), "keep");
+}
+
 TEST_F(SimulatedDesktop, CountsAsElevatedAndHasNoShellLinks) {
     EXPECT_TRUE(native().is_elevated());
     const auto facility = native().shortcut_facility();

@@ -1,4 +1,5 @@
 #include "engine/formats/cursor_reader.h"
+#include "app/application_paths.h"
 #include "platform/utf8.h"
 #include "tests/support/modal_driver.h"
 #include "tests/themes/theme_fixture.h"
@@ -209,4 +210,33 @@ TEST_F(ApplyTheme, ARelaunchFromTheBrowserClosesTheMainWindowAndTheBrowser) {
               os.calls.end());
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(os.scheme.empty());
+}
+
+// Large pictures make the preparation long enough for its progress dialog;
+// cancelling it writes no kind into the scheme and leaves no cursor behind.
+TEST_F(ApplyTheme, CancellingALongPreparationWritesNothing) {
+    QImage large(3000, 3000, QImage::Format_ARGB32);
+    large.fill(QColor(0, 200, 0));
+    fs::create_directories(user_file("big", "hand.png").parent_path());
+    ASSERT_TRUE(large.save(quorvel::qstring_of(user_file("big", "hand.png")), "PNG"));
+    for (const char* name : {"normal.png", "ibeam.png", "wait.png", "cross.png", "help.png"}) {
+        fs::copy_file(user_file("big", "hand.png"), user_file("big", name));
+    }
+    auto browser = browser_with("big");
+    QString shown_text;
+    quorvel::testing::ModalDriver modal(std::chrono::seconds(30));
+    modal.then([&](QWidget& dialog) {
+        shown_text = dialog.findChild<QLabel*>()->text();
+        quorvel::testing::click_button(dialog, QStringLiteral("取消"));
+    });
+
+    browser->apply_theme();
+
+    EXPECT_TRUE(shown_text.startsWith(QStringLiteral("正在准备光标 ")) && shown_text.endsWith(QStringLiteral(" / 6")))
+        << shown_text.toStdString();
+    EXPECT_TRUE(report.shown.empty());
+    EXPECT_TRUE(os.scheme.empty());
+    EXPECT_TRUE(fs::is_empty(os.temp));
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_EQ(window->status_label->text(), QStringLiteral("就绪"));
 }

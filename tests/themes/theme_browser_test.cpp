@@ -60,7 +60,7 @@ TEST_F(ShowCursorThemes, WarnsWithoutOpeningTheBrowserWhenThereIsNothingToBrowse
     window->show_cursor_themes();
     fs::remove(user_root);
     fs::create_directories(user_root);
-    fs::create_symlink("looping", user_root / "looping");  // a theme entry that cannot be examined
+    fs::create_symlink("looping", user_root / "looping");  // skipped: an entry that cannot be examined is no theme
     window->show_cursor_themes();
     const std::string errors = ::testing::internal::GetCapturedStderr();
 
@@ -69,9 +69,9 @@ TEST_F(ShowCursorThemes, WarnsWithoutOpeningTheBrowserWhenThereIsNothingToBrowse
     EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("光标主题文件不存在！"));
     EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("光标主题文件不存在！"));
     EXPECT_TRUE(dialogs.shown[3].text.startsWith(QStringLiteral("显示主题对话框失败: "))) << dialogs.shown[3].text.toStdString();
-    EXPECT_TRUE(dialogs.shown[4].text.startsWith(QStringLiteral("显示主题对话框失败: "))) << dialogs.shown[4].text.toStdString();
+    EXPECT_EQ(dialogs.shown[4].text, QStringLiteral("光标主题文件不存在！"));
     EXPECT_NE(errors.find("Not a directory"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("Too many levels of symbolic links"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Too many levels of symbolic links"), std::string::npos) << errors;
     for (const auto& shown : dialogs.shown) {
         EXPECT_EQ(shown.kind, "warning");
         EXPECT_EQ(shown.title, QStringLiteral("错误"));
@@ -153,7 +153,7 @@ TEST_F(ShowCursorThemes, BuildsTheBrowserAsLaidOut) {
         EXPECT_EQ(list->viewMode(), QListView::IconMode);
         EXPECT_EQ(list->iconSize(), QSize(80, 80));
         EXPECT_EQ(list->spacing(), 30);
-        EXPECT_EQ(list->gridSize(), QSize(120, 120));
+        EXPECT_EQ(list->gridSize(), QSize(120, 140));
         EXPECT_EQ(list->resizeMode(), QListView::Adjust);
         EXPECT_EQ(list->movement(), QListView::Static);
         EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);

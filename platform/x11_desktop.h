@@ -1,0 +1,41 @@
+#pragma once
+
+// The Linux desktop backend: the stand-in, with the cursor operations acting
+// on a real X display. Live replacement changes every cursor that carries one
+// of a kind's X names, in every client (XFixes' change by name); a reload
+// turns the cursor scheme into the Quorvel Xcursor theme, makes it the user's
+// theme and applies it live, or, with an empty scheme, puts back the theme
+// that was there before.
+
+#include "platform/native_platform.h"
+#include "platform/x11_connection.h"
+#include "platform/x11_cursor_images.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace quorvel::platform {
+
+class X11Desktop final : public NativePlatform {
+public:
+    explicit X11Desktop(std::unique_ptr<x11::Connection> connection);
+
+    Result<CursorHandle> load_cursor_file(const std::filesystem::path& file) override;
+    std::optional<Error> replace_system_cursor(CursorHandle cursor, std::uint32_t id) override;
+    void destroy_cursor(CursorHandle cursor) override;
+    std::optional<Error> reload_system_cursors() override;
+
+private:
+    std::unique_ptr<x11::Connection> connection_;
+    std::map<std::uintptr_t, x11::CursorImages> loaded_;
+    // Handles are never 0, which stands for a failed load.
+    std::uintptr_t next_handle_ = 0x10000;
+};
+
+// The desktop backend on the display `display_name` (empty: $DISPLAY), or
+// nothing when QUORVEL_DESKTOP=simulated asks for the stand-in or no display
+// opens.
+std::unique_ptr<Platform> open_desktop_backend(const std::string& display_name = {});
+
+}  // namespace quorvel::platform

@@ -1,0 +1,57 @@
+// A reload of the system cursors on the X desktop: the cursor scheme becomes
+// the Quorvel theme, the user's theme, and what every client shows; an empty
+// scheme puts back the theme from before.
+
+#include "platform/posix_desktop.h"
+#include "platform/x11_desktop.h"
+#include "platform/x11_live.h"
+#include "platform/x11_theme.h"
+#include "platform/x11_user_theme.h"
+
+namespace quorvel::platform {
+
+using namespace posix;
+
+namespace {
+
+std::optional<Error> apply_scheme(x11::Connection& connection, const std::vector<x11::ThemeCursor>& cursors) {
+    auto previous = x11::remember_previous_theme(connection);
+    if (!previous) return previous.error();
+    if (auto failed = x11::install_theme(cursors, x11::inherited_theme(*previous))) {
+        if (previous->just_recorded) x11::forget_previous_theme();
+        return failed;
+    }
+    return x11::select_quorvel_theme(connection);
+}
+
+std::optional<Error> restore_defaults(x11::Connection& connection) {
+    bool restored = false;
+    if (auto failed = x11::restore_previous_theme(connection, restored)) return failed;
+    // Without a record the theme was never made the user's: nothing of ours
+    // is in use, and the user's own settings stay as they are.
+    return restored ? x11::remove_theme() : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Error> X11Desktop::reload_system_cursors() {
+    if (auto failed = prepare_desktop()) return failed;
+    const auto scheme = read_values(scheme_file());
+    if (!scheme) return scheme.error();
+    std::vector<x11::ThemeCursor> cursors;
+    for (const auto& [name, file] : *scheme) {
+        const auto kind = system_cursor_named(name);
+        if (kind && !file.empty()) cursors.push_back({kind->id, file});
+    }
+
+    if (auto lost = connection_->begin()) return lost;
+    auto failed = cursors.empty() ? restore_defaults(*connection_) : apply_scheme(*connection_, cursors);
+    if (!failed) {
+        x11::apply_theme_live(*connection_, cursors.empty() ? x11::active_theme(*connection_)
+                                                            : std::optional<std::string>(x11::THEME_NAME));
+    }
+    auto finished = connection_->finish();
+    return failed ? failed : finished;
+}
+
+}  // namespace quorvel::platform

@@ -1,0 +1,115 @@
+#include "platform/x11_theme.h"
+
+#include "platform/cursor_loading.h"
+#include "platform/files.h"
+#include "platform/posix_support.h"
+#include "platform/x11_cursor_images.h"
+#include "platform/x11_cursor_names.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel::platform::x11 {
+
+namespace {
+
+namespace fs = std::filesystem;
+using posix::errno_error;
+
+std::optional<Error> write_text(const fs::path& file, const std::string& text) {
+    return write_file_atomically(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+std::optional<Error> write_cursor(const fs::path& cursors, const ThemeCursor& cursor) {
+    const auto names = x_cursor_names(cursor.id);
+    if (names.empty()) return std::nullopt;
+    const auto parsed = posix::read_cursor_for_loading(cursor.file);
+    if (!parsed) return std::nullopt;
+    auto images = theme_images(*parsed);
+    if (!images) return std::nullopt;
+    const fs::path file = cursors / names.front();
+    errno = 0;
+    if (!XcursorFilenameSaveImages(file.c_str(), images->get())) return errno_error(errno ? errno : EIO);
+    for (const char* alias : names.subspan(1)) {
+        if (::symlink(names.front(), (cursors / alias).c_str()) != 0) {
+            return errno_error(errno);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> write_theme(const fs::path& folder, const std::vector<ThemeCursor>& cursors,
+                                 const std::optional<std::string>& inherits) {
+    std::string index = "[Icon Theme]\nName=" + std::string(THEME_NAME) + "\nComment=Cursors chosen in Quorvel\n";
+    if (inherits) index += "Inherits=" + *inherits + "\n";
+    if (auto failed = write_text(folder / "index.theme", index)) return failed;
+    std::error_code error;
+    fs::create_directory(folder / "cursors", error);
+    if (error) return error_from(error);
+    for (const ThemeCursor& cursor : cursors) {
+        if (auto failed = write_cursor(folder / "cursors", cursor)) return failed;
+    }
+    return std::nullopt;
+}
+
+// Puts `fresh` where `target` is, atomically when the file system can swap
+// two names; what was at `target` ends up at `fresh`, to be removed.
+std::optional<Error> swap_into_place(const fs::path& fresh, const fs::path& target) {
+    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return std::nullopt;
+    if (errno == ENOENT) {
+        if (::rename(fresh.c_str(), target.c_str()) == 0) return std::nullopt;
+        return errno_error(errno);
+    }
+    if (errno != EINVAL && errno != ENOSYS) return errno_error(errno);
+    // Without the swap, the old theme steps aside for the new one.
+    const fs::path aside = fs::path(fresh).concat(".old");
+    if (::rename(target.c_str(), aside.c_str()) != 0) return errno_error(errno);
+    if (::rename(fresh.c_str(), target.c_str()) != 0) {
+        const int code = errno;
+        (void)::rename(aside.c_str(), target.c_str());
+        return errno_error(code);
+    }
+    std::error_code ignored;
+    fs::remove_all(aside, ignored);
+    return std::nullopt;
+}
+
+}  // namespace
+
+fs::path icons_folder() {
+    // Relative values of the variable are invalid by the XDG rules.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && fs::path(data).is_absolute()) return fs::path(data) / "icons";
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : "/") / ".local" / "share" / "icons";
+}
+
+std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits) {
+    std::error_code error;
+    fs::create_directories(icons_folder(), error);
+    if (error) return error_from(error);
+    std::string pattern = (icons_folder() / ("." + std::string(THEME_NAME) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return errno_error(errno);
+    const fs::path fresh(pattern);
+    // A theme is read by every program of the session, as any icon theme is.
+    auto failed = ::chmod(fresh.c_str(), 0755) == 0 ? std::nullopt : std::optional(errno_error(errno));
+    if (!failed) failed = write_theme(fresh, cursors, inherits);
+    if (!failed) failed = swap_into_place(fresh, icons_folder() / std::string(THEME_NAME));
+    // remove_all takes a link away without following it, so nothing outside
+    // the theme folder is touched, whatever the old theme held.
+    fs::remove_all(fresh, error);
+    return failed;
+}
+
+std::optional<Error> remove_theme() {
+    std::error_code error;
+    fs::remove_all(icons_folder() / std::string(THEME_NAME), error);
+    if (error) return error_from(error);
+    return std::nullopt;
+}
+
+}  // namespace quorvel::platform::x11

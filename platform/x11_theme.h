@@ -1,0 +1,36 @@
+#pragma once
+
+// The Quorvel Xcursor theme: the cursor scheme's files as one Xcursor file per
+// kind under the kind's first X name, with links for its other names, in
+// $XDG_DATA_HOME/icons/Quorvel.
+
+#include "platform/error.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::platform::x11 {
+
+inline constexpr std::string_view THEME_NAME = "Quorvel";
+
+// $XDG_DATA_HOME/icons, else ~/.local/share/icons.
+std::filesystem::path icons_folder();
+
+struct ThemeCursor {
+    std::uint32_t id;
+    std::filesystem::path file;
+};
+
+// Builds the theme in a new folder beside it and swaps it into place, so
+// readers see the old theme or the new one, never half of one. A file the
+// loader cannot read leaves its kind to the inherited theme, as Windows
+// falls back to its own cursor for such a scheme value.
+std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits);
+
+std::optional<Error> remove_theme();
+
+}  // namespace quorvel::platform::x11

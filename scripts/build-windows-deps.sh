@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Builds the libraries the Windows program needs, Qt 6 base (shared) and giflib,
+# for x86_64-w64-mingw32 from Debian's own source packages, at the version of
+# the host's Qt tools (moc, rcc and uic must fit the libraries).
+#
+# Each result lives in ~/.cache/quorvel/<name>-<version>-<options hash>; it is
+# moved into place only when whole, so an interrupted run is built again, and a
+# second run costs nothing. The last line printed on standard output is
+# "<qt prefix>;<giflib prefix>", for CMAKE_FIND_ROOT_PATH; progress goes to
+# standard error.
+#
+# The machine's apt configuration is left untouched: the sources are fetched
+# through a private source list (the machine's own Debian mirrors, as deb-src)
+# and a private lists folder.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cache=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
+jobs=$(nproc)
+toolchain="$repo/cmake/mingw-w64-x86_64.cmake"
+mkdir -p "$cache"
+say() { echo "windows deps: $*" >&2; }
+
+package_version() { dpkg-query -W -f='${Version}' "$1"; }
+
+options_hash() { printf '%s\n' "$@" | cat - "$toolchain" | sha256sum | cut -c1-12; }
+
+# Writes a private apt tree whose source list holds the machine's Debian
+# entries as deb-src, and updates its lists once.
+private_apt() {
+    local apt="$cache/apt"
+    if [ ! -f "$apt/updated" ]; then
+        rm -rf "$apt"
+        mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/archives/partial"
+        local file
+        for file in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$file" ] || continue
+            sed -E 's/^Types:.*$/Types: deb-src/' "$file" >"$apt/sources.list.d/$(basename "$file")"
+        done
+        : >"$apt/sources.list"
+        for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+            [ -f "$file" ] || continue
+            sed -nE 's/^deb[[:space:]]+/deb-src /p' "$file" >>"$apt/sources.list"
+        done
+        apt-get "${apt_options[@]}" update -q >&2
+        touch "$apt/updated"
+    fi
+}
+apt_options=(
+    -o "Dir::Etc::SourceList=$cache/apt/sources.list"
+    -o "Dir::Etc::SourceParts=$cache/apt/sources.list.d"
+    -o "Dir::State::Lists=$cache/apt/lists"
+    -o "Dir::Cache=$cache/apt"
+    -o "APT::Sandbox::User=root"
+)
+
+# Unpacks Debian's source of <package>=<version>, patches applied, into <dir>.
+fetch_source() {
+    local package=$1 version=$2 dir=$3
+    private_apt
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    (cd "$dir" && apt-get "${apt_options[@]}" source -q "$package=$version" >&2)
+}
+
+build_giflib() {
+    local version prefix work src
+    version=$(package_version libgif-dev)
+    prefix="$cache/giflib-$version-$(options_hash giflib static)"
+    if [ ! -f "$prefix/complete" ]; then
+        say "building giflib $version"
+        work="$cache/work/giflib"
+        fetch_source giflib "$version" "$work"
+        src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'giflib-*' | head -n 1)
+        rm -rf "$prefix.partial" "$prefix"
+        mkdir -p "$prefix.partial/lib" "$prefix.partial/include" "$prefix.partial/share/licenses/giflib" "$work/obj"
+        local unit
+        for unit in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray quantize; do
+            x86_64-w64-mingw32-gcc-posix -O2 -c "$src/$unit.c" -o "$work/obj/$unit.o"
+        done
+        x86_64-w64-mingw32-ar rcs "$prefix.partial/lib/libgif.a" "$work"/obj/*.o
+        cp "$src/gif_lib.h" "$prefix.partial/include/"
+        cp "$src/COPYING" "$prefix.partial/share/licenses/giflib/COPYING"
+        echo "Debian source package giflib $version" >"$prefix.partial/share/licenses/giflib/SOURCE"
+        touch "$prefix.partial/complete"
+        mv "$prefix.partial" "$prefix"
+        rm -rf "$work"
+    fi
+    giflib_prefix=$prefix
+}
+
+# Only what the program and its tests use: Core, Gui, Widgets, Test, the
+# windows and offscreen platforms and the image formats. Debian's source has
+# no wintab (tablet input), and with OpenGL off the windows plugin still
+# compiles its dynamic-GL branch unless that is switched off too.
+qt_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+    -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
+)
+
+build_qt() {
+    local version prefix work src build
+    version=$(package_version qt6-base-dev-tools)
+    prefix="$cache/qt6-base-$version-$(options_hash "${qt_options[@]}")"
+    if [ ! -f "$prefix/complete" ]; then
+        work="$cache/work/qt6-base-$version"
+        build="$work/build"
+        # An interrupted build goes on where it stopped; only the install moves
+        # into place, and only when whole.
+        if [ ! -f "$work/unpacked" ]; then
+            say "fetching Debian's qt6-base $version"
+            fetch_source qt6-base "$version" "$work/source"
+            touch "$work/unpacked"
+        fi
+        src=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+        say "building Qt $version for Windows (about 40 minutes on 2 cores)"
+        rm -rf "$prefix.partial" "$prefix"
+        cmake -S "$src" -B "$build" -G Ninja -Wno-dev \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_INSTALL_PREFIX="$prefix.partial" \
+            -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+            "${qt_options[@]}" >&2
+        cmake --build "$build" -j "$jobs" >&2
+        cmake --install "$build" >&2
+        mkdir -p "$prefix.partial/share/licenses/qt6-base"
+        cp "$src"/LICENSES/*.txt "$prefix.partial/share/licenses/qt6-base/"
+        cp "$work/source"/*.dsc "$prefix.partial/share/licenses/qt6-base/" 2>/dev/null || true
+        echo "Debian source package qt6-base $version, built with: ${qt_options[*]}" \
+            >"$prefix.partial/share/licenses/qt6-base/SOURCE"
+        # The install prefix is baked into Qt's CMake files only as relative
+        # paths, so the finished tree can be renamed into place.
+        touch "$prefix.partial/complete"
+        mv "$prefix.partial" "$prefix"
+        rm -rf "$work"
+    fi
+    qt_prefix=$prefix
+}
+
+build_giflib
+build_qt
+echo "$qt_prefix;$giflib_prefix"

@@ -1,0 +1,155 @@
+// The persistent scheme on an X desktop: the Quorvel theme, the places that
+// make it the user's theme, and restoring what was there before.
+
+#include "tests/x11/desktop_fixture.h"
+
+#include "engine/cursor_kinds.h"
+#include "engine/cursor_scheme.h"
+#include "engine/formats/ani_writer.h"
+#include "engine/formats/cur_writer.h"
+#include "engine/formats/ico_writer.h"
+#include "platform/x11_connection.h"
+#include "platform/x11_settings_text.h"
+#include "platform/x11_theme.h"
+
+#include <X11/Xcursor/Xcursor.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace quorvel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::x11::icons_folder;
+
+std::string text_of(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_text(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+class CursorThemeTest : public DesktopTest {
+protected:
+    // The theme's images for `name` as a new X client finds them.
+    std::vector<std::uint32_t> theme_pixels(const char* name, const char* theme = "Quorvel") {
+        XcursorImages* images = XcursorLibraryLoadImages(name, theme, 24);
+        if (!images) return {};
+        std::vector<std::uint32_t> pixels(images->images[0]->pixels,
+                                          images->images[0]->pixels + images->images[0]->width * images->images[0]->height);
+        XcursorImagesDestroy(images);
+        return pixels;
+    }
+
+    std::optional<std::string> resource(const char* name) {
+        auto connection = platform::x11::Connection::open(server_.name());
+        return platform::x11::resource_value(connection->resources(), name);
+    }
+
+    void set_resources(const std::string& text) { platform::x11::Connection::open(server_.name())->set_resources(text); }
+
+    fs::path gnome_keyfile() { return home() / ".config/glib-2.0/settings/keyfile"; }
+};
+
+TEST_F(CursorThemeTest, PermanentCursorBecomesTheUsersThemeAndRestoreBringsBackWhatWasThere) {
+    const std::string index_before = "[Icon Theme]\nName=Mine\nInherits=whiteglass\n";
+    const std::string kde_before = "[Mouse]\ncursorTheme=breeze_cursors\ncursorSize=24\n[Keyboard]\nRepeat=1\n";
+    const std::string gnome_before = "[org/gnome/desktop/interface]\ncursor-theme='whiteglass'\n";
+    write_text(home() / ".icons/default/index.theme", index_before);
+    write_text(home() / ".config/kcminputrc", kde_before);
+    write_text(gnome_keyfile(), gnome_before);
+    set_resources("Xft.dpi:\t96\nXcursor.theme:\twhiteglass\n");
+    ::setenv("XDG_CURRENT_DESKTOP", "ubuntu:KDE", 1);
+    const PointerImage theme_arrow = pointer_image();
+    const RgbaImage image = marked_image(32, {200, 100, 0, 255});
+
+    ASSERT_TRUE(set_permanent_cursor(write_cur("arrow.cur", image, 3, 4), OCR_NORMAL));
+
+    for (const char* name : {"left_ptr", "default", "arrow", "top_left_arrow"}) {
+        EXPECT_EQ(theme_pixels(name), x_pixels(image)) << name;
+    }
+    // Kinds the scheme leaves empty come from the theme that was the user's.
+    EXPECT_EQ(theme_pixels("xterm"), theme_pixels("xterm", "redglass"));
+    EXPECT_EQ(text_of(home() / ".icons/default/index.theme"), "[Icon Theme]\nInherits=Quorvel\n");
+    EXPECT_EQ(resource("Xcursor.theme"), "Quorvel");
+    EXPECT_EQ(resource("Xft.dpi"), "96");
+    EXPECT_EQ(platform::x11::ini_value(text_of(gnome_keyfile()), "org/gnome/desktop/interface", "cursor-theme"),
+              "'Quorvel'");
+    EXPECT_EQ(text_of(home() / ".config/kcminputrc"),
+              "[Mouse]\ncursorSize=24\ncursorTheme=Quorvel\n[Keyboard]\nRepeat=1\n");
+    EXPECT_EQ(pointer_image().argb, x_pixels(image));
+
+    ASSERT_TRUE(restore_permanent_cursor());
+    EXPECT_FALSE(fs::exists(icons_folder() / "Quorvel"));
+    EXPECT_EQ(text_of(home() / ".icons/default/index.theme"), index_before);
+    EXPECT_EQ(resource("Xcursor.theme"), "whiteglass");
+    EXPECT_EQ(platform::x11::ini_value(text_of(gnome_keyfile()), "org/gnome/desktop/interface", "cursor-theme"),
+              "'whiteglass'");
+    EXPECT_EQ(platform::x11::ini_value(text_of(home() / ".config/kcminputrc"), "Mouse", "cursorTheme"),
+              "breeze_cursors");
+    EXPECT_EQ(pointer_image(), theme_arrow);
+}
+
+TEST_F(CursorThemeTest, RestoringWhatWasNeverSetLeavesTheUsersSettingsAlone) {
+    ASSERT_TRUE(restore_permanent_cursor());
+    EXPECT_FALSE(fs::exists(home() / ".icons"));
+    EXPECT_EQ(resource("Xcursor.theme"), std::nullopt);
+    EXPECT_FALSE(fs::exists(gnome_keyfile()));
+}
+
+// A cursor file of several sizes as Windows themes ship them: ICO images
+// with the type and hot spots of a cursor.
+std::vector<std::uint8_t> multi_size_cur(const std::vector<RgbaImage>& images) {
+    auto bytes = encode_ico(images).bytes;
+    bytes[2] = 2;  // idType: cursor
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        bytes[entry + 4] = static_cast<std::uint8_t>(i + 1);  // hot spot x
+        bytes[entry + 6] = static_cast<std::uint8_t>(i + 2);  // hot spot y
+        bytes[entry + 5] = bytes[entry + 7] = 0;
+    }
+    return bytes;
+}
+
+TEST_F(CursorThemeTest, EverySizeOfAMultiSizeCursorIsKeptInTheTheme) {
+    const std::vector<RgbaImage> sizes{marked_image(16, {1, 0, 0, 255}), marked_image(32, {2, 0, 0, 255}),
+                                       marked_image(48, {3, 0, 0, 255}), marked_image(256, {4, 0, 0, 255})};
+    ASSERT_TRUE(set_permanent_cursor(write_file("hand.cur", multi_size_cur(sizes)), OCR_HAND));
+
+    XcursorImages* stored = XcursorFilenameLoadAllImages((icons_folder() / "Quorvel/cursors/hand2").c_str());
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->nimage, 4);
+    for (int i = 0; i < stored->nimage; ++i) {
+        const XcursorImage& image = *stored->images[i];
+        const auto& expected = sizes[static_cast<std::size_t>(i)];
+        EXPECT_EQ(static_cast<int>(image.size), expected.width());
+        EXPECT_EQ(std::vector<std::uint32_t>(image.pixels, image.pixels + image.width * image.height), x_pixels(expected));
+        EXPECT_EQ(image.xhot, static_cast<unsigned>(i + 1));
+        EXPECT_EQ(image.yhot, static_cast<unsigned>(i + 2));
+    }
+    XcursorImagesDestroy(stored);
+    EXPECT_EQ(fs::read_symlink(icons_folder() / "Quorvel/cursors/pointer"), "hand2");
+}
+
+TEST_F(CursorThemeTest, AnimatedCursorKeepsEveryStepAndDelayInTheTheme) {
+    const std::vector<std::vector<std::uint8_t>> frames{encode_cur(marked_image(32, {1, 1, 1, 255}), 0, 0).bytes,
+                                                        encode_cur(marked_image(32, {2, 2, 2, 255}), 0, 0).bytes,
+                                                        encode_cur(marked_image(32, {3, 3, 3, 255}), 0, 0).bytes};
+    ASSERT_TRUE(set_permanent_cursor(write_file("wait.ani", encode_ani(frames, 9)), OCR_WAIT));
+
+    XcursorImages* stored = XcursorFilenameLoadAllImages((icons_folder() / "Quorvel/cursors/watch").c_str());
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->nimage, 3);
+    for (int i = 0; i < stored->nimage; ++i) {
+        EXPECT_EQ(stored->images[i]->delay, 150u);  // 9 jiffies
+        EXPECT_EQ(stored->images[i]->pixels[2], 0xff000000u + 0x010101u * static_cast<unsigned>(i + 1));
+    }
+    XcursorImagesDestroy(stored);
+}
+
+}  // namespace
+}  // namespace quorvel::testing
