@@ -25,7 +25,8 @@ Outcome check_cursor_reader(std::span<const std::uint8_t> input);
 // as the cursor converters ask for it (a large JPEG decoded at reduced scale).
 Outcome check_image_decode(std::span<const std::uint8_t> input);
 
-// The GIF reader and compositor of the animation converter.
+// The GIF reader and compositor of the animation converter, behind the
+// outline that bounds their work.
 Outcome check_gif_reader(std::span<const std::uint8_t> input);
 
 // The ICO resize tool without its dialogs: decoding, the Lanczos step and the

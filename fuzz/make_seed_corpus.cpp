@@ -29,7 +29,8 @@ RgbaImage pattern(int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool inside = x > width / 4 && x < width * 3 / 4 && y > height / 4 && y < height * 3 / 4;
-            image.set_pixel(x, y, inside ? quorvel::Rgba{0, 128, 255, 255} : quorvel::Rgba{0, 0, 0, static_cast<std::uint8_t>(x)});
+            const quorvel::Rgba outside{0, 0, 0, static_cast<std::uint8_t>(x)};
+            image.set_pixel(x, y, inside ? quorvel::Rgba{0, 128, 255, 255} : outside);
         }
     }
     return image;
