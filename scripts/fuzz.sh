@@ -31,10 +31,11 @@ for target in "${targets[@]}"; do
         -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1 || status=$?
     # The parent's last progress line: "#<runs>: cov: ... time: <seconds>s ...".
     progress=$(grep -E '^#[0-9]+: cov:' "$log" | tail -n 1)
-    runs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$progress")
-    elapsed=$(sed -E 's/.* time: ([0-9]+)s.*/\1/' <<<"$progress")
+    runs=$(sed -nE 's/^#([0-9]+):.*/\1/p' <<<"$progress")
+    elapsed=$(sed -nE 's/.* time: ([0-9]+)s.*/\1/p' <<<"$progress")
+    runs=${runs:-0} elapsed=${elapsed:-0}
     kept=$(find "$findings" -type f | wc -l)
-    echo "$target: ${runs:-0} executions in ${elapsed:-0} s ($(( ${runs:-0} / (${elapsed:-0} > 0 ? ${elapsed:-1} : 1) ))/s)," \
+    echo "$target: $runs executions in $elapsed s ($(( elapsed > 0 ? runs / elapsed : 0 ))/s)," \
          "corpus $(find "$corpus" -type f | wc -l) files, $kept findings (exit $status, log $log)"
     [ "$status" -eq 0 ] && [ "$kept" -eq 0 ] || failed=1
 done
