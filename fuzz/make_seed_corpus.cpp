@@ -1,32 +1,94 @@
-// Writes the seed corpus of the cursor reader fuzzer: one small file of each
-// kind the reader knows, made by the program's own writers.
-//   make_seed_corpus <folder>
+// Writes the seed corpora of the fuzz targets, one folder per target, each
+// file small and made by the program's own writers, Qt's or the tests' GIF
+// writer:
+//   make_seed_corpus <folder>      (the repository keeps them in fuzz/corpus)
 
 #include "engine/formats/ani_writer.h"
 #include "engine/formats/cur_writer.h"
 #include "engine/formats/ico_writer.h"
+#include "engine/formats/png.h"
+#include "engine/image_io.h"
+#include "tests/support/gif_writer.h"
+
+#include <QCoreApplication>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+using quorvel::RgbaImage;
+using quorvel::testing::GifFrame;
+using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-quorvel::RgbaImage pattern(int width, int height) {
-    quorvel::RgbaImage image(width, height);
+RgbaImage pattern(int width, int height) {
+    RgbaImage image(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool inside = x > width / 4 && x < width * 3 / 4 && y > height / 4 && y < height * 3 / 4;
-            image.set_pixel(x, y, inside ? quorvel::Rgba{0, 128, 255, 255} : quorvel::Rgba{0, 0, 0, static_cast<std::uint8_t>(x)});
+            const quorvel::Rgba outside{0, 0, 0, static_cast<std::uint8_t>(x)};
+            image.set_pixel(x, y, inside ? quorvel::Rgba{0, 128, 255, 255} : outside);
         }
     }
     return image;
 }
 
-bool write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+void write(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+Bytes encoded(const RgbaImage& image, const char* format) {
+    auto file = quorvel::encode_image(image, format);
+    if (!file.ok()) throw std::runtime_error(file.error);
+    return file.bytes;
+}
+
+void write_cursor_files(const fs::path& folder) {
+    const std::vector<RgbaImage> sizes{pattern(16, 16), pattern(256, 256)};
+    const std::vector<Bytes> frames{quorvel::encode_cur(pattern(8, 8), 1, 1).bytes,
+                                    quorvel::encode_cur(pattern(8, 6), 2, 2).bytes};
+    write(folder / "arrow.cur", quorvel::encode_cur(pattern(32, 32), 5, 7).bytes);
+    write(folder / "two_sizes.ico", quorvel::encode_ico(sizes).bytes);
+    write(folder / "two_frames.ani", quorvel::encode_ani(frames, 6));
+}
+
+// Every format the engine decodes by content, and a JPEG large enough for the
+// cursor converters' reduced-scale decode.
+void write_images(const fs::path& folder) {
+    write(folder / "pattern.png", encoded(pattern(16, 16), "PNG"));
+    write(folder / "own_writer.png", quorvel::encode_png(pattern(9, 7)));
+    write(folder / "pattern.jpg", encoded(pattern(16, 16), "JPEG"));
+    write(folder / "large.jpg", encoded(pattern(256, 256), "JPEG"));
+    write(folder / "pattern.bmp", encoded(pattern(12, 10), "BMP"));
+    write(folder / "pattern.ico", quorvel::encode_ico(std::vector{pattern(16, 16)}).bytes);
+    write(folder / "pattern.cur", quorvel::encode_cur(pattern(32, 32), 3, 4).bytes);
+    quorvel::testing::write_gif(folder / "pattern.gif", 8, 8, {{0, 0, 0}, {255, 0, 0}},
+                                {GifFrame{0, 0, 8, 8, Bytes(64, 1)}});
+}
+
+// Frames placed inside the canvas with each disposal, transparency and
+// interlacing, for the compositor.
+void write_gifs(const fs::path& folder) {
+    const std::vector<quorvel::testing::GifColour> palette{{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    Bytes checks(16);
+    for (std::size_t i = 0; i < checks.size(); ++i) checks[i] = static_cast<std::uint8_t>(i % 3);
+    quorvel::testing::write_gif(folder / "one_frame.gif", 4, 4, palette, {GifFrame{0, 0, 4, 4, checks}});
+    quorvel::testing::write_gif(folder / "disposals.gif", 6, 5, palette,
+                                {GifFrame{0, 0, 6, 5, Bytes(30, 1), 1},
+                                 GifFrame{1, 1, 4, 4, checks, 2, 0},
+                                 GifFrame{2, 0, 4, 4, checks, 3, 1, true},
+                                 GifFrame{0, 2, 2, 2, Bytes(4, 3), 0}});
+}
+
+void write_icons_to_resize(const fs::path& folder) {
+    write(folder / "small.ico", quorvel::encode_ico(std::vector{pattern(16, 16)}).bytes);
+    write(folder / "two_sizes.ico", quorvel::encode_ico(std::vector{pattern(24, 24), pattern(256, 256)}).bytes);
+    write(folder / "arrow.cur", quorvel::encode_cur(pattern(32, 32), 5, 7).bytes);
 }
 
 }  // namespace
@@ -36,13 +98,20 @@ int main(int argc, char** argv) {
         std::cerr << "usage: make_seed_corpus <folder>\n";
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
-    const auto cur = quorvel::encode_cur(pattern(32, 32), 5, 7).bytes;
-    const auto small_cur = quorvel::encode_cur(pattern(8, 8), 1, 1).bytes;
-    const std::vector<quorvel::RgbaImage> sizes{pattern(16, 16), pattern(256, 256)};
-    const std::vector<std::vector<std::uint8_t>> frames{small_cur, quorvel::encode_cur(pattern(8, 6), 2, 2).bytes};
-    const bool ok = write(folder / "arrow.cur", cur) && write(folder / "two_sizes.ico", quorvel::encode_ico(sizes).bytes) &&
-                    write(folder / "two_frames.ani", quorvel::encode_ani(frames, 6));
-    if (!ok) std::cerr << "cannot write into " << folder << "\n";
-    return ok ? 0 : 1;
+    const fs::path folder = argv[1];
+    // Qt finds its JPEG writer through the application.
+    QCoreApplication application(argc, argv);
+    try {
+        for (const char* target : {"cursor_reader", "image_decode", "gif_reader", "ico_resize"}) {
+            fs::create_directories(folder / target);
+        }
+        write_cursor_files(folder / "cursor_reader");
+        write_images(folder / "image_decode");
+        write_gifs(folder / "gif_reader");
+        write_icons_to_resize(folder / "ico_resize");
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    return 0;
 }

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages Quorvel needs, only those missing.
-# Usage: scripts/install-deps.sh run|test
+# Usage: scripts/install-deps.sh run|test|fuzz
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
-    libgif-dev
+    libgif-dev zlib1g-dev
     libx11-dev libxcursor-dev libxfixes-dev
     fonts-wqy-microhei fonts-noto-color-emoji xdg-utils
 )
-if [ "${1:-run}" = test ]; then
-    packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth
-        xcursor-themes gsettings-desktop-schemas libglib2.0-bin
-        dpkg-dev xz-utils perl x11-utils)
-fi
+case "${1:-run}" in
+    test)
+        packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb xauth
+            xcursor-themes gsettings-desktop-schemas libglib2.0-bin
+            dpkg-dev xz-utils perl x11-utils)
+        ;;
+    # libFuzzer and the sanitizer runtimes come with clang's runtime package.
+    fuzz) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

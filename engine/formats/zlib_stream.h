@@ -1,7 +1,8 @@
 #pragma once
 
 // The zlib stream (RFC 1950 around RFC 1951 deflate) that PNG images use, in
-// both directions, with the two checksums PNG needs.
+// both directions, and the CRC-32 of their chunks: zlib's own, behind a
+// bound on the output that zlib leaves to its callers.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,6 @@
 namespace quorvel::zlib {
 
 std::uint32_t crc32(std::span<const std::uint8_t> data, std::uint32_t crc = 0);
-std::uint32_t adler32(std::span<const std::uint8_t> data);
 
 struct Inflated {
     std::vector<std::uint8_t> bytes;
@@ -21,12 +21,11 @@ struct Inflated {
 };
 
 // Decodes a whole zlib stream. A stream that would give more than
-// `max_output` bytes is refused as soon as it passes that size, so the
-// output never grows beyond what the caller expects.
+// `max_output` bytes is refused as soon as it passes that size, and the
+// output grows only as the stream really fills it, so a few bytes that
+// claim gigabytes cost no more memory than the caller expects.
 Inflated decompress(std::span<const std::uint8_t> stream, std::size_t max_output);
 
-// Encodes `data` as a zlib stream: LZ77 matches with the fixed Huffman codes,
-// small and quick for the images the program writes.
 std::vector<std::uint8_t> compress(std::span<const std::uint8_t> data);
 
 }  // namespace quorvel::zlib

@@ -41,7 +41,12 @@ GifWriter::GifWriter(const std::filesystem::path& path, int width, int height, s
     ColorMapObject* map = colour_map(std::move(palette));
     const int result = EGifPutScreenDesc(gif_, width, height, 8, background_index, map);
     GifFreeMapObject(map);
-    check(result, gif_, "EGifPutScreenDesc");
+    if (result == GIF_ERROR) {
+        // No destructor runs for a constructor that throws.
+        const int code = gif_->Error;
+        EGifCloseFile(gif_, nullptr);
+        throw std::runtime_error(std::string("EGifPutScreenDesc: ") + GifErrorString(code));
+    }
 }
 
 GifWriter::~GifWriter() {

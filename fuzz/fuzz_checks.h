@@ -1,0 +1,36 @@
+#pragma once
+
+// What each fuzz target does with one input, kept apart from libFuzzer so the
+// regression tests replay the inputs fuzzing found through the very same code
+// in the ordinary build.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace quorvel::fuzzing {
+
+struct Outcome {
+    bool accepted = false;  // read, as opposed to refused
+    std::string fault;      // what went wrong; empty when the input was handled soundly
+};
+
+using Check = Outcome (*)(std::span<const std::uint8_t> input);
+
+// The cursor file reader, which every cursor from a theme folder or a file
+// dialog goes through.
+Outcome check_cursor_reader(std::span<const std::uint8_t> input);
+
+// The engine's image decoding with its completeness checks, at full size and
+// as the cursor converters ask for it (a large JPEG decoded at reduced scale).
+Outcome check_image_decode(std::span<const std::uint8_t> input);
+
+// The GIF reader and compositor of the animation converter, behind the
+// outline that bounds their work.
+Outcome check_gif_reader(std::span<const std::uint8_t> input);
+
+// The ICO resize tool without its dialogs: decoding, the Lanczos step and the
+// single-size ICO it saves, read back.
+Outcome check_ico_resize(std::span<const std::uint8_t> input);
+
+}  // namespace quorvel::fuzzing
