@@ -171,7 +171,10 @@ ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, 
     if (!reaches_its_end(bytes, format) || !decoder_wrote_every_pixel(bytes, format, image)) {
         return failure(QStringLiteral("the file ends before the image does"));
     }
-    if (!decoded.size.isValid()) decoded.size = image.size();
+    // What the header announced may differ from what the decoder gives: a
+    // GIF's header tells its first frame, the image is its whole screen.
+    // Only a reduced-scale decode keeps the announced size.
+    if (!reader.scaledSize().isValid() || !decoded.size.isValid()) decoded.size = image.size();
     // Qt widens these two to true colour; the file says what they are.
     decoded.mode = grey_alpha ? "LA" : format == "gif" ? "P" : pixel_mode_name(image);
     decoded.has_alpha = image.hasAlphaChannel();
