@@ -1,6 +1,9 @@
 #include "app/splash_screen.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 TEST(SplashScreen, ArcSpanTruncatesAfterDividing) {
@@ -42,10 +45,13 @@ TEST(SplashScreen, IsAFixedFramelessSquareWithA30MsTimer) {
     EXPECT_TRUE(splash.timer->isActive());
 }
 
-TEST(SplashScreen, IsCentredOnA1920By1080Screen) {
-    // The test program's offscreen screen is 1920 x 1080 (see its CMake file).
+TEST(SplashScreen, IsCentredOnThePrimaryScreen) {
+    // 1920 x 1080 on Linux (the test's offscreen configuration, see its CMake
+    // file); Qt's offscreen platform on Windows ignores that file and has
+    // 800 x 800.
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     SplashScreen splash;
-    EXPECT_EQ(splash.pos(), QPoint(760, 340));
+    EXPECT_EQ(splash.pos(), QPoint((screen.width() - 400) / 2, (screen.height() - 400) / 2));
 }
 
 TEST(SplashScreen, CentringHalvesEachOffsetRoundingDown) {

@@ -214,7 +214,10 @@ TEST(ImageToIco, WhenEveryWayFailsTheTargetIsKeptAndTheBitmapStays) {
     const auto temp_files = entries(w.root / "temp");
     ASSERT_EQ(temp_files.size(), 1u);
     EXPECT_EQ(temp_files[0].extension(), ".bmp");
-    const std::string refused = "无法写入 " + ico.string() + ": Permission denied";
+    // The system's own words for the refusal ("Permission denied", "Access denied.").
+    const auto refusal = quorvel::platform::write_file_atomically(ico, {});
+    ASSERT_TRUE(refusal);
+    const std::string refused = "无法写入 " + ico.string() + ": " + refusal->message;
     const Lines tail{"方法1保存失败: " + refused,
                      "创建临时 BMP 文件: " + temp_files[0].string(),
                      "BMP 文件保存成功",

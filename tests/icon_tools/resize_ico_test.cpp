@@ -1,9 +1,12 @@
 #include "engine/formats/ico_writer.h"
+#include "platform/files.h"
 #include "tests/icon_tools/icon_window.h"
 #include "tests/support/modal_driver.h"
 
 #include <QImage>
+#include <QDir>
 #include <QSpinBox>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -97,7 +100,8 @@ TEST(ResizeIco, DialogsOfferTheirTitlesFiltersAndTheResizedName) {
     ASSERT_EQ(w.dialogs.shown.size(), 2u);
     EXPECT_EQ(w.dialogs.shown[0].text, QString());
     EXPECT_EQ(w.dialogs.shown[0].filter, QStringLiteral("ICO 文件 (*.ico)"));
-    EXPECT_EQ(w.dialogs.shown[1].text, q(w.root / "resized_app.ico"));
+    // Qt's own separators, as the open dialog gives the source on every system.
+    EXPECT_EQ(w.dialogs.shown[1].text, QDir::cleanPath(q(w.root / "resized_app.ico")));
     EXPECT_EQ(w.dialogs.shown[1].filter, QStringLiteral("ICO 文件 (*.ico)"));
     for (const auto& shown : w.dialogs.shown) EXPECT_EQ(shown.parent, w.window.get());
 }
@@ -210,7 +214,10 @@ TEST(ResizeIco, AFailedSaveKeepsTheTargetAndResetsTheStatus) {
     ModalDriver modal;
     modal.then(accept_size(64, 64));
     const Lines lines = w.run(&QuorvelGUI::resize_ico_file);
-    const std::string reason = "无法写入 " + locked.string() + ": Permission denied";
+    // The system's own words for the refusal ("Permission denied", "Access denied.").
+    const auto refusal = quorvel::platform::write_file_atomically(locked, {});
+    ASSERT_TRUE(refusal);
+    const std::string reason = "无法写入 " + locked.string() + ": " + refusal->message;
     EXPECT_EQ(lines.back(), "修改尺寸失败: " + reason);
     ASSERT_EQ(w.dialogs.summary().last(), "critical:错误");
     EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("修改尺寸失败:\n") + QString::fromStdString(reason));

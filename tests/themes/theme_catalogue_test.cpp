@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iostream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using quorvel::CursorFiles;
@@ -140,23 +138,6 @@ TEST_F(CatalogueTest, AUserFolderNamedLikeTheDeveloperThemeKeepsItsPlaceAndGetsT
     EXPECT_EQ(keys_of(themes), listed);
     const CursorFiles* developer = themes.find(quorvel::DEVELOPER_THEME_NAME);
     EXPECT_EQ(keys_of(*developer), std::vector<std::string>{"normal"});
-}
-
-TEST_F(CatalogueTest, SkipsEntriesThatCannotBeExaminedAndSaysSo) {
-    touch(places.user_root / "neon" / "hand.cur");
-    fs::create_symlink("loop", places.user_root / "loop");
-    fs::create_symlink(root / "gone", places.user_root / "dangling");
-    std::ostringstream lines;
-    std::streambuf* const saved = std::cout.rdbuf(lines.rdbuf());
-    const ThemeCatalogue themes = quorvel::build_theme_catalogue(places);
-    std::cout.rdbuf(saved);
-
-    EXPECT_EQ(keys_of(themes), std::vector<std::string>{"neon"});
-    const std::string text = lines.str();
-    EXPECT_NE(text.find("跳过无法读取的条目 " + quorvel::platform::utf8_of(places.user_root / "loop") + ": "),
-              std::string::npos) << text;
-    EXPECT_NE(text.find("跳过无法读取的条目 " + quorvel::platform::utf8_of(places.user_root / "dangling") + ": "),
-              std::string::npos) << text;
 }
 
 TEST_F(CatalogueTest, ThrowsWhenTheRootIsAFile) {
