@@ -17,7 +17,7 @@ trap cleanup EXIT
 
 (cd "$work" && cmake -E tar xf "$zip")
 program=$(find "$work" -maxdepth 2 -name quorvel.exe | head -n 1)
-export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all LANG=zh_CN.UTF-8
+export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all LANG=C.UTF-8
 mkdir -p "$HOME"
 
 # A display of our own: the first free number from 90 on.
@@ -30,7 +30,7 @@ wineboot -i >/dev/null 2>&1
 
 # Top-level windows of the given size (400x400 is the splash), or with the
 # given name, mapped on the display.
-window_shown() { xwininfo -root -tree 2>/dev/null | grep -E "$1" | grep -q .; }
+window_shown() { LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -E "$1" | grep -q .; }
 wait_for() {
     for _ in $(seq 1 120); do
         window_shown "$1" && return 0
