@@ -2,6 +2,7 @@
 
 #include <QProgressDialog>
 
+#include <algorithm>
 #include <limits>
 
 namespace quorvel {
