@@ -1,5 +1,7 @@
 #include "engine/formats/image_completeness.h"
 
+#include "engine/formats/gif_outline.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -28,16 +30,6 @@ std::size_t next_marker(std::span<const std::uint8_t> data, std::size_t at) {
         if (next != 0x00 && !stands_alone(next)) return at;
         at += 2;
     }
-}
-
-// Skips a GIF's chain of data sub-blocks; the size after it, or nothing.
-std::size_t skip_sub_blocks(std::span<const std::uint8_t> data, std::size_t at) {
-    while (at < data.size()) {
-        const std::size_t length = data[at];
-        if (length == 0) return at + 1;
-        at += 1 + length;
-    }
-    return data.size() + 1;
 }
 
 }  // namespace
@@ -70,26 +62,7 @@ bool jpeg_is_complete(std::span<const std::uint8_t> data) {
 }
 
 bool gif_first_image_is_complete(std::span<const std::uint8_t> data) {
-    constexpr std::size_t HEADER = 6, SCREEN_DESCRIPTOR = 7, IMAGE_DESCRIPTOR = 10;
-    constexpr std::uint8_t EXTENSION = 0x21, IMAGE = 0x2C, COLOUR_TABLE = 0x80;
-    if (data.size() < HEADER + SCREEN_DESCRIPTOR) return false;
-    auto table_size = [](std::uint8_t flags) {
-        return flags & COLOUR_TABLE ? std::size_t{3} << ((flags & 7) + 1) : std::size_t{0};
-    };
-    std::size_t at = HEADER + SCREEN_DESCRIPTOR + table_size(data[10]);
-    while (at < data.size()) {
-        if (data[at] == EXTENSION) {
-            at = skip_sub_blocks(data, at + 2);
-        } else if (data[at] == IMAGE) {
-            if (at + IMAGE_DESCRIPTOR > data.size()) return false;
-            // Past the descriptor, the local colour table and the LZW code size byte.
-            at += IMAGE_DESCRIPTOR + table_size(data[at + 9]) + 1;
-            return skip_sub_blocks(data, at) <= data.size();
-        } else {
-            return false;  // the trailer, or damage, before any image
-        }
-    }
-    return false;
+    return gif_outline(data).first_frame_complete;
 }
 
 }  // namespace quorvel
