@@ -16,9 +16,12 @@ source scripts/wine-environment.sh build/windows
 # first), stopped on every way out, a failure included.
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineserver -k 2>/dev/null || true
+# A new prefix is ready only once wineboot's server has finished setting it up
+# and gone: tests started earlier have failed to start on a busy machine.
+wineboot -i >/dev/null
+wineserver -w
 wineserver -p
-wineboot -i >/dev/null 2>&1
-wine cmd /c exit 0 >/dev/null 2>&1
+wine cmd /c exit 0 >/dev/null
 # One test at a time: the registry and the desktop are shared by every test.
 ctest --test-dir build/windows --output-on-failure -j 1
 wineserver -k 2>/dev/null || true
