@@ -17,7 +17,10 @@ namespace quorvel::platform {
 // Writes `bytes` to a new file beside `target` and renames it over `target`,
 // so a failure at any step leaves the previous file (or nothing) in place.
 // An existing target that may not be written is refused with the error that
-// opening it for writing gives.
+// opening it for writing gives; one that is not a regular file (a folder, a
+// device, a pipe, or a link to one of those) is refused as well. A link to a
+// regular file, or a dangling one, is itself replaced; what it points to is
+// never touched.
 std::optional<Error> write_file_atomically(const std::filesystem::path& target,
                                            std::span<const std::uint8_t> bytes);
 

@@ -30,6 +30,16 @@ std::optional<Error> write_all(int fd, const std::uint8_t* data, std::size_t siz
     return std::nullopt;
 }
 
+// A device, a pipe or a socket under the target's name (or a link to one)
+// would be replaced by a plain file: as root, /dev/null itself.
+std::optional<Error> refuse_non_file(mode_t mode) {
+    if (S_ISREG(mode)) return std::nullopt;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return Error{EINVAL, "Is a device, not a file", false};
+    if (S_ISFIFO(mode)) return Error{EINVAL, "Is a named pipe, not a file", false};
+    if (S_ISSOCK(mode)) return Error{EINVAL, "Is a socket, not a file", false};
+    return Error{EINVAL, "Is not a regular file", false};
+}
+
 constexpr std::string_view PART_PREFIX = "quorvel-";
 constexpr std::string_view PART_SUFFIX = ".part";
 constexpr std::size_t PART_RANDOM_LENGTH = 6;  // mkstemps' XXXXXX
@@ -123,6 +133,7 @@ std::optional<Error> write_file_atomically(const std::filesystem::path& target,
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) return errno_error(EISDIR);
+        if (auto refused = refuse_non_file(existing.st_mode)) return refused;
         // Refuse what opening the target for writing would refuse. A file
         // without any write bit is read-only as on Windows, even for root.
         if (::access(target.c_str(), W_OK) != 0) return errno_error(errno);

@@ -22,6 +22,24 @@ std::optional<Error> write_all(HANDLE file, std::span<const std::uint8_t> bytes)
     return std::nullopt;
 }
 
+// A device or a pipe under the target's name (such as "nul", which names the
+// null device in every folder) would be written through or replaced.
+// Following links: a link to a device is refused too. What cannot be opened
+// is left to the steps after, which give their own errors.
+std::optional<Error> refuse_non_file(const std::filesystem::path& target) {
+    HANDLE file = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    const DWORD type = GetFileType(file);
+    CloseHandle(file);
+    switch (type) {
+        case FILE_TYPE_DISK: return std::nullopt;
+        case FILE_TYPE_CHAR: return Error{ERROR_INVALID_PARAMETER, "Is a device, not a file", false};
+        case FILE_TYPE_PIPE: return Error{ERROR_INVALID_PARAMETER, "Is a named pipe, not a file", false};
+        default: return Error{ERROR_INVALID_PARAMETER, "Is not a regular file", false};
+    }
+}
+
 constexpr std::wstring_view PART_PREFIX = L"quorvel-";
 constexpr std::wstring_view PART_SUFFIX = L".part";
 
@@ -74,6 +92,7 @@ Error error_from(const std::error_code& code) {
 
 std::optional<Error> write_file_atomically(const std::filesystem::path& target,
                                            std::span<const std::uint8_t> bytes) {
+    if (auto refused = refuse_non_file(target)) return refused;
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {

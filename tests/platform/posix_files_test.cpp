@@ -11,10 +11,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -109,4 +114,102 @@ TEST(WriteFileAtomically, AKilledWriteNeverTearsTheTargetOrLeavesItsPart) {
     ASSERT_FALSE(quorvel::platform::write_file_atomically(target, last));
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"big.ani"});
     EXPECT_EQ(text_of(target), "end");
+}
+
+namespace {
+
+enum class Outcome { refused, link_replaced };
+
+void make_fifo(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }
+
+void make_socket(const fs::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof(address.sun_path));
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+}
+
+}  // namespace
+
+// An output path where something other than a file lives is refused and left
+// as it was; a link is replaced by the file, and what it points to is never
+// reached.
+TEST(WriteFileAtomically, RefusesWhatIsNotARegularFileAndReplacesOnlyLinksToFiles) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& target, const fs::path& folder);
+        Outcome outcome;
+        const char* message;  // of the refusal, or what the link's target holds after
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const fs::path& t, const fs::path&) { make_fifo(t); }, Outcome::refused,
+         "Is a named pipe, not a file"},
+        {"a socket", [](const fs::path& t, const fs::path&) { make_socket(t); }, Outcome::refused,
+         "Is a socket, not a file"},
+        {"a link to a device", [](const fs::path& t, const fs::path&) { fs::create_symlink("/dev/null", t); },
+         Outcome::refused, "Is a device, not a file"},
+        {"a link to a named pipe",
+         [](const fs::path& t, const fs::path& f) {
+             make_fifo(f / "pipe");
+             fs::create_symlink(f / "pipe", t);
+         },
+         Outcome::refused, "Is a named pipe, not a file"},
+        {"a folder", [](const fs::path& t, const fs::path&) { fs::create_directory(t); }, Outcome::refused,
+         "Is a directory"},
+        {"a link to a folder",
+         [](const fs::path& t, const fs::path& f) {
+             fs::create_directory(f / "inner");
+             fs::create_symlink(f / "inner", t);
+         },
+         Outcome::refused, "Is a directory"},
+        {"a link to a file",
+         [](const fs::path& t, const fs::path& f) {
+             std::ofstream(f / "elsewhere") << "keep";
+             fs::create_symlink(f / "elsewhere", t);
+         },
+         Outcome::link_replaced, "keep"},
+        {"a dangling link", [](const fs::path& t, const fs::path& f) { fs::create_symlink(f / "elsewhere", t); },
+         Outcome::link_replaced, "<none>"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const auto target = folder / "out.cur";
+        c.make(target, folder.path());
+        const auto type_before = fs::symlink_status(target).type();
+        const auto names_before = names_in(folder.path());
+
+        const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
+        const auto error = quorvel::platform::write_file_atomically(target, bytes);
+        if (c.outcome == Outcome::refused) {
+            ASSERT_TRUE(error) << c.name;
+            EXPECT_EQ(error->message, c.message) << c.name;
+            EXPECT_FALSE(error->access_denied) << c.name;
+            EXPECT_EQ(fs::symlink_status(target).type(), type_before) << c.name;
+            EXPECT_EQ(names_in(folder.path()), names_before) << c.name;
+        } else {
+            ASSERT_FALSE(error) << c.name << ": " << error->message;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << c.name;
+            EXPECT_EQ(text_of(target), "new") << c.name;
+            // The file the link named keeps its bytes; a dangling link's name
+            // is never created.
+            EXPECT_EQ(fs::exists(folder / "elsewhere") ? text_of(folder / "elsewhere") : "<none>", c.message) << c.name;
+        }
+    }
+}
+
+// A device node itself, which only root may make: as root, writing would
+// otherwise replace the device with a file.
+TEST(WriteFileAtomically, RefusesADeviceNode) {
+    TempFolder folder;
+    const auto device = folder / "null";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) GTEST_SKIP() << "making a device needs root";
+    const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
+    const auto error = quorvel::platform::write_file_atomically(device, bytes);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, "Is a device, not a file");
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"null"});
 }
