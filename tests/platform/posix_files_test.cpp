@@ -14,13 +14,19 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <cstddef>
 #include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -69,24 +75,55 @@ std::string text_of(const fs::path& path) {
 
 }  // namespace
 
-// Part files this program left when it was killed go with the next write into
-// their folder; a part another writer still holds, a link, and names that
-// are not this program's stay.
+namespace {
+
+// What a killed run of this program left in a folder: a named part or a
+// scratch file, marked as the writers mark theirs.
+void leave_marked(const fs::path& path) {
+    std::ofstream(path) << "left by a killed run";
+    ASSERT_EQ(::setxattr(path.c_str(), "user.quorvel.leftover", "1", 1, 0), 0) << path;
+}
+
+}  // namespace
+
+// Parts a killed run left go with the next write into their folder; a part
+// another writer still holds, one without the mark, a link to a marked part,
+// and names that are not a part's stay. A write that leaves the folder alone
+// removes nothing.
 TEST(WriteFileAtomically, ClearsOnlyItsOwnStalePartFiles) {
     TempFolder folder;
-    std::ofstream(folder / "quorvel-Ab3xYz.part") << "left by a killed run";
-    std::ofstream(folder / "quorvel-notes.part") << "not ours";
-    std::ofstream(folder / "quorvel-held01.part") << "being written";
-    fs::create_symlink(folder / "quorvel-held01.part", folder / "quorvel-link01.part");
-    const int held = ::open((folder / "quorvel-held01.part").c_str(), O_RDONLY);
+    const std::string part(quorvel::platform::PART_PREFIX);
+    leave_marked(folder / (part + "Ab3xYz.part"));
+    leave_marked(folder / (part + "held01.part"));
+    leave_marked(folder / "quorvel-Ab3xYz.part");
+    leave_marked(folder / (std::string(quorvel::platform::SCRATCH_PREFIX) + "Ab3xYz.cur"));
+    std::ofstream(folder / (part + "notes.part")) << "the user's, without the mark";
+    fs::create_symlink(folder / (part + "Ab3xYz.part"), folder / (part + "link01.part"));
+    const int held = ::open((folder / (part + "held01.part")).c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
+    ASSERT_FALSE(quorvel::platform::write_file_atomically_leaving_folder_alone(folder / "icon.ini", bytes));
+    EXPECT_TRUE(fs::exists(folder / (part + "Ab3xYz.part"))) << "a folder left alone keeps everything";
     ASSERT_FALSE(quorvel::platform::write_file_atomically(folder / "out.cur", bytes));
     ::close(held);
 
-    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"out.cur", "quorvel-held01.part", "quorvel-link01.part",
-                                                          "quorvel-notes.part"}));
+    EXPECT_EQ(names_in(folder.path()),
+              (std::vector<std::string>{"icon.ini", "out.cur", "quorvel-Ab3xYz.part", part + "held01.part",
+                                        part + "link01.part", part + "notes.part",
+                                        std::string(quorvel::platform::SCRATCH_PREFIX) + "Ab3xYz.cur"}));
+    EXPECT_EQ(text_of(folder / (part + "notes.part")), "the user's, without the mark");
+}
+
+// As root every file can be opened: one another user left stays theirs.
+TEST(WriteFileAtomically, LeavesAnotherUsersMarkedPart) {
+    TempFolder folder;
+    const auto theirs = folder / (std::string(quorvel::platform::PART_PREFIX) + "Ab3xYz.part");
+    leave_marked(theirs);
+    if (::chown(theirs.c_str(), 65534, 65534) != 0) GTEST_SKIP() << "giving a file away needs root";
+    const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
+    ASSERT_FALSE(quorvel::platform::write_file_atomically(folder / "out.cur", bytes));
+    EXPECT_TRUE(fs::exists(theirs));
 }
 
 // Runs killed at any moment of a write: the target holds the old bytes or the
@@ -212,4 +249,70 @@ TEST(WriteFileAtomically, RefusesADeviceNode) {
     EXPECT_EQ(error->message, "Is a device, not a file");
     EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"null"});
+}
+
+namespace {
+
+// Makes this process see file systems without unnamed files, as many network
+// and removable ones are, so that its writes go through named parts.
+void without_unnamed_files() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),  // the flags' low half
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0)
+        ::_exit(99);
+}
+
+// The part a writer is filling in `folder`, once it holds bytes (the writer
+// locks and marks its part before writing), or nothing after ten seconds.
+fs::path part_being_written(const fs::path& folder) {
+    for (int wait = 0; wait < 10000; ++wait) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            if (entry.path().filename().string().starts_with(quorvel::platform::PART_PREFIX) &&
+                fs::file_size(entry.path(), error) > 0)
+                return entry.path();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {};
+}
+
+}  // namespace
+
+// A writer killed while it fills a named part: the part stays while the
+// writer lives, goes with the next write into its folder once it is dead,
+// and a user's file of the same name elsewhere, without the mark, stays.
+TEST(WriteFileAtomically, AKilledWritersNamedPartGoesWithTheNextWrite) {
+    TempFolder folder;
+    TempFolder users;
+    const std::vector<std::uint8_t> big(64u << 20, 'n');
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        without_unnamed_files();
+        quorvel::platform::write_file_atomically(folder / "big.ani", big);
+        ::_exit(0);
+    }
+    const fs::path part = part_being_written(folder.path());
+    ::kill(child, SIGSTOP);
+    ASSERT_FALSE(part.empty());
+    const std::vector<std::uint8_t> small{'s'};
+    ASSERT_FALSE(quorvel::platform::write_file_atomically(folder / "small.cur", small));
+    EXPECT_TRUE(fs::exists(part)) << "a part its writer holds stays";
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(fs::exists(part));
+    std::ofstream(users / part.filename()) << "the user's";
+    ASSERT_FALSE(quorvel::platform::write_file_atomically(folder / "small.cur", small));
+    ASSERT_FALSE(quorvel::platform::write_file_atomically(users / "small.cur", small));
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"small.cur"});
+    EXPECT_EQ(text_of(users / part.filename()), "the user's");
 }
