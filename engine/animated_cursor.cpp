@@ -69,7 +69,7 @@ bool write_animation(const std::vector<AnimationFrame>& frames, const std::files
             diagnostic("创建临时 CUR 文件失败: " + path_text(png));
             return false;
         }
-        TemporaryFiles::remove(png);
+        temporary.remove(png);
         cursor_files.push_back(cursor);
     }
 

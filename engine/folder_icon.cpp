@@ -144,7 +144,7 @@ std::optional<Error> set_folder_icon(const fs::path& folder, std::string_view ic
     const fs::path desktop_ini = folder / "desktop.ini";
     remove_old_desktop_ini(desktop_ini);
 
-    if (auto refused = platform::write_file_atomically(desktop_ini, desktop_ini_bytes(icon_path)))
+    if (auto refused = platform::write_file_atomically_leaving_folder_alone(desktop_ini, desktop_ini_bytes(icon_path)))
         return failure("创建 desktop.ini 失败", *refused);
     diagnostic("desktop.ini 文件创建成功");
 

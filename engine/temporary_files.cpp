@@ -1,38 +1,34 @@
 #include "engine/temporary_files.h"
 
 #include "engine/diagnostics.h"
-#include "platform/files.h"
 #include "platform/platform.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 namespace quorvel {
 
-TemporaryFiles::~TemporaryFiles() {
-    for (const auto& path : paths_) remove(path);
-}
-
 std::filesystem::path TemporaryFiles::create(std::string_view suffix) {
-    auto made = platform::create_temp_file(platform::os().temp_dir(), suffix);
-    if (made.error) throw std::runtime_error("cannot create a temporary file: " + made.error->message);
-    paths_.push_back(made.path);
-    return made.path;
+    const auto folder = platform::os().temp_dir();
+    if (!tidied_) {
+        platform::remove_stale_scratch_files(folder);
+        tidied_ = true;
+    }
+    auto made = platform::ScratchFile::create(folder, suffix);
+    if (!made) throw std::runtime_error("cannot create a temporary file: " + made.error().message);
+    files_.push_back(std::move(*made));
+    return files_.back().path();
 }
 
 void TemporaryFiles::remove(const std::filesystem::path& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    std::erase_if(files_, [&](const platform::ScratchFile& file) { return file.path() == path; });
 }
 
 void write_temporary_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     // The name was reserved atomically in a folder where no other user may
-    // replace it, so opening it again by name reaches the same file.
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write the temporary file " + path_text(path));
+    // replace it, so writing it again by name reaches the same file.
+    if (const auto error = platform::overwrite_file(path, bytes))
+        throw std::runtime_error("cannot write the temporary file " + path_text(path) + ": " + error->message);
 }
 
 }  // namespace quorvel

@@ -1,7 +1,11 @@
 #pragma once
 
 // The temporary files of one engine call: created under fresh names in the
-// system temporary folder, and all removed when the call ends, however it ends.
+// system temporary folder, held while the call runs, and all removed when it
+// ends, however it ends. What a killed call left there goes with the next
+// call's first file.
+
+#include "platform/files.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,15 +20,16 @@ public:
     TemporaryFiles() = default;
     TemporaryFiles(const TemporaryFiles&) = delete;
     TemporaryFiles& operator=(const TemporaryFiles&) = delete;
-    ~TemporaryFiles();
 
     // A new empty file whose name ends in `suffix`; throws std::runtime_error.
     std::filesystem::path create(std::string_view suffix);
 
-    static void remove(const std::filesystem::path& path);
+    // Removes a file this object made, before the call ends.
+    void remove(const std::filesystem::path& path);
 
 private:
-    std::vector<std::filesystem::path> paths_;
+    std::vector<platform::ScratchFile> files_;
+    bool tidied_ = false;
 };
 
 // Fills a file made by TemporaryFiles::create; throws std::runtime_error.

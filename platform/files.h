@@ -11,15 +11,30 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace quorvel::platform {
 
 // Writes `bytes` to a new file beside `target` and renames it over `target`,
 // so a failure at any step leaves the previous file (or nothing) in place.
 // An existing target that may not be written is refused with the error that
-// opening it for writing gives.
+// opening it for writing gives; one that is not a regular file (a folder, a
+// device, a pipe, or a link to one of those) is refused as well. A link to a
+// regular file, or a dangling one, is itself replaced; what it points to is
+// never touched.
+//
+// The new file is a part named PART_PREFIX + a fresh ending, marked as this
+// program's until it is renamed. Before writing, the parts in the folder that
+// carry the mark and that no running writer holds, left by runs that were
+// killed, are removed; a user's file with a name like theirs never is.
+inline constexpr std::string_view PART_PREFIX = "quorvel-part-";
 std::optional<Error> write_file_atomically(const std::filesystem::path& target,
                                            std::span<const std::uint8_t> bytes);
+
+// The same without tidying the folder: for a folder that is not the program's
+// to tidy, such as one that only gets an icon.
+std::optional<Error> write_file_atomically_leaving_folder_alone(const std::filesystem::path& target,
+                                                                std::span<const std::uint8_t> bytes);
 
 // Creates or truncates `path` without following a symbolic link, writes
 // `content`, closes and deletes it: the write-permission probe.
@@ -32,6 +47,42 @@ struct TempFileResult {
     std::optional<Error> error;
 };
 TempFileResult create_temp_file(const std::filesystem::path& folder, std::string_view suffix);
+
+// A scratch file: a new, empty file named SCRATCH_PREFIX + a fresh ending +
+// a suffix, marked as this program's and held for as long as the object
+// lives, then removed. One that a run killed while holding it left behind is
+// removed by remove_stale_scratch_files; one that a running process holds, or
+// that lacks the mark, stays.
+inline constexpr std::string_view SCRATCH_PREFIX = "quorvel-scratch-";
+class ScratchFile {
+public:
+    static Result<ScratchFile> create(const std::filesystem::path& folder, std::string_view suffix);
+    ScratchFile(ScratchFile&& other) noexcept : path_(std::move(other.path_)), hold_(other.hold_) { other.hold_ = -1; }
+    ScratchFile& operator=(ScratchFile&& other) noexcept {
+        if (this != &other) {
+            remove();
+            path_ = std::move(other.path_);
+            hold_ = other.hold_;
+            other.hold_ = -1;
+        }
+        return *this;
+    }
+    ~ScratchFile() { remove(); }
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    ScratchFile(std::filesystem::path path, std::intptr_t hold) : path_(std::move(path)), hold_(hold) {}
+    void remove() noexcept;
+
+    std::filesystem::path path_;
+    std::intptr_t hold_;  // the descriptor or handle that holds it; -1 once moved from
+};
+void remove_stale_scratch_files(const std::filesystem::path& folder);
+
+// Replaces the contents of an existing file in place, never following a
+// symbolic link and never creating the file: for a name already reserved.
+std::optional<Error> overwrite_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // The text of a std::error_code as an Error value.
 Error error_from(const std::error_code& code);

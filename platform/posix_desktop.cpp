@@ -132,13 +132,23 @@ fs::path live_table_file() { return state_folder() / "live-cursors"; }
 
 std::optional<Error> prepare_desktop() {
     std::error_code error;
-    if (fs::exists(state_folder(), error)) return std::nullopt;
     fs::create_directories(state_folder(), error);
     if (error) return error_from(error);
-    Values empty;
-    for (const auto& cursor : SYSTEM_CURSORS) empty.emplace_back(cursor.scheme_value, "");
-    if (auto failed = write_values(scheme_file(), empty)) return failed;
-    return write_values(live_table_file(), empty);
+    // Each file on its own: a full disk or a user's tidying may have taken
+    // one and left the other, and a desktop missing either would refuse every
+    // cursor change from then on. A dangling link counts as missing.
+    if (!fs::exists(scheme_file(), error)) {
+        Values empty;
+        for (const auto& cursor : SYSTEM_CURSORS) empty.emplace_back(cursor.scheme_value, "");
+        if (auto failed = write_values(scheme_file(), empty)) return failed;
+    }
+    if (!fs::exists(live_table_file(), error)) {
+        // As at logon, the live cursors start as the scheme has them.
+        const auto scheme = read_values(scheme_file());
+        if (!scheme) return scheme.error();
+        return write_values(live_table_file(), *scheme);
+    }
+    return std::nullopt;
 }
 
 Result<Values> read_values(const fs::path& file) {

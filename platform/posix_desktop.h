@@ -47,9 +47,10 @@ std::optional<SystemCursor> system_cursor_named(std::string_view scheme_value);
 using Values = std::vector<std::pair<std::string, std::string>>;
 void set_value(Values& values, const std::string& name, const std::string& value);
 
-// The state files. The folder is set up on first use as a new desktop has it:
-// every system cursor's scheme value and live entry empty, meaning the
-// system's own cursor.
+// The state files. Whichever of the folder and its two files is missing is
+// made again before each use: a missing scheme as a new desktop has it, every
+// system cursor's value empty, meaning the system's own cursor; a missing live
+// table as a copy of the scheme.
 std::filesystem::path scheme_file();
 std::filesystem::path live_table_file();
 std::optional<Error> prepare_desktop();

@@ -1,8 +1,6 @@
 #include "platform/files.h"
 #include "platform/posix_support.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <random>
 #include <fcntl.h>
@@ -30,33 +28,18 @@ std::optional<Error> write_all(int fd, const std::uint8_t* data, std::size_t siz
     return std::nullopt;
 }
 
-constexpr std::string_view PART_PREFIX = "quorvel-";
+// A device, a pipe or a socket under the target's name (or a link to one)
+// would be replaced by a plain file: as root, /dev/null itself.
+std::optional<Error> refuse_non_file(mode_t mode) {
+    if (S_ISREG(mode)) return std::nullopt;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return Error{EINVAL, "Is a device, not a file", false};
+    if (S_ISFIFO(mode)) return Error{EINVAL, "Is a named pipe, not a file", false};
+    if (S_ISSOCK(mode)) return Error{EINVAL, "Is a socket, not a file", false};
+    return Error{EINVAL, "Is not a regular file", false};
+}
+
 constexpr std::string_view PART_SUFFIX = ".part";
 constexpr std::size_t PART_RANDOM_LENGTH = 6;  // mkstemps' XXXXXX
-
-bool is_part_name(std::string_view name) {
-    if (name.size() != PART_PREFIX.size() + PART_RANDOM_LENGTH + PART_SUFFIX.size()) return false;
-    if (!name.starts_with(PART_PREFIX) || !name.ends_with(PART_SUFFIX)) return false;
-    const auto random = name.substr(PART_PREFIX.size(), PART_RANDOM_LENGTH);
-    return std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-}
-
-// Deletes this program's part files that no writer holds: each writer keeps
-// a lock on its part until it is renamed into place or removed.
-void remove_stale_parts(const std::filesystem::path& folder) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (!is_part_name(name)) continue;
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat status {};
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            ::unlink(entry.path().c_str());
-        }
-        ::close(fd);
-    }
-}
 
 struct OpenPart {
     int fd = -1;
@@ -64,12 +47,16 @@ struct OpenPart {
     std::optional<Error> error;
 };
 
+// Locked, then marked: a part is taken for a killed run's only when it is
+// marked and nobody holds its lock.
 OpenPart locked(OpenPart part) {
     if (part.fd >= 0 && ::flock(part.fd, LOCK_EX) != 0) {
         part.error = errno_error(errno);
         ::close(part.fd);
         if (!part.path.empty()) ::unlink(part.path.c_str());
+        return part;
     }
+    if (part.fd >= 0) posix::mark_as_leftover(part.fd);
     return part;
 }
 
@@ -83,9 +70,8 @@ OpenPart open_unnamed_part(const std::filesystem::path& folder, mode_t mode) {
 
 OpenPart open_named_part(const std::filesystem::path& folder) {
     std::string pattern = (folder / PART_PREFIX).string() + std::string(PART_RANDOM_LENGTH, 'X') + std::string(PART_SUFFIX);
-    const int fd = ::mkstemps(pattern.data(), static_cast<int>(PART_SUFFIX.size()));
+    const int fd = ::mkostemps(pattern.data(), static_cast<int>(PART_SUFFIX.size()), O_CLOEXEC);
     if (fd < 0) return {-1, {}, errno_error(errno)};
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     return locked({fd, std::filesystem::path(pattern), std::nullopt});
 }
 
@@ -117,12 +103,15 @@ Error error_from(const std::error_code& code) {
                      code == std::errc::read_only_file_system};
 }
 
-std::optional<Error> write_file_atomically(const std::filesystem::path& target,
-                                           std::span<const std::uint8_t> bytes) {
+namespace {
+
+std::optional<Error> write_whole_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                                      bool tidy_folder) {
     mode_t mode = 0644;
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode)) return errno_error(EISDIR);
+        if (auto refused = refuse_non_file(existing.st_mode)) return refused;
         // Refuse what opening the target for writing would refuse. A file
         // without any write bit is read-only as on Windows, even for root.
         if (::access(target.c_str(), W_OK) != 0) return errno_error(errno);
@@ -130,7 +119,7 @@ std::optional<Error> write_file_atomically(const std::filesystem::path& target,
         mode = existing.st_mode & 07777;
     }
     const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    remove_stale_parts(folder);
+    if (tidy_folder) posix::remove_leftovers(folder, PART_PREFIX);
     // Unnamed until whole: a run killed while writing leaves nothing behind.
     // File systems without unnamed files get a named one, which the next
     // write into the folder clears away if this run dies.
@@ -142,10 +131,33 @@ std::optional<Error> write_file_atomically(const std::filesystem::path& target,
     if (!failure && ::fchmod(part.fd, mode) != 0) failure = errno_error(errno);
     if (!failure && ::fsync(part.fd) != 0) failure = errno_error(errno);
     if (!failure && part.path.empty()) failure = link_in(part, folder);
+    // The target must not carry the mark: it would be taken for a part if it
+    // were ever given a part's name.
+    if (!failure) posix::unmark_leftover(part.fd);
     if (!failure && ::rename(part.path.c_str(), target.c_str()) != 0) failure = errno_error(errno);
     if (failure && !part.path.empty()) ::unlink(part.path.c_str());
     // Closed last: the lock on it tells other writers the part is in use.
     if (::close(part.fd) != 0 && !failure) failure = errno_error(errno);
+    return failure;
+}
+
+}  // namespace
+
+std::optional<Error> write_file_atomically(const std::filesystem::path& target,
+                                           std::span<const std::uint8_t> bytes) {
+    return write_whole_file(target, bytes, true);
+}
+
+std::optional<Error> write_file_atomically_leaving_folder_alone(const std::filesystem::path& target,
+                                                                std::span<const std::uint8_t> bytes) {
+    return write_whole_file(target, bytes, false);
+}
+
+std::optional<Error> overwrite_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno_error(errno);
+    auto failure = write_all(fd, bytes.data(), bytes.size());
+    if (::close(fd) != 0 && !failure) failure = errno_error(errno);
     return failure;
 }
 

@@ -4,14 +4,24 @@
 
 #include "platform/error.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel::platform::posix {
 
 // Error for an errno value.
 Error errno_error(int code);
+
+// Marks the open file as this program's, to be removed if the run dies
+// while holding it; the holder takes its lock before marking it.
+void mark_as_leftover(int fd);
+void unmark_leftover(int fd);
+// Removes from `folder` the files named with `prefix` that carry the mark,
+// belong to this user and that no process holds a lock on.
+void remove_leftovers(const std::filesystem::path& folder, std::string_view prefix);
 
 // The null-terminated argv array over `arguments`, for the exec functions.
 std::vector<char*> argv_of(std::vector<std::string>& arguments);

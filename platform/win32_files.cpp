@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/win32_leftovers.h"
 #include "platform/win32_text.h"
 
 #include <algorithm>
@@ -22,30 +23,28 @@ std::optional<Error> write_all(HANDLE file, std::span<const std::uint8_t> bytes)
     return std::nullopt;
 }
 
-constexpr std::wstring_view PART_PREFIX = L"quorvel-";
-constexpr std::wstring_view PART_SUFFIX = L".part";
-
-// Deletes this program's part files left by a run that was killed while
-// writing. A part that a writer still holds open (without shared delete)
-// cannot be deleted, so only the stale ones go; links are left alone.
-void remove_stale_parts(const std::filesystem::path& folder) {
-    WIN32_FIND_DATAW found{};
-    const std::wstring pattern = (folder / L"quorvel-*.part").wstring();
-    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::wstring_view name = found.cFileName;
-        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
-        if (!name.starts_with(PART_PREFIX) || !name.ends_with(PART_SUFFIX)) continue;
-        const auto digits = name.substr(PART_PREFIX.size(), name.size() - PART_PREFIX.size() - PART_SUFFIX.size());
-        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
-            continue;
-        DeleteFileW((folder / std::filesystem::path(name)).c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+// A device or a pipe under the target's name (such as "nul", which names the
+// null device in every folder) would be written through or replaced.
+// Following links: a link to a device is refused too. What cannot be opened
+// is left to the steps after, which give their own errors.
+std::optional<Error> refuse_non_file(const std::filesystem::path& target) {
+    HANDLE file = CreateFileW(target.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    const DWORD type = GetFileType(file);
+    CloseHandle(file);
+    switch (type) {
+        case FILE_TYPE_DISK: return std::nullopt;
+        case FILE_TYPE_CHAR: return Error{ERROR_INVALID_PARAMETER, "Is a device, not a file", false};
+        case FILE_TYPE_PIPE: return Error{ERROR_INVALID_PARAMETER, "Is a named pipe, not a file", false};
+        default: return Error{ERROR_INVALID_PARAMETER, "Is not a regular file", false};
+    }
 }
 
-// A new part file in `folder`, open for writing and shared with no one.
+constexpr std::wstring_view PART_SUFFIX = L".part";
+
+// A new part file in `folder`, open for writing, shared with no one and
+// marked as this program's until it is whole.
 struct OpenPart {
     HANDLE file = INVALID_HANDLE_VALUE;
     std::filesystem::path path;
@@ -55,13 +54,39 @@ struct OpenPart {
 OpenPart create_part(const std::filesystem::path& folder) {
     static std::mt19937_64 generator{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto name = std::wstring(PART_PREFIX) + std::to_wstring(generator() % 1000000000000ULL) + std::wstring(PART_SUFFIX);
+        const auto name = win32::widen(std::string(PART_PREFIX)) + std::to_wstring(generator() % 1000000000000ULL) +
+                          std::wstring(PART_SUFFIX);
         const auto path = folder / std::filesystem::path(name);
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, win32::LEFTOVER_MARK, nullptr);
         if (file != INVALID_HANDLE_VALUE) return {file, path, std::nullopt};
         if (GetLastError() != ERROR_FILE_EXISTS) return {INVALID_HANDLE_VALUE, {}, last_error()};
     }
     return {INVALID_HANDLE_VALUE, {}, win32::error_for(ERROR_FILE_EXISTS)};
+}
+
+std::optional<Error> write_whole_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                                      bool tidy_folder) {
+    if (auto refused = refuse_non_file(target)) return refused;
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        return win32::error_for(ERROR_ACCESS_DENIED);
+    }
+    const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(L".");
+    if (tidy_folder) win32::remove_leftovers(folder, win32::widen(std::string(PART_PREFIX)));
+    // Held open from its creation to the end of the write, and unmarked
+    // before it is let go, so no other run takes it for a stale part.
+    const OpenPart part = create_part(folder);
+    if (part.error) return part.error;
+
+    std::optional<Error> failure = write_all(part.file, bytes);
+    if (!failure && !FlushFileBuffers(part.file)) failure = last_error();
+    if (!failure && !win32::unmark_leftover(part.file)) failure = last_error();
+    CloseHandle(part.file);
+    if (!failure && !MoveFileExW(part.path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        failure = last_error();
+    if (failure) DeleteFileW(part.path.c_str());
+    return failure;
 }
 
 }  // namespace
@@ -74,24 +99,23 @@ Error error_from(const std::error_code& code) {
 
 std::optional<Error> write_file_atomically(const std::filesystem::path& target,
                                            std::span<const std::uint8_t> bytes) {
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-        return win32::error_for(ERROR_ACCESS_DENIED);
-    }
-    const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(L".");
-    remove_stale_parts(folder);
-    // Held open from its creation to the end of the write, so no other run
-    // takes it for a stale part.
-    const OpenPart part = create_part(folder);
-    if (part.error) return part.error;
+    return write_whole_file(target, bytes, true);
+}
 
-    std::optional<Error> failure = write_all(part.file, bytes);
-    if (!failure && !FlushFileBuffers(part.file)) failure = last_error();
-    CloseHandle(part.file);
-    if (!failure && !MoveFileExW(part.path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        failure = last_error();
-    if (failure) DeleteFileW(part.path.c_str());
+std::optional<Error> write_file_atomically_leaving_folder_alone(const std::filesystem::path& target,
+                                                                std::span<const std::uint8_t> bytes) {
+    return write_whole_file(target, bytes, false);
+}
+
+std::optional<Error> overwrite_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    // Opened as it is, not re-created: the file may be hidden and system,
+    // which re-creating it without those attributes would be refused for.
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return last_error();
+    auto failure = write_all(file, bytes);
+    if (!failure && !SetEndOfFile(file)) failure = last_error();
+    CloseHandle(file);
     return failure;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <sys/xattr.h>
 
 using namespace quorvel;
 
@@ -66,4 +67,17 @@ TEST(PosixEngineChain, AFolderIconNeverWritesThroughALinkedDesktopIni) {
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "desktop.ini")));
     EXPECT_EQ(read_text(outside), "someone else's");
     EXPECT_EQ(std::filesystem::status(outside).permissions(), std::filesystem::perms::owner_read);
+}
+
+// A folder that only gets an icon is not the program's to tidy: even a part
+// a killed run of the program left there stays.
+TEST(PosixEngineChain, AFolderIconLeavesEveryOtherFileInTheFolder) {
+    quorvel::testing::TempFolder folder;
+    const auto part = folder / (std::string(platform::PART_PREFIX) + "Ab3xYz.part");
+    std::ofstream(part) << "left by a killed run";
+    ASSERT_EQ(::setxattr(part.c_str(), "user.quorvel.leftover", "1", 1, 0), 0);
+
+    DiagnosticCapture lines;
+    EXPECT_FALSE(set_folder_icon(folder.path(), "/icons/a.ico"));
+    EXPECT_TRUE(std::filesystem::exists(part));
 }

@@ -1,5 +1,6 @@
 #include "tests/platform/child_program.h"
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
 
@@ -30,6 +31,14 @@ int run_child_program(const std::vector<std::string>& arguments) {
     if (arguments.size() == 4 && arguments[1] == "sleep") {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(arguments[2])));
         std::ofstream(quorvel::platform::path_from_utf8(arguments[3])) << "still running\n";
+        return 0;
+    }
+    if (arguments.size() == 3 && arguments[1] == "hold-scratch") {
+        auto scratch = quorvel::platform::ScratchFile::create(quorvel::platform::path_from_utf8(arguments[2]), ".cur");
+        if (!scratch) return 1;
+        const std::uint8_t frame[] = {'f', 'r', 'a', 'm', 'e'};
+        if (quorvel::platform::overwrite_file(scratch->path(), frame)) return 1;
+        std::this_thread::sleep_for(std::chrono::seconds(60));
         return 0;
     }
     return 2;

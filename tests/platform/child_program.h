@@ -9,6 +9,8 @@
 //   child_program replace FILE ARG... replaces itself by a new run of
 //                                     "child_program write FILE ARG..."
 //   child_program sleep MS FILE       sleeps MS milliseconds, then creates FILE
+//   child_program hold-scratch FOLDER makes a scratch file in FOLDER, fills
+//                                     it and holds it for a minute
 // Arguments arrive as UTF-8, whatever the system's own encoding.
 
 #include <string>

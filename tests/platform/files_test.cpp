@@ -40,11 +40,16 @@ TEST(AtomicWrite, CreatesAndReplacesWholeFilesLeavingNoTemporaryBehind) {
     EXPECT_EQ(entries(folder.path()), std::vector<fs::path>{"out.cur"});
 }
 
-TEST(AtomicWrite, ClearsAPartFileAKilledRunLeftInTheFolder) {
+// Only a part that carries this program's mark is ever taken for one a
+// killed run left: a user's files named like parts stay.
+TEST(AtomicWrite, KeepsAUsersFilesNamedLikeParts) {
     TempFolder folder;
-    std::ofstream(folder / "quorvel-123456.part") << "half a cursor";
+    const std::vector<std::string> names{"quorvel-123456.part", std::string(quorvel::platform::PART_PREFIX) + "Ab3xYz.part",
+                                         std::string(quorvel::platform::SCRATCH_PREFIX) + "Ab3xYz.cur"};
+    for (const auto& name : names) std::ofstream(folder / name) << "the user's";
     ASSERT_FALSE(write_file_atomically(folder / "out.cur", bytes_of("whole")));
-    EXPECT_EQ(entries(folder.path()), std::vector<fs::path>{"out.cur"});
+    quorvel::platform::remove_stale_scratch_files(folder.path());
+    for (const auto& name : names) EXPECT_EQ(read_text(folder / name), "the user's") << name;
 }
 
 TEST(AtomicWrite, RefusesReadOnlyTargetAndKeepsIt) {
@@ -89,4 +94,29 @@ TEST(TempFile, EachCallReservesANewNameWithTheSuffix) {
     EXPECT_NE(first.path, second.path);
     EXPECT_EQ(first.path.extension(), ".png");
     EXPECT_TRUE(fs::exists(first.path));
+}
+
+// A scratch file lives as long as its object, can be filled in place, and
+// is never taken for a killed run's while its owner holds it.
+TEST(ScratchFile, IsHeldWhileItLivesAndRemovedAfter) {
+    TempFolder folder;
+    fs::path path;
+    {
+        auto made = quorvel::platform::ScratchFile::create(folder.path(), ".cur");
+        ASSERT_TRUE(made) << made.error().message;
+        path = made->path();
+        EXPECT_TRUE(path.filename().string().starts_with(quorvel::platform::SCRATCH_PREFIX)) << path;
+        EXPECT_EQ(path.extension(), ".cur");
+        ASSERT_FALSE(quorvel::platform::overwrite_file(path, bytes_of("a frame, longer")));
+        ASSERT_FALSE(quorvel::platform::overwrite_file(path, bytes_of("a frame")));
+        EXPECT_EQ(read_text(path), "a frame");
+
+        quorvel::platform::remove_stale_scratch_files(folder.path());
+        // Still usable: a file only marked for deletion could not be opened.
+        EXPECT_FALSE(quorvel::platform::overwrite_file(path, bytes_of("the next frame")));
+        EXPECT_EQ(read_text(path), "the next frame");
+    }
+    EXPECT_TRUE(entries(folder.path()).empty());
+    EXPECT_TRUE(quorvel::platform::overwrite_file(path, bytes_of("x"))) << "never creates the file";
+    EXPECT_TRUE(entries(folder.path()).empty());
 }

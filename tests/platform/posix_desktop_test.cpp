@@ -129,11 +129,62 @@ TEST_F(SimulatedDesktop, TheSchemeKeyCanBeRefusedOrMissing) {
     EXPECT_EQ(refused.error().code, 5);
     EXPECT_TRUE(refused.error().access_denied);
 
+    // Something that is not a file where the key's file belongs: the key is
+    // missing, and that is not for the program to mend.
     fs::remove(state("cursor-scheme"));
+    fs::create_directory(state("cursor-scheme"));
     const auto missing = native().open_cursor_scheme();
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().code, 2);
     EXPECT_EQ(native().reload_system_cursors()->code, 2);
+}
+
+// A desktop that lost one or both of its files, to a full disk or a user's
+// tidying, makes them again: setting, reloading and writing the scheme work.
+TEST_F(SimulatedDesktop, AMissingStateFileIsMadeAgain) {
+    const auto cursor = cursor_file("arrow.cur");
+    struct Case {
+        const char* name;
+        void (*damage)(const fs::path& state_folder);
+        bool live_table_from_the_scheme;  // the scheme survived, the live table did not
+    };
+    const Case cases[] = {
+        {"an empty folder", [](const fs::path& f) { fs::remove(f / "cursor-scheme"); fs::remove(f / "live-cursors"); }, false},
+        {"no live table", [](const fs::path& f) { fs::remove(f / "live-cursors"); }, true},
+        {"no scheme", [](const fs::path& f) { fs::remove(f / "cursor-scheme"); }, false},
+        {"a dangling link for the live table",
+         [](const fs::path& f) {
+             fs::remove(f / "live-cursors");
+             fs::create_symlink(f / "gone", f / "live-cursors");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder / "quorvel-desktop");
+        ASSERT_FALSE(native().reload_system_cursors()) << c.name;
+        {
+            auto key = native().open_cursor_scheme();
+            ASSERT_TRUE(key) << c.name;
+            ASSERT_FALSE((*key)->set_string("Hand", "/themes/hand.cur")) << c.name;
+        }
+        c.damage(folder / "quorvel-desktop");
+
+        const auto loaded = native().load_cursor_file(cursor);
+        ASSERT_TRUE(loaded) << c.name;
+        const auto replaced = native().replace_system_cursor(*loaded, 32512);
+        EXPECT_FALSE(replaced) << c.name << ": " << replaced->code;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(state("cursor-scheme")))) << c.name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(state("live-cursors")))) << c.name;
+        const std::string live = read_text(state("live-cursors"));
+        EXPECT_NE(live.find("Arrow=" + cursor.string() + "\n"), std::string::npos) << c.name;
+        EXPECT_FALSE(fs::exists(folder / "quorvel-desktop" / "gone")) << c.name;
+        EXPECT_EQ(live.find("Hand=/themes/hand.cur\n") != std::string::npos, c.live_table_from_the_scheme) << c.name;
+
+        EXPECT_FALSE(native().reload_system_cursors()) << c.name;
+        auto key = native().open_cursor_scheme();
+        ASSERT_TRUE(key) << c.name;
+        EXPECT_FALSE((*key)->set_string("Wait", "/themes/wait.cur")) << c.name;
+    }
 }
 
 TEST_F(SimulatedDesktop, HiddenAndSystemLiveInDosAttribAndReadOnlyInThePermissions) {
