@@ -86,6 +86,13 @@ void remove_old_desktop_ini(const fs::path& desktop_ini) {
     diagnostic("删除旧的 desktop.ini 文件");
 }
 
+// The folder as named, without trailing separators: "link/" would be looked
+// up through the link it names.
+fs::path named_folder(fs::path folder) {
+    while (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+    return folder;
+}
+
 void refresh_shell_icons() {
     const auto finished = platform::os().run_command("ie4uinit.exe", {"-show"}, ICON_REFRESH_LIMIT);
     // Only starting and finishing in time count; the exit status is not the
@@ -139,8 +146,16 @@ std::vector<std::uint8_t> desktop_ini_bytes(std::string_view icon_path) {
     return bytes;
 }
 
-std::optional<Error> set_folder_icon(const fs::path& folder, std::string_view icon_path) {
+std::optional<Error> set_folder_icon(const fs::path& chosen_folder, std::string_view icon_path) {
     auto& os = platform::os();
+    const fs::path folder = named_folder(chosen_folder);
+    // A link to a folder is refused rather than followed: the shell reads the
+    // link's own attributes, so the icon would land in the folder it leads
+    // to (someone else's, perhaps) and still not show on the link.
+    auto name = os.link_info(folder);
+    if (!name) return failure("读取文件夹失败", name.error());
+    if (name->symbolic)
+        return failure("文件夹是链接", Error{0, "请直接选择它指向的文件夹"});
     const fs::path desktop_ini = folder / "desktop.ini";
     remove_old_desktop_ini(desktop_ini);
 

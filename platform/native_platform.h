@@ -31,6 +31,7 @@ public:
 
     Result<std::uint32_t> file_attributes(const std::filesystem::path& path) override;
     std::optional<Error> set_file_attributes(const std::filesystem::path& path, std::uint32_t attributes) override;
+    Result<LinkInfo> link_info(const std::filesystem::path& path) override;
 
     std::optional<Error> shortcut_facility() override;
     std::optional<Error> set_shortcut_icon(const std::filesystem::path& shortcut, const std::filesystem::path& icon,

@@ -31,6 +31,15 @@ inline constexpr std::uint32_t ATTRIBUTE_ARCHIVE = 0x20;
 inline constexpr std::uint32_t ATTRIBUTE_NORMAL = 0x80;
 inline constexpr std::uint32_t ATTRIBUTE_REPARSE_POINT = 0x400;  // a symbolic link, itself
 
+// What a name is in itself, never what a link leads to.
+struct LinkInfo {
+    // A symbolic link, or on Windows also a junction: a name for another
+    // place rather than the place itself.
+    bool symbolic = false;
+    // The names the file has, this one included.
+    std::uint32_t hard_links = 1;
+};
+
 // A registry key opened for setting values; closed when the object goes.
 class RegistryKey {
 public:
@@ -85,6 +94,8 @@ public:
     // Replaces the attribute bits of a file or folder.
     virtual std::optional<Error> set_file_attributes(const std::filesystem::path& path,
                                                      std::uint32_t attributes) = 0;
+    // The name `path` itself, without following it when it is a link.
+    virtual Result<LinkInfo> link_info(const std::filesystem::path& path) = 0;
 
     // Nothing when a shortcut's icon can be changed here; otherwise why not.
     virtual std::optional<Error> shortcut_facility() = 0;

@@ -179,6 +179,37 @@ TEST(FolderIcon, AWritableOldDesktopIniIsDeletedWithoutTouchingItsAttributes) {
     EXPECT_EQ(f.os.calls.front(), "set_file_attributes " + f.desktop_ini.string() + " 7");
 }
 
+TEST(FolderIcon, AFolderThatIsALinkIsRefusedBeforeAnythingChanges) {
+    const struct {
+        const char* name;
+        const char* given;  // the path handed over, below the test's root
+        const char* link;   // the name marked as a link, below the test's root (empty: the root)
+        bool refused;
+    } cases[] = {
+        {"the folder", "target", "target", true},
+        {"the folder named with a trailing separator", "target/", "target", true},
+        {"the folder named with two trailing separators", "target//", "target", true},
+        {"a folder above it", "target", "", false},
+    };
+    for (const auto& c : cases) {
+        FakedFolder f;
+        f.os.links[*c.link ? f.root / c.link : f.root.path()] = {true, 1};
+        f.old_desktop_ini(7);
+        const auto outcome = change(f.root / c.given, "x.ico");
+        if (!c.refused) {
+            EXPECT_FALSE(outcome.error) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(outcome.error) << c.name;
+        EXPECT_FALSE(outcome.error->access_denied) << c.name;
+        EXPECT_EQ(outcome.error->message, "文件夹是链接: 请直接选择它指向的文件夹") << c.name;
+        EXPECT_TRUE(outcome.lines.empty()) << c.name;
+        EXPECT_TRUE(f.os.calls.empty()) << c.name;
+        EXPECT_EQ(f.os.attributes[f.desktop_ini], 7u) << c.name;
+        EXPECT_NE(read_bytes(f.desktop_ini), desktop_ini_bytes("x.ico")) << c.name;
+    }
+}
+
 TEST(FolderIcon, AttributeFailuresStopTheChangeWithTheirStep) {
     const struct {
         const char* name;

@@ -67,3 +67,19 @@ TEST(PosixEngineChain, AFolderIconNeverWritesThroughALinkedDesktopIni) {
     EXPECT_EQ(read_text(outside), "someone else's");
     EXPECT_EQ(std::filesystem::status(outside).permissions(), std::filesystem::perms::owner_read);
 }
+
+// The folder handed over is a link: nothing is written into the folder it
+// leads to, however the link is named.
+TEST(PosixEngineChain, AFolderThatIsALinkIsRefusedAndItsTargetLeftAlone) {
+    quorvel::testing::TempFolder root;
+    const std::filesystem::path target = root / "target";
+    std::filesystem::create_directory(target);
+    std::filesystem::create_directory_symlink(target, root / "link");
+    for (const char* given : {"link", "link/"}) {
+        DiagnosticCapture lines;
+        const auto refused = set_folder_icon(root / given, "/icons/a.ico");
+        ASSERT_TRUE(refused) << given;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target / "desktop.ini"))) << given;
+        EXPECT_EQ(*platform::native().file_attributes(target), platform::ATTRIBUTE_DIRECTORY) << given;
+    }
+}

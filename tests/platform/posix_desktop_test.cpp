@@ -182,6 +182,22 @@ TEST_F(SimulatedDesktop, AttributesOfALinkAreTheLinksOwnAndNeverTheTargets) {
     EXPECT_EQ(read_text(outside), "keep");
 }
 
+// The link's own name, never what it leads to, so a folder planted as a link
+// is seen as one. A trailing slash makes the system follow the link, which is
+// why callers check the name without it.
+TEST_F(SimulatedDesktop, LinkInfoSeesTheLinkItselfUnlessNamedWithATrailingSlash) {
+    const auto target = folder / "target";
+    fs::create_directory(target);
+    fs::create_directory_symlink(target, folder / "link");
+    fs::create_symlink(folder / "absent", folder / "dangling");
+    for (const char* name : {"link", "dangling"}) {
+        auto info = native().link_info(folder / name);
+        ASSERT_TRUE(info) << name;
+        EXPECT_TRUE(info->symbolic) << name;
+    }
+    EXPECT_FALSE(native().link_info(folder / "link/")->symbolic);
+}
+
 TEST_F(SimulatedDesktop, CountsAsElevatedAndHasNoShellLinks) {
     EXPECT_TRUE(native().is_elevated());
     const auto facility = native().shortcut_facility();

@@ -97,6 +97,11 @@ std::optional<platform::Error> FakePlatform::set_file_attributes(const std::file
     return std::nullopt;
 }
 
+platform::Result<platform::LinkInfo> FakePlatform::link_info(const std::filesystem::path& path) {
+    const auto found = links.find(path);
+    return found == links.end() ? platform::LinkInfo{} : found->second;
+}
+
 std::optional<platform::Error> FakePlatform::set_shortcut_icon(const std::filesystem::path& shortcut,
                                                                const std::filesystem::path& icon, int icon_index) {
     calls.push_back("set_shortcut_icon " + platform::utf8_of(shortcut) + " " + platform::utf8_of(icon) + " " +

@@ -37,6 +37,9 @@ public:
     // Attributes by path; a path not listed does not exist.
     std::map<std::filesystem::path, std::uint32_t> attributes;
     std::map<std::filesystem::path, platform::Error> set_attribute_errors;
+    // What a name is, by path; a path not listed is a plain name of a file
+    // with no other name.
+    std::map<std::filesystem::path, platform::LinkInfo> links;
 
     std::optional<platform::Error> shortcut_unavailable;
     std::optional<platform::Error> shortcut_error;
@@ -69,6 +72,7 @@ public:
     platform::Result<std::uint32_t> file_attributes(const std::filesystem::path& path) override;
     std::optional<platform::Error> set_file_attributes(const std::filesystem::path& path,
                                                        std::uint32_t value) override;
+    platform::Result<platform::LinkInfo> link_info(const std::filesystem::path& path) override;
 
     std::optional<platform::Error> shortcut_facility() override { return shortcut_unavailable; }
     std::optional<platform::Error> set_shortcut_icon(const std::filesystem::path& shortcut,
