@@ -67,11 +67,16 @@ void remove_old_desktop_ini(const fs::path& desktop_ini) {
     if (!fs::exists(desktop_ini, error)) return;
 
     const auto attributes = os.file_attributes(desktop_ini);
-    if (!attributes) {
-        diagnostic("删除旧文件失败: " + attributes.error().message);
+    auto name = os.link_info(desktop_ini);
+    if (!attributes || !name) {
+        diagnostic("删除旧文件失败: " + (attributes ? name.error() : attributes.error()).message);
         return;
     }
-    if (*attributes & platform::ATTRIBUTE_READONLY) {
+    // The read-only bit belongs to the file, not to this name of it: with
+    // other names the file is shared, and only this name may go. Removing a
+    // name needs no write access to the file where the system allows it.
+    const bool clear_read_only = (*attributes & platform::ATTRIBUTE_READONLY) && name->hard_links == 1;
+    if (clear_read_only) {
         if (const auto refused = os.set_file_attributes(desktop_ini, *attributes & ~platform::ATTRIBUTE_READONLY)) {
             diagnostic("删除旧文件失败: " + refused->message);
             return;

@@ -210,6 +210,18 @@ TEST(FolderIcon, AFolderThatIsALinkIsRefusedBeforeAnythingChanges) {
     }
 }
 
+// The read-only bit belongs to the file, which every other name shares.
+TEST(FolderIcon, AReadOnlyDesktopIniWithOtherNamesLosesOnlyThisName) {
+    FakedFolder f;
+    f.old_desktop_ini(7);
+    f.os.links[f.desktop_ini] = {false, 2};
+    const auto outcome = change(f.folder, "x.ico");
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.lines.at(0), "删除旧的 desktop.ini 文件");
+    EXPECT_EQ(f.os.calls.front(), "set_file_attributes " + f.desktop_ini.string() + " 7");
+    EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes("x.ico"));
+}
+
 TEST(FolderIcon, AttributeFailuresStopTheChangeWithTheirStep) {
     const struct {
         const char* name;

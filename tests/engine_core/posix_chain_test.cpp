@@ -83,3 +83,23 @@ TEST(PosixEngineChain, AFolderThatIsALinkIsRefusedAndItsTargetLeftAlone) {
         EXPECT_EQ(*platform::native().file_attributes(target), platform::ATTRIBUTE_DIRECTORY) << given;
     }
 }
+
+// A desktop.ini that is another name of a read-only file elsewhere: the
+// other name keeps its bytes and its read-only mode.
+TEST(PosixEngineChain, AHardLinkedDesktopIniIsReplacedWithoutTouchingTheSharedFile) {
+    quorvel::testing::TempFolder root;
+    const std::filesystem::path folder = root / "folder";
+    const std::filesystem::path outside = root / "outside.ini";
+    std::filesystem::create_directory(folder);
+    std::ofstream(outside) << "someone else's";
+    std::filesystem::permissions(outside, std::filesystem::perms::owner_read);
+    std::filesystem::create_hard_link(outside, folder / "desktop.ini");
+
+    DiagnosticCapture lines;
+    EXPECT_FALSE(set_folder_icon(folder, "/icons/a.ico"));
+
+    EXPECT_EQ(read_text(outside), "someone else's");
+    EXPECT_EQ(std::filesystem::status(outside).permissions(), std::filesystem::perms::owner_read);
+    EXPECT_EQ(std::filesystem::hard_link_count(outside), 1u);
+    EXPECT_EQ(*platform::native().file_attributes(folder / "desktop.ini"), 7u);
+}
