@@ -60,7 +60,8 @@ Error failure(std::string_view step, Error error) {
 }
 
 // A desktop.ini left from before goes first, read-only or not; when it cannot
-// go, the new one is still tried and meets the same refusal.
+// go, the new one is still tried and meets the same refusal. A refused run
+// leaves the old file as it found it, its read-only bit included.
 void remove_old_desktop_ini(const fs::path& desktop_ini) {
     auto& os = platform::os();
     std::error_code error;
@@ -85,6 +86,7 @@ void remove_old_desktop_ini(const fs::path& desktop_ini) {
     }
     fs::remove(desktop_ini, error);
     if (error) {
+        if (clear_read_only) os.set_file_attributes(desktop_ini, *attributes);
         diagnostic("删除旧文件失败: " + platform::error_from(error).message);
         return;
     }

@@ -27,8 +27,8 @@ std::vector<std::uint8_t> desktop_ini_bytes(std::string_view icon_path);
 // file, writing a diagnostic line for every step. Nothing on success;
 // otherwise the failure that stopped it, with access_denied set when the
 // system refused for lack of rights. A folder that is itself a link is
-// refused before anything changes; past that, there is no rollback of
-// earlier steps.
+// refused before anything changes. An old desktop.ini that cannot be removed
+// keeps its attributes; past that, there is no rollback of earlier steps.
 std::optional<platform::Error> set_folder_icon(const std::filesystem::path& folder, std::string_view icon_path);
 
 }  // namespace quorvel

@@ -222,6 +222,20 @@ TEST(FolderIcon, AReadOnlyDesktopIniWithOtherNamesLosesOnlyThisName) {
     EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes("x.ico"));
 }
 
+TEST(FolderIcon, AnOldDesktopIniThatCannotBeRemovedGetsItsReadOnlyBitBack) {
+    FakedFolder f;
+    // A folder with something in it cannot be removed, not even by root.
+    fs::create_directories(f.desktop_ini / "inside");
+    f.os.attributes[f.desktop_ini] = DIRECTORY | 7;
+    const auto outcome = change(f.folder, "x.ico");
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.lines.at(0), "移除 desktop.ini 只读属性");
+    EXPECT_EQ(outcome.lines.at(1).rfind("删除旧文件失败: ", 0), 0u) << outcome.lines.at(1);
+    EXPECT_EQ(outcome.lines.size(), 2u);
+    EXPECT_EQ(f.os.attributes[f.desktop_ini], DIRECTORY | 7);
+    EXPECT_EQ(f.os.calls.back(), "set_file_attributes " + f.desktop_ini.string() + " 23");
+}
+
 TEST(FolderIcon, AttributeFailuresStopTheChangeWithTheirStep) {
     const struct {
         const char* name;

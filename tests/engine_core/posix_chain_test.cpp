@@ -103,3 +103,18 @@ TEST(PosixEngineChain, AHardLinkedDesktopIniIsReplacedWithoutTouchingTheSharedFi
     EXPECT_EQ(std::filesystem::hard_link_count(outside), 1u);
     EXPECT_EQ(*platform::native().file_attributes(folder / "desktop.ini"), 7u);
 }
+
+// A run refused because the old desktop.ini cannot go leaves it marked as it
+// was: here a folder of that name with something inside, which not even root
+// can remove.
+TEST(PosixEngineChain, ARefusedRunLeavesTheOldDesktopIniReadOnly) {
+    quorvel::testing::TempFolder root;
+    const std::filesystem::path desktop_ini = root / "desktop.ini";
+    std::filesystem::create_directories(desktop_ini / "inside");
+    auto& os = platform::native();
+    ASSERT_FALSE(os.set_file_attributes(desktop_ini, platform::ATTRIBUTE_READONLY));
+
+    DiagnosticCapture lines;
+    EXPECT_TRUE(set_folder_icon(root.path(), "/icons/a.ico"));
+    EXPECT_EQ(*os.file_attributes(desktop_ini), platform::ATTRIBUTE_DIRECTORY | platform::ATTRIBUTE_READONLY);
+}
