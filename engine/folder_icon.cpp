@@ -16,6 +16,8 @@ namespace {
 using platform::Error;
 
 constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+// cmd.exe's exit status for a program it cannot find.
+constexpr int CMD_COMMAND_NOT_FOUND = 9009;
 
 // The next code point of `text` from `at`, advancing `at`; a malformed
 // sequence gives one replacement character per byte rather than stopping.
@@ -100,14 +102,22 @@ fs::path named_folder(fs::path folder) {
     return folder;
 }
 
+// What the interpreter's exit status says about ie4uinit.exe; nothing when it
+// ran through.
+std::optional<std::string> refresh_failure(int status) {
+    if (status == 0) return std::nullopt;
+    if (status == CMD_COMMAND_NOT_FOUND) return "命令解释器找不到该程序 (退出码 9009)";
+    return "退出码 " + std::to_string(status);
+}
+
 void refresh_shell_icons() {
     const auto finished = platform::os().run_command("ie4uinit.exe", {"-show"}, ICON_REFRESH_LIMIT);
-    // Only starting and finishing in time count; the exit status is not the
-    // interpreter's to explain.
-    if (finished) {
-        diagnostic("ie4uinit.exe 执行成功");
-    } else {
+    if (!finished) {
         diagnostic("ie4uinit.exe 执行失败: " + finished.error().message);
+    } else if (const auto failed = refresh_failure(*finished)) {
+        diagnostic("ie4uinit.exe 执行失败: " + *failed);
+    } else {
+        diagnostic("ie4uinit.exe 执行成功");
     }
 }
 
@@ -185,8 +195,12 @@ std::optional<Error> set_folder_icon(const fs::path& chosen_folder, std::string_
         return failure("设置文件夹属性失败", *refused);
     diagnostic("设置文件夹属性: " + std::to_string(new_folder_attr));
 
-    refresh_shell_icons();
-    remove_icon_cache();
+    if (os.has_shell_icon_cache()) {
+        refresh_shell_icons();
+        remove_icon_cache();
+    } else {
+        diagnostic("此桌面没有 Windows 外壳的图标缓存，无需刷新 (未运行 ie4uinit.exe)");
+    }
     diagnostic("文件夹图标更改成功");
     return std::nullopt;
 }

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> desktop_ini_bytes(std::string_view icon_path);
 
 // Gives `folder` the icon at `icon_path`: replaces its desktop.ini, sets the
 // attributes, asks the shell to refresh its icons and removes the icon cache
-// file, writing a diagnostic line for every step. Nothing on success;
+// file (where the desktop has that cache), writing a diagnostic line for every step. Nothing on success;
 // otherwise the failure that stopped it, with access_denied set when the
 // system refused for lack of rights. A folder that is itself a link is
 // refused before anything changes. An old desktop.ini that cannot be removed

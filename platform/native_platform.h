@@ -37,6 +37,7 @@ public:
     std::optional<Error> set_shortcut_icon(const std::filesystem::path& shortcut, const std::filesystem::path& icon,
                                            int icon_index) override;
 
+    bool has_shell_icon_cache() override;
     Result<int> run_command(const std::string& program, const std::vector<std::string>& arguments,
                             std::chrono::milliseconds limit) override;
 };

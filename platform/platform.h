@@ -103,6 +103,10 @@ public:
     virtual std::optional<Error> set_shortcut_icon(const std::filesystem::path& shortcut,
                                                    const std::filesystem::path& icon, int icon_index) = 0;
 
+    // Whether the shell keeps an icon cache ("ie4uinit.exe -show" refreshes
+    // it, IconCache.db holds it); a desktop without one needs no refresh
+    // after an icon change.
+    virtual bool has_shell_icon_cache() = 0;
     // Runs `program` with `arguments` through the command interpreter and waits
     // for it at most `limit`; the interpreter's exit status, or an error when
     // it could not start or was killed because the limit passed.

@@ -1,4 +1,4 @@
-// Shell facilities: elevation and shortcut (shell link) icons.
+// Shell facilities: elevation, shortcut (shell link) icons and the icon cache.
 
 #include "platform/native_platform.h"
 #include "platform/win32_text.h"
@@ -74,6 +74,8 @@ std::optional<Error> NativePlatform::start_elevated(const std::filesystem::path&
     const DWORD code = GetLastError();
     return error_for(code ? code : static_cast<DWORD>(result));
 }
+
+bool NativePlatform::has_shell_icon_cache() { return true; }
 
 std::optional<Error> NativePlatform::shortcut_facility() {
     ComScope com;

@@ -262,17 +262,37 @@ TEST(FolderIcon, AttributeFailuresStopTheChangeWithTheirStep) {
     }
 }
 
-TEST(FolderIcon, ACommandThatFailsOrRunsTooLongIsReportedAndTheChangeGoesOn) {
+// Only a run that ended well counts as one: the line says what happened.
+TEST(FolderIcon, TheRefreshIsReportedAsItEndedAndTheChangeGoesOn) {
+    const std::pair<platform::Result<int>, std::string> cases[] = {
+        {0, "ie4uinit.exe 执行成功"},
+        {platform::Error{258, "The wait operation timed out."}, "ie4uinit.exe 执行失败: The wait operation timed out."},
+        {9009, "ie4uinit.exe 执行失败: 命令解释器找不到该程序 (退出码 9009)"},
+        {1, "ie4uinit.exe 执行失败: 退出码 1"},
+    };
+    for (const auto& [status, line] : cases) {
+        FakedFolder f;
+        f.os.command_result = status;
+        const auto outcome = change(f.folder, "x.ico");
+        ASSERT_FALSE(outcome.error) << line;
+        EXPECT_EQ(outcome.lines.at(3), line);
+        EXPECT_EQ(outcome.lines.back(), "文件夹图标更改成功") << line;
+    }
+}
+
+TEST(FolderIcon, ADesktopWithoutTheShellsIconCacheRunsNothingAndTouchesNoCacheFile) {
     FakedFolder f;
-    f.os.command_result = platform::Error{258, "The wait operation timed out."};
+    f.os.shell_icon_cache = false;
+    const fs::path local = f.root / "Local";
+    fs::create_directory(local);
+    std::ofstream(local / "IconCache.db") << "cache";
+    f.os.environment["LOCALAPPDATA"] = local.string();
     const auto outcome = change(f.folder, "x.ico");
     ASSERT_FALSE(outcome.error);
-    EXPECT_EQ(outcome.lines.at(3), "ie4uinit.exe 执行失败: The wait operation timed out.");
-    EXPECT_EQ(outcome.lines.back(), "文件夹图标更改成功");
-
-    FakedFolder g;
-    g.os.command_result = 9009;  // the interpreter ran and said the program is missing
-    EXPECT_EQ(change(g.folder, "x.ico").lines.at(3), "ie4uinit.exe 执行成功");
+    EXPECT_EQ(Lines(outcome.lines.begin() + 3, outcome.lines.end()),
+              (Lines{"此桌面没有 Windows 外壳的图标缓存，无需刷新 (未运行 ie4uinit.exe)", "文件夹图标更改成功"}));
+    for (const auto& call : f.os.calls) EXPECT_EQ(call.find("run_command"), std::string::npos);
+    EXPECT_TRUE(fs::exists(local / "IconCache.db"));
 }
 
 TEST(FolderIcon, TheIconCacheFileGoesOnlyFromTheFolderLocalAppDataNames) {

@@ -118,3 +118,24 @@ TEST(PosixEngineChain, ARefusedRunLeavesTheOldDesktopIniReadOnly) {
     EXPECT_TRUE(set_folder_icon(root.path(), "/icons/a.ico"));
     EXPECT_EQ(*os.file_attributes(desktop_ini), platform::ATTRIBUTE_DIRECTORY | platform::ATTRIBUTE_READONLY);
 }
+
+// Linux has no ie4uinit.exe; one planted on the search path would run if any
+// shell were started for it.
+TEST(PosixEngineChain, AFolderIconStartsNoShellToRefreshIcons) {
+    quorvel::testing::TempFolder root;
+    const auto marker = root / "ran";
+    const auto program = root / "ie4uinit.exe";
+    std::ofstream(program) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (root.path().string() + ":" + path).c_str(), 1);
+    std::filesystem::create_directory(root / "folder");
+
+    DiagnosticCapture capture;
+    const auto refused = set_folder_icon(root / "folder", "/icons/a.ico");
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_NE(capture.text().find("此桌面没有 Windows 外壳的图标缓存，无需刷新 (未运行 ie4uinit.exe)\n"), std::string::npos);
+    EXPECT_EQ(capture.text().find("ie4uinit.exe 执行"), std::string::npos);
+}

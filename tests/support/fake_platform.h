@@ -44,6 +44,7 @@ public:
     std::optional<platform::Error> shortcut_unavailable;
     std::optional<platform::Error> shortcut_error;
 
+    bool shell_icon_cache = true;
     platform::Result<int> command_result = 0;
 
     // One line per recorded call, such as "open_folder /tmp/x" or
@@ -78,6 +79,7 @@ public:
     std::optional<platform::Error> set_shortcut_icon(const std::filesystem::path& shortcut,
                                                      const std::filesystem::path& icon, int icon_index) override;
 
+    bool has_shell_icon_cache() override { return shell_icon_cache; }
     platform::Result<int> run_command(const std::string& program, const std::vector<std::string>& arguments,
                                       std::chrono::milliseconds limit) override;
 
