@@ -21,6 +21,7 @@ public:
 
     Result<CursorHandle> load_cursor_file(const std::filesystem::path& file) override;
     std::optional<Error> replace_system_cursor(CursorHandle cursor, std::uint32_t id) override;
+    Result<CursorHandle> copy_cursor(CursorHandle cursor) override;
     void destroy_cursor(CursorHandle cursor) override;
     std::optional<Error> reload_system_cursors() override;
     Result<std::unique_ptr<RegistryKey>> open_cursor_scheme() override;

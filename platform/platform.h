@@ -74,6 +74,9 @@ public:
     // owns the handle. The error's code may be 0: the system refused without
     // saying why.
     virtual std::optional<Error> replace_system_cursor(CursorHandle cursor, std::uint32_t id) = 0;
+    // A new handle of its own to the same cursor, every frame of an animated
+    // one included, without reading the file again.
+    virtual Result<CursorHandle> copy_cursor(CursorHandle cursor) = 0;
     // Releases a handle the system has not taken over.
     virtual void destroy_cursor(CursorHandle cursor) = 0;
     // Reloads every system cursor from the user's cursor scheme, undoing all

@@ -27,6 +27,14 @@ std::optional<Error> NativePlatform::replace_system_cursor(CursorHandle cursor, 
     return error_for(GetLastError());
 }
 
+Result<CursorHandle> NativePlatform::copy_cursor(CursorHandle cursor) {
+    // What the system's own cursor settings do before each SetSystemCursor:
+    // the copy keeps every frame and rate of an animated cursor.
+    HANDLE copy = CopyImage(to_native(cursor), IMAGE_CURSOR, 0, 0, 0);
+    if (!copy) return error_for(GetLastError());
+    return static_cast<CursorHandle>(reinterpret_cast<std::uintptr_t>(copy));
+}
+
 void NativePlatform::destroy_cursor(CursorHandle cursor) { DestroyCursor(to_native(cursor)); }
 
 std::optional<Error> NativePlatform::reload_system_cursors() {

@@ -103,6 +103,22 @@ TEST_F(SimulatedDesktop, EachLoadIsAHandleOfItsOwnThatTheSystemTakesOverOnce) {
     EXPECT_EQ(native().replace_system_cursor(*second, 32512)->code, 1402);
 }
 
+TEST_F(SimulatedDesktop, ACopyIsAHandleOfItsOwnForTheSameFile) {
+    const auto cursor = cursor_file("arrow.cur");
+    const auto loaded = native().load_cursor_file(cursor);
+    ASSERT_TRUE(loaded);
+    const auto copy = native().copy_cursor(*loaded);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(*copy, *loaded);
+
+    ASSERT_FALSE(native().replace_system_cursor(*loaded, 32512));
+    ASSERT_FALSE(native().replace_system_cursor(*copy, 32649)) << "the copy outlives the original";
+    const auto live = read_text(state("live-cursors"));
+    EXPECT_NE(live.find("Arrow=" + cursor.string() + "\n"), std::string::npos);
+    EXPECT_NE(live.find("Hand=" + cursor.string() + "\n"), std::string::npos);
+    EXPECT_EQ(native().copy_cursor(*loaded).error().code, 1402) << "the system owns it now";
+}
+
 TEST_F(SimulatedDesktop, ANewDesktopHasAnEmptySchemeAndAReloadCopiesItOverTheLiveTable) {
     const auto cursor = cursor_file("arrow.cur");
     ASSERT_FALSE(native().replace_system_cursor(*native().load_cursor_file(cursor), 32512));

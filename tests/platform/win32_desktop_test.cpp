@@ -140,6 +140,34 @@ TEST(Win32Cursors, AnEngineAniFileLoadsAnimatedWithItsFramesAndRate) {
     native().destroy_cursor(*loaded);
 }
 
+// Every kind gets a copy of one load, so a copy must keep the animation.
+TEST(Win32Cursors, ACopyOfAnAnimatedCursorKeepsItsFramesRateAndHotSpot) {
+    TempFolder folder;
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (const std::uint8_t shade : {0, 85, 170, 255}) {
+        frames.push_back(quorvel::encode_cur(quorvel::RgbaImage(32, 32, {shade, 0, 255, 255}), 9, 3).bytes);
+    }
+    const auto path = folder / "spin.ani";
+    ASSERT_FALSE(write_file_atomically(path, quorvel::encode_ani(frames, quorvel::jiffies_from_milliseconds(50))));
+    const auto loaded = native().load_cursor_file(path);
+    ASSERT_TRUE(loaded) << loaded.error().code;
+    const auto copy = native().copy_cursor(*loaded);
+    native().destroy_cursor(*loaded);
+    ASSERT_TRUE(copy) << copy.error().message;
+
+    DWORD rate = 0, steps = 0;
+    ASSERT_TRUE(GetCursorFrameInfo(native_handle(*copy), 0, 0, &rate, &steps));
+    EXPECT_EQ(steps, 4u);
+    EXPECT_EQ(rate, 3u);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(native_handle(*copy), &info));
+    EXPECT_EQ(info.xHotspot, 9u);
+    EXPECT_EQ(info.yHotspot, 3u);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    native().destroy_cursor(*copy);
+}
+
 TEST(Win32Cursors, LoadFailuresGiveANullHandleWithTheSystemsCode) {
     TempFolder folder;
     fs::create_directory(folder / "folder.cur");

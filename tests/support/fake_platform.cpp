@@ -62,6 +62,12 @@ std::optional<platform::Error> FakePlatform::replace_system_cursor(platform::Cur
     return std::nullopt;
 }
 
+platform::Result<platform::CursorHandle> FakePlatform::copy_cursor(platform::CursorHandle cursor) {
+    calls.push_back("copy_cursor " + number(cursor));
+    if (copy_error) return *copy_error;
+    return static_cast<platform::CursorHandle>(next_handle_++);
+}
+
 void FakePlatform::destroy_cursor(platform::CursorHandle cursor) { calls.push_back("destroy_cursor " + number(cursor)); }
 
 std::optional<platform::Error> FakePlatform::reload_system_cursors() {

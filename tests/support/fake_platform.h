@@ -22,6 +22,8 @@ public:
     // error here; replacements and the reload succeed unless told otherwise.
     std::map<std::filesystem::path, platform::Error> load_errors;
     std::map<std::uint32_t, platform::Error> replace_cursor_errors;
+    // Copies succeed with the next handle unless this is set.
+    std::optional<platform::Error> copy_error;
     std::optional<platform::Error> reload_error;
 
     // The cursor scheme key: its values, what opening it and setting a value
@@ -62,6 +64,7 @@ public:
 
     platform::Result<platform::CursorHandle> load_cursor_file(const std::filesystem::path& file) override;
     std::optional<platform::Error> replace_system_cursor(platform::CursorHandle cursor, std::uint32_t id) override;
+    platform::Result<platform::CursorHandle> copy_cursor(platform::CursorHandle cursor) override;
     void destroy_cursor(platform::CursorHandle cursor) override;
     std::optional<platform::Error> reload_system_cursors() override;
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_cursor_scheme() override;
