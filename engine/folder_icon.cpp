@@ -176,7 +176,10 @@ std::optional<Error> set_folder_icon(const fs::path& chosen_folder, std::string_
     const fs::path desktop_ini = folder / "desktop.ini";
     remove_old_desktop_ini(desktop_ini);
 
-    if (auto refused = platform::write_file_atomically(desktop_ini, desktop_ini_bytes(icon_path)))
+    // The shell reads the icon's path with its own separators only; file
+    // dialogs hand it over with forward slashes.
+    const std::string icon = platform::utf8_of(platform::path_from_utf8(icon_path).make_preferred());
+    if (auto refused = platform::write_file_atomically(desktop_ini, desktop_ini_bytes(icon)))
         return failure("创建 desktop.ini 失败", *refused);
     diagnostic("desktop.ini 文件创建成功");
 

@@ -95,7 +95,9 @@ std::optional<Error> NativePlatform::set_shortcut_icon(const std::filesystem::pa
     HRESULT result = create_shell_link(link);
     if (SUCCEEDED(result)) result = link->QueryInterface(IID_IPersistFile, file.out());
     if (SUCCEEDED(result)) result = file->Load(shortcut.c_str(), STGM_READWRITE);
-    if (SUCCEEDED(result)) result = link->SetIconLocation(icon.c_str(), icon_index);
+    // The shell resolves the location with backslashes only.
+    const std::wstring location = std::filesystem::path(icon).make_preferred().native();
+    if (SUCCEEDED(result)) result = link->SetIconLocation(location.c_str(), icon_index);
     if (SUCCEEDED(result)) result = file->Save(shortcut.c_str(), TRUE);
     if (FAILED(result)) return hresult_error(result);
     return std::nullopt;

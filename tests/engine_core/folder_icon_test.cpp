@@ -118,7 +118,7 @@ TEST(DesktopIni, EncodesNonAsciiPathsAndReplacesMalformedBytes) {
 TEST(FolderIcon, ReplacesAReadOnlyHiddenDesktopIniAndMarksBoth) {
     FakedFolder f;
     f.old_desktop_ini(7);
-    const auto outcome = change(f.folder, "C:/Icons/a.ico");
+    const auto outcome = change(f.folder, "C:\\Icons\\a.ico");
     ASSERT_FALSE(outcome.error);
     EXPECT_EQ(outcome.lines, with_closing({"移除 desktop.ini 只读属性", "删除旧的 desktop.ini 文件",
                                            "desktop.ini 文件创建成功", "设置 desktop.ini 属性: 7",
@@ -127,7 +127,27 @@ TEST(FolderIcon, ReplacesAReadOnlyHiddenDesktopIniAndMarksBoth) {
                                  "set_file_attributes " + f.desktop_ini.string() + " 7",
                                  "set_file_attributes " + f.folder.string() + " 21",
                                  "run_command ie4uinit.exe -show 5000ms"}));
-    EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes("C:/Icons/a.ico"));
+    EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes("C:\\Icons\\a.ico"));
+}
+
+// The shell reads desktop.ini with backslashes only; file dialogs answer with
+// forward slashes.
+TEST(FolderIcon, TheIconIsNamedWithTheSystemsSeparators) {
+    const bool windows = fs::path::preferred_separator == '\\';
+    const struct {
+        const char* given;
+        const char* on_windows;
+    } cases[] = {
+        {"C:/Icons/图标.ico", "C:\\Icons\\图标.ico"},
+        {"C:\\Icons/sub\\a.ico", "C:\\Icons\\sub\\a.ico"},
+        {"//server/share/a.ico", "\\\\server\\share\\a.ico"},
+        {"a.ico", "a.ico"},
+    };
+    for (const auto& c : cases) {
+        FakedFolder f;
+        ASSERT_FALSE(change(f.folder, c.given).error) << c.given;
+        EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes(windows ? c.on_windows : c.given)) << c.given;
+    }
 }
 
 TEST(FolderIcon, FolderAttributesGainSystemAndReadOnly) {

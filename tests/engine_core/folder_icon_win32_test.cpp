@@ -30,7 +30,8 @@ TEST(FolderIconOnWindows, TheProfileReaderFindsTheIconInDesktopIni) {
     const auto folder = root / "folder";
     std::filesystem::create_directory(folder);
     DiagnosticCapture lines;
-    ASSERT_FALSE(set_folder_icon(folder, "C:\\Icons\\图标.ico"));
+    // As Qt's file dialog answers; the shell needs backslashes.
+    ASSERT_FALSE(set_folder_icon(folder, "C:/Icons/图标.ico"));
     // Wine has no ie4uinit.exe, and the line says so instead of a success.
     if (running_under_wine()) {
         EXPECT_NE(lines.text().find("ie4uinit.exe 执行失败: 命令解释器找不到该程序 (退出码 9009)\n"), std::string::npos)

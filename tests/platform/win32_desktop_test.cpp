@@ -257,6 +257,9 @@ TEST(Win32Shell, TheShortcutIconLocationIsSavedAndReadBack) {
     EXPECT_FALSE(native().shortcut_facility());
     ASSERT_FALSE(native().set_shortcut_icon(shortcut, L"C:\\图标\\app.ico", 0));
     EXPECT_EQ(shortcut_icon(shortcut), std::make_pair(std::wstring(L"C:\\图标\\app.ico"), 0));
+    // As Qt's file dialog answers; the shell resolves backslashes only.
+    ASSERT_FALSE(native().set_shortcut_icon(shortcut, L"C:/图标/other.ico", 0));
+    EXPECT_EQ(shortcut_icon(shortcut), std::make_pair(std::wstring(L"C:\\图标\\other.ico"), 0));
     EXPECT_TRUE(native().set_shortcut_icon(folder / "absent.lnk", L"C:\\app.ico", 0));
 }
 
