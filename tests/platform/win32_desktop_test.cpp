@@ -140,7 +140,29 @@ TEST(Win32Cursors, AnEngineAniFileLoadsAnimatedWithItsFramesAndRate) {
     native().destroy_cursor(*loaded);
 }
 
-// Every kind gets a copy of one load, so a copy must keep the animation.
+// A still cursor is copied without reading its file again.
+TEST(Win32Cursors, ACopyOfAStillCursorIsAHandleOfItsOwnWithItsHotSpot) {
+    TempFolder folder;
+    const auto path = cursor_file(folder, "arrow.cur", 5, 7);
+    const auto loaded = native().load_cursor_file(path);
+    ASSERT_TRUE(loaded) << loaded.error().code;
+    fs::remove(path);
+    const auto copy = native().copy_cursor(*loaded);
+    ASSERT_TRUE(copy) << copy.error().message;
+    EXPECT_NE(*copy, *loaded);
+    native().destroy_cursor(*loaded);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(native_handle(*copy), &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, 5u);
+    EXPECT_EQ(info.yHotspot, 7u);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    native().destroy_cursor(*copy);
+}
+
+// Every kind gets a copy of one load, so a copy must keep the animation; the
+// system's own copy keeps only the first step under Wine.
 TEST(Win32Cursors, ACopyOfAnAnimatedCursorKeepsItsFramesRateAndHotSpot) {
     TempFolder folder;
     std::vector<std::vector<std::uint8_t>> frames;
@@ -151,8 +173,11 @@ TEST(Win32Cursors, ACopyOfAnAnimatedCursorKeepsItsFramesRateAndHotSpot) {
     ASSERT_FALSE(write_file_atomically(path, quorvel::encode_ani(frames, quorvel::jiffies_from_milliseconds(50))));
     const auto loaded = native().load_cursor_file(path);
     ASSERT_TRUE(loaded) << loaded.error().code;
-    const auto copy = native().copy_cursor(*loaded);
+    const auto first = native().copy_cursor(*loaded);
     native().destroy_cursor(*loaded);
+    ASSERT_TRUE(first) << first.error().message;
+    const auto copy = native().copy_cursor(*first);
+    native().destroy_cursor(*first);
     ASSERT_TRUE(copy) << copy.error().message;
 
     DWORD rate = 0, steps = 0;
