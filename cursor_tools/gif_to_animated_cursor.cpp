@@ -11,6 +11,8 @@
 #include "engine/animated_cursor.h"
 #include "engine/diagnostics.h"
 
+#include <QDir>
+
 #include <exception>
 
 namespace fs = std::filesystem;
@@ -77,7 +79,7 @@ void QuorvelGUI::convert_gif_to_animated_cursor() {
                                       QStringLiteral("GIF转换为动态光标成功！\n输入文件: %1\n输出文件: %2\n帧数: %3\n保存位置: %4")
                                           .arg(quorvel::qstring_of(quorvel::path_of(gif_path).filename()),
                                                quorvel::qstring_of(save.filename()), QString::number(frame_count),
-                                               quorvel::qstring_of(save.parent_path())));
+                                               QDir::toNativeSeparators(quorvel::qstring_of(save.parent_path()))));
             } else {
                 dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("GIF转换为动态光标失败"));
             }

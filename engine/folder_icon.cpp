@@ -16,6 +16,8 @@ namespace {
 using platform::Error;
 
 constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+// cmd.exe's exit status for a program it cannot find.
+constexpr int CMD_COMMAND_NOT_FOUND = 9009;
 
 // The next code point of `text` from `at`, advancing `at`; a malformed
 // sequence gives one replacement character per byte rather than stopping.
@@ -60,18 +62,24 @@ Error failure(std::string_view step, Error error) {
 }
 
 // A desktop.ini left from before goes first, read-only or not; when it cannot
-// go, the new one is still tried and meets the same refusal.
+// go, the new one is still tried and meets the same refusal. A refused run
+// leaves the old file as it found it, its read-only bit included.
 void remove_old_desktop_ini(const fs::path& desktop_ini) {
     auto& os = platform::os();
     std::error_code error;
     if (!fs::exists(desktop_ini, error)) return;
 
     const auto attributes = os.file_attributes(desktop_ini);
-    if (!attributes) {
-        diagnostic("删除旧文件失败: " + attributes.error().message);
+    auto name = os.link_info(desktop_ini);
+    if (!attributes || !name) {
+        diagnostic("删除旧文件失败: " + (attributes ? name.error() : attributes.error()).message);
         return;
     }
-    if (*attributes & platform::ATTRIBUTE_READONLY) {
+    // The read-only bit belongs to the file, not to this name of it: with
+    // other names the file is shared, and only this name may go. Removing a
+    // name needs no write access to the file where the system allows it.
+    const bool clear_read_only = (*attributes & platform::ATTRIBUTE_READONLY) && name->hard_links == 1;
+    if (clear_read_only) {
         if (const auto refused = os.set_file_attributes(desktop_ini, *attributes & ~platform::ATTRIBUTE_READONLY)) {
             diagnostic("删除旧文件失败: " + refused->message);
             return;
@@ -80,20 +88,36 @@ void remove_old_desktop_ini(const fs::path& desktop_ini) {
     }
     fs::remove(desktop_ini, error);
     if (error) {
+        if (clear_read_only) os.set_file_attributes(desktop_ini, *attributes);
         diagnostic("删除旧文件失败: " + platform::error_from(error).message);
         return;
     }
     diagnostic("删除旧的 desktop.ini 文件");
 }
 
+// The folder as named, without trailing separators: "link/" would be looked
+// up through the link it names.
+fs::path named_folder(fs::path folder) {
+    while (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+    return folder;
+}
+
+// What the interpreter's exit status says about ie4uinit.exe; nothing when it
+// ran through.
+std::optional<std::string> refresh_failure(int status) {
+    if (status == 0) return std::nullopt;
+    if (status == CMD_COMMAND_NOT_FOUND) return "命令解释器找不到该程序 (退出码 9009)";
+    return "退出码 " + std::to_string(status);
+}
+
 void refresh_shell_icons() {
     const auto finished = platform::os().run_command("ie4uinit.exe", {"-show"}, ICON_REFRESH_LIMIT);
-    // Only starting and finishing in time count; the exit status is not the
-    // interpreter's to explain.
-    if (finished) {
-        diagnostic("ie4uinit.exe 执行成功");
-    } else {
+    if (!finished) {
         diagnostic("ie4uinit.exe 执行失败: " + finished.error().message);
+    } else if (const auto failed = refresh_failure(*finished)) {
+        diagnostic("ie4uinit.exe 执行失败: " + *failed);
+    } else {
+        diagnostic("ie4uinit.exe 执行成功");
     }
 }
 
@@ -139,12 +163,23 @@ std::vector<std::uint8_t> desktop_ini_bytes(std::string_view icon_path) {
     return bytes;
 }
 
-std::optional<Error> set_folder_icon(const fs::path& folder, std::string_view icon_path) {
+std::optional<Error> set_folder_icon(const fs::path& chosen_folder, std::string_view icon_path) {
     auto& os = platform::os();
+    const fs::path folder = named_folder(chosen_folder);
+    // A link to a folder is refused rather than followed: the shell reads the
+    // link's own attributes, so the icon would land in the folder it leads
+    // to (someone else's, perhaps) and still not show on the link.
+    auto name = os.link_info(folder);
+    if (!name) return failure("读取文件夹失败", name.error());
+    if (name->symbolic)
+        return failure("文件夹是链接", Error{0, "请直接选择它指向的文件夹"});
     const fs::path desktop_ini = folder / "desktop.ini";
     remove_old_desktop_ini(desktop_ini);
 
-    if (auto refused = platform::write_file_atomically_leaving_folder_alone(desktop_ini, desktop_ini_bytes(icon_path)))
+    // The shell reads the icon's path with its own separators only; file
+    // dialogs hand it over with forward slashes.
+    const std::string icon = platform::utf8_of(platform::path_from_utf8(icon_path).make_preferred());
+    if (auto refused = platform::write_file_atomically_leaving_folder_alone(desktop_ini, desktop_ini_bytes(icon)))
         return failure("创建 desktop.ini 失败", *refused);
     diagnostic("desktop.ini 文件创建成功");
 
@@ -163,8 +198,12 @@ std::optional<Error> set_folder_icon(const fs::path& folder, std::string_view ic
         return failure("设置文件夹属性失败", *refused);
     diagnostic("设置文件夹属性: " + std::to_string(new_folder_attr));
 
-    refresh_shell_icons();
-    remove_icon_cache();
+    if (os.has_shell_icon_cache()) {
+        refresh_shell_icons();
+        remove_icon_cache();
+    } else {
+        diagnostic("此桌面没有 Windows 外壳的图标缓存，无需刷新 (未运行 ie4uinit.exe)");
+    }
     diagnostic("文件夹图标更改成功");
     return std::nullopt;
 }

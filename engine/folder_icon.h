@@ -22,11 +22,15 @@ inline constexpr std::chrono::milliseconds ICON_REFRESH_LIMIT{5000};
 // little-endian after the byte-order mark FF FE, CR LF after every line.
 std::vector<std::uint8_t> desktop_ini_bytes(std::string_view icon_path);
 
-// Gives `folder` the icon at `icon_path`: replaces its desktop.ini, sets the
-// attributes, asks the shell to refresh its icons and removes the icon cache
-// file, writing a diagnostic line for every step. Nothing on success;
-// otherwise the failure that stopped it, with access_denied set when the
-// system refused for lack of rights. There is no rollback of earlier steps.
+// Gives `folder` the icon at `icon_path` (named in desktop.ini with the
+// system's own separators): replaces its desktop.ini, sets the attributes,
+// asks the shell to refresh its icons and removes the icon cache file (where
+// the desktop has that cache), writing a diagnostic line for every step.
+// Nothing on success; otherwise the failure that stopped it, with
+// access_denied set when the system refused for lack of rights. A folder
+// that is itself a link is refused before anything changes. An old
+// desktop.ini that cannot be removed keeps its attributes; past that, there
+// is no rollback of earlier steps.
 std::optional<platform::Error> set_folder_icon(const std::filesystem::path& folder, std::string_view icon_path);
 
 }  // namespace quorvel

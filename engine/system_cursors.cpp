@@ -68,13 +68,24 @@ bool check_cursor_file(const std::filesystem::path& cursor_path) {
 
 bool set_system_cursor(const std::filesystem::path& cursor_path) {
     if (!check_cursor_file(cursor_path)) return false;
-    // The system takes over each handle it is given, so every kind needs a
-    // load of its own.
-    for (const std::uint32_t cursor_type : CURSOR_TYPES) {
-        const auto cursor = load(cursor_path);
-        if (!cursor || !replace(*cursor, cursor_type)) return false;
+    // The file is read once, however large. The system takes over each
+    // handle it is given, so every kind but the last gets a copy of its own
+    // and the last the loaded cursor itself.
+    const auto loaded = load(cursor_path);
+    if (!loaded) return false;
+    for (std::size_t i = 0; i + 1 < CURSOR_TYPES.size(); ++i) {
+        const auto copy = os().copy_cursor(*loaded);
+        if (!copy) {
+            os().destroy_cursor(*loaded);
+            diagnostic("复制光标失败，错误码: " + std::to_string(copy.error().code));
+            return false;
+        }
+        if (!replace(*copy, CURSOR_TYPES[i])) {
+            os().destroy_cursor(*loaded);
+            return false;
+        }
     }
-    return true;
+    return replace(*loaded, CURSOR_TYPES.back());
 }
 
 bool set_specific_cursor(const std::filesystem::path& cursor_path, std::uint32_t cursor_type) {

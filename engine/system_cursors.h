@@ -13,8 +13,8 @@ namespace quorvel {
 // or ".ani"; otherwise writes the reason and returns false.
 bool check_cursor_file(const std::filesystem::path& cursor_path);
 
-// Replaces all fourteen kinds, in CURSOR_TYPES order, each with a fresh load
-// of the file. Stops at the first failure; kinds replaced before stay so.
+// Replaces all fourteen kinds, in CURSOR_TYPES order, from one load of the
+// file. Stops at the first failure; kinds replaced before stay so.
 bool set_system_cursor(const std::filesystem::path& cursor_path);
 
 // Replaces the one kind `cursor_type`; the id is passed to the system as is.

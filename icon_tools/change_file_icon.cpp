@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -87,19 +88,22 @@ void QuorvelGUI::change_file_icon() {
             line(QStringLiteral("用户取消了选择"));
             return;
         }
-        const QString file_path =
+        // Qt's dialogs answer with forward slashes everywhere; from here on the
+        // paths are written as the system writes them, in the lines and in
+        // what the shell reads back (a shortcut's icon location, desktop.ini).
+        const QString file_path = QDir::toNativeSeparators(
             type_dialog.selection_result == QStringLiteral("file")
                 ? dialogs().open_file_name(this, QStringLiteral("选择要更改图标的文件"), QString(),
                                            QStringLiteral("所有文件 (*.*)"))
-                : dialogs().existing_directory(this, QStringLiteral("选择要更改图标的文件夹"), QString());
+                : dialogs().existing_directory(this, QStringLiteral("选择要更改图标的文件夹"), QString()));
         if (file_path.isEmpty()) {
             line(QStringLiteral("用户取消了选择"));
             return;
         }
         line(QStringLiteral("选择的文件: ") + file_path);
 
-        const QString icon_path = dialogs().open_file_name(this, QStringLiteral("选择新图标文件"), ico_files_dir(),
-                                                           QStringLiteral("ICO 文件 (*.ico)"));
+        const QString icon_path = QDir::toNativeSeparators(dialogs().open_file_name(
+            this, QStringLiteral("选择新图标文件"), ico_files_dir(), QStringLiteral("ICO 文件 (*.ico)")));
         if (icon_path.isEmpty()) {
             line(QStringLiteral("用户取消了选择图标文件"));
             return;

@@ -21,6 +21,7 @@ public:
 
     Result<CursorHandle> load_cursor_file(const std::filesystem::path& file) override;
     std::optional<Error> replace_system_cursor(CursorHandle cursor, std::uint32_t id) override;
+    Result<CursorHandle> copy_cursor(CursorHandle cursor) override;
     void destroy_cursor(CursorHandle cursor) override;
     std::optional<Error> reload_system_cursors() override;
     Result<std::unique_ptr<RegistryKey>> open_cursor_scheme() override;
@@ -31,11 +32,13 @@ public:
 
     Result<std::uint32_t> file_attributes(const std::filesystem::path& path) override;
     std::optional<Error> set_file_attributes(const std::filesystem::path& path, std::uint32_t attributes) override;
+    Result<LinkInfo> link_info(const std::filesystem::path& path) override;
 
     std::optional<Error> shortcut_facility() override;
     std::optional<Error> set_shortcut_icon(const std::filesystem::path& shortcut, const std::filesystem::path& icon,
                                            int icon_index) override;
 
+    bool has_shell_icon_cache() override;
     Result<int> run_command(const std::string& program, const std::vector<std::string>& arguments,
                             std::chrono::milliseconds limit) override;
 };

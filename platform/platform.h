@@ -31,6 +31,15 @@ inline constexpr std::uint32_t ATTRIBUTE_ARCHIVE = 0x20;
 inline constexpr std::uint32_t ATTRIBUTE_NORMAL = 0x80;
 inline constexpr std::uint32_t ATTRIBUTE_REPARSE_POINT = 0x400;  // a symbolic link, itself
 
+// What a name is in itself, never what a link leads to.
+struct LinkInfo {
+    // A symbolic link, or on Windows also a junction: a name for another
+    // place rather than the place itself.
+    bool symbolic = false;
+    // The names the file has, this one included.
+    std::uint32_t hard_links = 1;
+};
+
 // A registry key opened for setting values; closed when the object goes.
 class RegistryKey {
 public:
@@ -65,6 +74,9 @@ public:
     // owns the handle. The error's code may be 0: the system refused without
     // saying why.
     virtual std::optional<Error> replace_system_cursor(CursorHandle cursor, std::uint32_t id) = 0;
+    // A new handle of its own to the same cursor, every frame of an animated
+    // one included, without reading the file again.
+    virtual Result<CursorHandle> copy_cursor(CursorHandle cursor) = 0;
     // Releases a handle the system has not taken over.
     virtual void destroy_cursor(CursorHandle cursor) = 0;
     // Reloads every system cursor from the user's cursor scheme, undoing all
@@ -85,6 +97,8 @@ public:
     // Replaces the attribute bits of a file or folder.
     virtual std::optional<Error> set_file_attributes(const std::filesystem::path& path,
                                                      std::uint32_t attributes) = 0;
+    // The name `path` itself, without following it when it is a link.
+    virtual Result<LinkInfo> link_info(const std::filesystem::path& path) = 0;
 
     // Nothing when a shortcut's icon can be changed here; otherwise why not.
     virtual std::optional<Error> shortcut_facility() = 0;
@@ -92,6 +106,10 @@ public:
     virtual std::optional<Error> set_shortcut_icon(const std::filesystem::path& shortcut,
                                                    const std::filesystem::path& icon, int icon_index) = 0;
 
+    // Whether the shell keeps an icon cache ("ie4uinit.exe -show" refreshes
+    // it, IconCache.db holds it); a desktop without one needs no refresh
+    // after an icon change.
+    virtual bool has_shell_icon_cache() = 0;
     // Runs `program` with `arguments` through the command interpreter and waits
     // for it at most `limit`; the interpreter's exit status, or an error when
     // it could not start or was killed because the limit passed.

@@ -84,4 +84,10 @@ std::optional<Error> NativePlatform::set_file_attributes(const std::filesystem::
     return std::nullopt;
 }
 
+Result<LinkInfo> NativePlatform::link_info(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return errno_error(errno);
+    return LinkInfo{S_ISLNK(status.st_mode), static_cast<std::uint32_t>(status.st_nlink)};
+}
+
 }  // namespace quorvel::platform

@@ -80,6 +80,14 @@ std::optional<Error> NativePlatform::replace_system_cursor(CursorHandle cursor, 
     return std::nullopt;
 }
 
+Result<CursorHandle> NativePlatform::copy_cursor(CursorHandle cursor) {
+    const auto found = loaded_cursors().find(static_cast<std::uintptr_t>(cursor));
+    if (found == loaded_cursors().end()) return windows_error(WINDOWS_ERROR_INVALID_CURSOR_HANDLE);
+    const auto handle = next_handle++;
+    loaded_cursors()[handle] = found->second;
+    return static_cast<CursorHandle>(handle);
+}
+
 void NativePlatform::destroy_cursor(CursorHandle cursor) {
     loaded_cursors().erase(static_cast<std::uintptr_t>(cursor));
 }

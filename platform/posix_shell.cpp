@@ -1,4 +1,4 @@
-// Elevation and shortcuts on the simulated desktop.
+// Elevation, shortcuts and the shell's icon cache on the simulated desktop.
 
 #include "platform/posix_desktop.h"
 #include "platform/native_platform.h"
@@ -29,6 +29,10 @@ std::optional<Error> NativePlatform::start_elevated(const std::filesystem::path&
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return start_detached(executable.string(), argv);
 }
+
+// Linux file managers keep no icon cache of the Windows shell's kind, and
+// there is no ie4uinit.exe to run.
+bool NativePlatform::has_shell_icon_cache() { return false; }
 
 std::optional<Error> NativePlatform::shortcut_facility() { return no_shell_links(); }
 

@@ -1,4 +1,4 @@
-// Shell facilities: elevation and shortcut (shell link) icons.
+// Shell facilities: elevation, shortcut (shell link) icons and the icon cache.
 
 #include "platform/native_platform.h"
 #include "platform/win32_text.h"
@@ -75,6 +75,8 @@ std::optional<Error> NativePlatform::start_elevated(const std::filesystem::path&
     return error_for(code ? code : static_cast<DWORD>(result));
 }
 
+bool NativePlatform::has_shell_icon_cache() { return true; }
+
 std::optional<Error> NativePlatform::shortcut_facility() {
     ComScope com;
     if (FAILED(com.result())) return hresult_error(com.result());
@@ -93,7 +95,9 @@ std::optional<Error> NativePlatform::set_shortcut_icon(const std::filesystem::pa
     HRESULT result = create_shell_link(link);
     if (SUCCEEDED(result)) result = link->QueryInterface(IID_IPersistFile, file.out());
     if (SUCCEEDED(result)) result = file->Load(shortcut.c_str(), STGM_READWRITE);
-    if (SUCCEEDED(result)) result = link->SetIconLocation(icon.c_str(), icon_index);
+    // The shell resolves the location with backslashes only.
+    const std::wstring location = std::filesystem::path(icon).make_preferred().native();
+    if (SUCCEEDED(result)) result = link->SetIconLocation(location.c_str(), icon_index);
     if (SUCCEEDED(result)) result = file->Save(shortcut.c_str(), TRUE);
     if (FAILED(result)) return hresult_error(result);
     return std::nullopt;

@@ -22,7 +22,7 @@ Result<CursorHandle> X11Desktop::load_cursor_file(const std::filesystem::path& f
     auto images = x11::live_images(*parsed, size);
     if (!images) return images.error();
     const auto handle = next_handle_++;
-    loaded_[handle] = std::move(*images);
+    loaded_[handle] = std::shared_ptr<const XcursorImages>(std::move(*images));
     return static_cast<CursorHandle>(handle);
 }
 
@@ -41,6 +41,14 @@ std::optional<Error> X11Desktop::replace_system_cursor(CursorHandle cursor, std:
     // The desktop owns the cursor now.
     loaded_.erase(found);
     return std::nullopt;
+}
+
+Result<CursorHandle> X11Desktop::copy_cursor(CursorHandle cursor) {
+    const auto found = loaded_.find(static_cast<std::uintptr_t>(cursor));
+    if (found == loaded_.end()) return windows_error(WINDOWS_ERROR_INVALID_CURSOR_HANDLE);
+    const auto handle = next_handle_++;
+    loaded_[handle] = found->second;
+    return static_cast<CursorHandle>(handle);
 }
 
 void X11Desktop::destroy_cursor(CursorHandle cursor) { loaded_.erase(static_cast<std::uintptr_t>(cursor)); }

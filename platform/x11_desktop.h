@@ -23,12 +23,14 @@ public:
 
     Result<CursorHandle> load_cursor_file(const std::filesystem::path& file) override;
     std::optional<Error> replace_system_cursor(CursorHandle cursor, std::uint32_t id) override;
+    Result<CursorHandle> copy_cursor(CursorHandle cursor) override;
     void destroy_cursor(CursorHandle cursor) override;
     std::optional<Error> reload_system_cursors() override;
 
 private:
     std::unique_ptr<x11::Connection> connection_;
-    std::map<std::uintptr_t, x11::CursorImages> loaded_;
+    // Copies of a cursor share its images, which nothing changes once loaded.
+    std::map<std::uintptr_t, std::shared_ptr<const XcursorImages>> loaded_;
     // Handles are never 0, which stands for a failed load.
     std::uintptr_t next_handle_ = 0x10000;
 };

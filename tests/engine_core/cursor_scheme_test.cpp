@@ -2,6 +2,8 @@
 #include "engine/cursor_scheme.h"
 #include "tests/engine_core/engine_fixture.h"
 
+#include <algorithm>
+
 using namespace quorvel;
 using quorvel::platform::Error;
 using quorvel::platform::utf8_of;
@@ -46,6 +48,17 @@ TEST_F(CursorScheme, ARelativePathIsStoredAbsoluteAndNormalised) {
     ASSERT_TRUE(set_permanent_cursor(platform::path_from_utf8("sub/./../光标.ani"), OCR_HAND));
     EXPECT_EQ(fake.scheme, (std::map<std::string, std::string>{{"Hand", utf8_of(target)}}));
     EXPECT_EQ(lines(), (Lines{"设置注册表: Hand = " + utf8_of(target), "永久光标设置成功，重启后生效"}));
+}
+
+// Qt's file dialogs answer with forward slashes; the system reads the scheme
+// with its own separators.
+TEST_F(CursorScheme, AForwardSlashedPathIsStoredWithTheSystemsSeparators) {
+    const auto target = file("光标.cur");
+    std::string forward = utf8_of(target);
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    ASSERT_TRUE(set_permanent_cursor(platform::path_from_utf8(forward), OCR_HAND));
+    EXPECT_EQ(fake.scheme.at("Hand"), utf8_of(target));
+    EXPECT_EQ(lines().front(), "设置注册表: Hand = " + utf8_of(target));
 }
 
 TEST_F(CursorScheme, TheFileIsCheckedButNeverOpened) {

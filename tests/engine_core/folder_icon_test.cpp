@@ -118,7 +118,7 @@ TEST(DesktopIni, EncodesNonAsciiPathsAndReplacesMalformedBytes) {
 TEST(FolderIcon, ReplacesAReadOnlyHiddenDesktopIniAndMarksBoth) {
     FakedFolder f;
     f.old_desktop_ini(7);
-    const auto outcome = change(f.folder, "C:/Icons/a.ico");
+    const auto outcome = change(f.folder, "C:\\Icons\\a.ico");
     ASSERT_FALSE(outcome.error);
     EXPECT_EQ(outcome.lines, with_closing({"移除 desktop.ini 只读属性", "删除旧的 desktop.ini 文件",
                                            "desktop.ini 文件创建成功", "设置 desktop.ini 属性: 7",
@@ -127,7 +127,27 @@ TEST(FolderIcon, ReplacesAReadOnlyHiddenDesktopIniAndMarksBoth) {
                                  "set_file_attributes " + f.desktop_ini.string() + " 7",
                                  "set_file_attributes " + f.folder.string() + " 21",
                                  "run_command ie4uinit.exe -show 5000ms"}));
-    EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes("C:/Icons/a.ico"));
+    EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes("C:\\Icons\\a.ico"));
+}
+
+// The shell reads desktop.ini with backslashes only; file dialogs answer with
+// forward slashes.
+TEST(FolderIcon, TheIconIsNamedWithTheSystemsSeparators) {
+    const bool windows = fs::path::preferred_separator == '\\';
+    const struct {
+        const char* given;
+        const char* on_windows;
+    } cases[] = {
+        {"C:/Icons/图标.ico", "C:\\Icons\\图标.ico"},
+        {"C:\\Icons/sub\\a.ico", "C:\\Icons\\sub\\a.ico"},
+        {"//server/share/a.ico", "\\\\server\\share\\a.ico"},
+        {"a.ico", "a.ico"},
+    };
+    for (const auto& c : cases) {
+        FakedFolder f;
+        ASSERT_FALSE(change(f.folder, c.given).error) << c.given;
+        EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes(windows ? c.on_windows : c.given)) << c.given;
+    }
 }
 
 TEST(FolderIcon, FolderAttributesGainSystemAndReadOnly) {
@@ -179,6 +199,63 @@ TEST(FolderIcon, AWritableOldDesktopIniIsDeletedWithoutTouchingItsAttributes) {
     EXPECT_EQ(f.os.calls.front(), "set_file_attributes " + f.desktop_ini.string() + " 7");
 }
 
+TEST(FolderIcon, AFolderThatIsALinkIsRefusedBeforeAnythingChanges) {
+    const struct {
+        const char* name;
+        const char* given;  // the path handed over, below the test's root
+        const char* link;   // the name marked as a link, below the test's root (empty: the root)
+        bool refused;
+    } cases[] = {
+        {"the folder", "target", "target", true},
+        {"the folder named with a trailing separator", "target/", "target", true},
+        {"the folder named with two trailing separators", "target//", "target", true},
+        {"a folder above it", "target", "", false},
+    };
+    for (const auto& c : cases) {
+        FakedFolder f;
+        f.os.links[*c.link ? f.root / c.link : f.root.path()] = {true, 1};
+        f.old_desktop_ini(7);
+        const auto outcome = change(f.root / c.given, "x.ico");
+        if (!c.refused) {
+            EXPECT_FALSE(outcome.error) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(outcome.error) << c.name;
+        EXPECT_FALSE(outcome.error->access_denied) << c.name;
+        EXPECT_EQ(outcome.error->message, "文件夹是链接: 请直接选择它指向的文件夹") << c.name;
+        EXPECT_TRUE(outcome.lines.empty()) << c.name;
+        EXPECT_TRUE(f.os.calls.empty()) << c.name;
+        EXPECT_EQ(f.os.attributes[f.desktop_ini], 7u) << c.name;
+        EXPECT_NE(read_bytes(f.desktop_ini), desktop_ini_bytes("x.ico")) << c.name;
+    }
+}
+
+// The read-only bit belongs to the file, which every other name shares.
+TEST(FolderIcon, AReadOnlyDesktopIniWithOtherNamesLosesOnlyThisName) {
+    FakedFolder f;
+    f.old_desktop_ini(7);
+    f.os.links[f.desktop_ini] = {false, 2};
+    const auto outcome = change(f.folder, "x.ico");
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.lines.at(0), "删除旧的 desktop.ini 文件");
+    EXPECT_EQ(f.os.calls.front(), "set_file_attributes " + f.desktop_ini.string() + " 7");
+    EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes("x.ico"));
+}
+
+TEST(FolderIcon, AnOldDesktopIniThatCannotBeRemovedGetsItsReadOnlyBitBack) {
+    FakedFolder f;
+    // A folder with something in it cannot be removed, not even by root.
+    fs::create_directories(f.desktop_ini / "inside");
+    f.os.attributes[f.desktop_ini] = DIRECTORY | 7;
+    const auto outcome = change(f.folder, "x.ico");
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.lines.at(0), "移除 desktop.ini 只读属性");
+    EXPECT_EQ(outcome.lines.at(1).rfind("删除旧文件失败: ", 0), 0u) << outcome.lines.at(1);
+    EXPECT_EQ(outcome.lines.size(), 2u);
+    EXPECT_EQ(f.os.attributes[f.desktop_ini], DIRECTORY | 7);
+    EXPECT_EQ(f.os.calls.back(), "set_file_attributes " + f.desktop_ini.string() + " 23");
+}
+
 TEST(FolderIcon, AttributeFailuresStopTheChangeWithTheirStep) {
     const struct {
         const char* name;
@@ -205,17 +282,37 @@ TEST(FolderIcon, AttributeFailuresStopTheChangeWithTheirStep) {
     }
 }
 
-TEST(FolderIcon, ACommandThatFailsOrRunsTooLongIsReportedAndTheChangeGoesOn) {
+// Only a run that ended well counts as one: the line says what happened.
+TEST(FolderIcon, TheRefreshIsReportedAsItEndedAndTheChangeGoesOn) {
+    const std::pair<platform::Result<int>, std::string> cases[] = {
+        {0, "ie4uinit.exe 执行成功"},
+        {platform::Error{258, "The wait operation timed out."}, "ie4uinit.exe 执行失败: The wait operation timed out."},
+        {9009, "ie4uinit.exe 执行失败: 命令解释器找不到该程序 (退出码 9009)"},
+        {1, "ie4uinit.exe 执行失败: 退出码 1"},
+    };
+    for (const auto& [status, line] : cases) {
+        FakedFolder f;
+        f.os.command_result = status;
+        const auto outcome = change(f.folder, "x.ico");
+        ASSERT_FALSE(outcome.error) << line;
+        EXPECT_EQ(outcome.lines.at(3), line);
+        EXPECT_EQ(outcome.lines.back(), "文件夹图标更改成功") << line;
+    }
+}
+
+TEST(FolderIcon, ADesktopWithoutTheShellsIconCacheRunsNothingAndTouchesNoCacheFile) {
     FakedFolder f;
-    f.os.command_result = platform::Error{258, "The wait operation timed out."};
+    f.os.shell_icon_cache = false;
+    const fs::path local = f.root / "Local";
+    fs::create_directory(local);
+    std::ofstream(local / "IconCache.db") << "cache";
+    f.os.environment["LOCALAPPDATA"] = local.string();
     const auto outcome = change(f.folder, "x.ico");
     ASSERT_FALSE(outcome.error);
-    EXPECT_EQ(outcome.lines.at(3), "ie4uinit.exe 执行失败: The wait operation timed out.");
-    EXPECT_EQ(outcome.lines.back(), "文件夹图标更改成功");
-
-    FakedFolder g;
-    g.os.command_result = 9009;  // the interpreter ran and said the program is missing
-    EXPECT_EQ(change(g.folder, "x.ico").lines.at(3), "ie4uinit.exe 执行成功");
+    EXPECT_EQ(Lines(outcome.lines.begin() + 3, outcome.lines.end()),
+              (Lines{"此桌面没有 Windows 外壳的图标缓存，无需刷新 (未运行 ie4uinit.exe)", "文件夹图标更改成功"}));
+    for (const auto& call : f.os.calls) EXPECT_EQ(call.find("run_command"), std::string::npos);
+    EXPECT_TRUE(fs::exists(local / "IconCache.db"));
 }
 
 TEST(FolderIcon, TheIconCacheFileGoesOnlyFromTheFolderLocalAppDataNames) {

@@ -29,9 +29,13 @@ TEST(FolderIconOnWindows, TheProfileReaderFindsTheIconInDesktopIni) {
     TempFolder root;
     const auto folder = root / "folder";
     std::filesystem::create_directory(folder);
-    {
-        DiagnosticCapture quiet;
-        ASSERT_FALSE(set_folder_icon(folder, "C:\\Icons\\图标.ico"));
+    DiagnosticCapture lines;
+    // As Qt's file dialog answers; the shell needs backslashes.
+    ASSERT_FALSE(set_folder_icon(folder, "C:/Icons/图标.ico"));
+    // Wine has no ie4uinit.exe, and the line says so instead of a success.
+    if (running_under_wine()) {
+        EXPECT_NE(lines.text().find("ie4uinit.exe 执行失败: 命令解释器找不到该程序 (退出码 9009)\n"), std::string::npos)
+            << lines.text();
     }
     const auto desktop_ini = (folder / "desktop.ini").wstring();
     wchar_t value[MAX_PATH] = {};

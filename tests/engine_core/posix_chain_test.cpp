@@ -81,3 +81,75 @@ TEST(PosixEngineChain, AFolderIconLeavesEveryOtherFileInTheFolder) {
     EXPECT_FALSE(set_folder_icon(folder.path(), "/icons/a.ico"));
     EXPECT_TRUE(std::filesystem::exists(part));
 }
+
+// The folder handed over is a link: nothing is written into the folder it
+// leads to, however the link is named.
+TEST(PosixEngineChain, AFolderThatIsALinkIsRefusedAndItsTargetLeftAlone) {
+    quorvel::testing::TempFolder root;
+    const std::filesystem::path target = root / "target";
+    std::filesystem::create_directory(target);
+    std::filesystem::create_directory_symlink(target, root / "link");
+    for (const char* given : {"link", "link/"}) {
+        DiagnosticCapture lines;
+        const auto refused = set_folder_icon(root / given, "/icons/a.ico");
+        ASSERT_TRUE(refused) << given;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target / "desktop.ini"))) << given;
+        EXPECT_EQ(*platform::native().file_attributes(target), platform::ATTRIBUTE_DIRECTORY) << given;
+    }
+}
+
+// A desktop.ini that is another name of a read-only file elsewhere: the
+// other name keeps its bytes and its read-only mode.
+TEST(PosixEngineChain, AHardLinkedDesktopIniIsReplacedWithoutTouchingTheSharedFile) {
+    quorvel::testing::TempFolder root;
+    const std::filesystem::path folder = root / "folder";
+    const std::filesystem::path outside = root / "outside.ini";
+    std::filesystem::create_directory(folder);
+    std::ofstream(outside) << "someone else's";
+    std::filesystem::permissions(outside, std::filesystem::perms::owner_read);
+    std::filesystem::create_hard_link(outside, folder / "desktop.ini");
+
+    DiagnosticCapture lines;
+    EXPECT_FALSE(set_folder_icon(folder, "/icons/a.ico"));
+
+    EXPECT_EQ(read_text(outside), "someone else's");
+    EXPECT_EQ(std::filesystem::status(outside).permissions(), std::filesystem::perms::owner_read);
+    EXPECT_EQ(std::filesystem::hard_link_count(outside), 1u);
+    EXPECT_EQ(*platform::native().file_attributes(folder / "desktop.ini"), 7u);
+}
+
+// A run refused because the old desktop.ini cannot go leaves it marked as it
+// was: here a folder of that name with something inside, which not even root
+// can remove.
+TEST(PosixEngineChain, ARefusedRunLeavesTheOldDesktopIniReadOnly) {
+    quorvel::testing::TempFolder root;
+    const std::filesystem::path desktop_ini = root / "desktop.ini";
+    std::filesystem::create_directories(desktop_ini / "inside");
+    auto& os = platform::native();
+    ASSERT_FALSE(os.set_file_attributes(desktop_ini, platform::ATTRIBUTE_READONLY));
+
+    DiagnosticCapture lines;
+    EXPECT_TRUE(set_folder_icon(root.path(), "/icons/a.ico"));
+    EXPECT_EQ(*os.file_attributes(desktop_ini), platform::ATTRIBUTE_DIRECTORY | platform::ATTRIBUTE_READONLY);
+}
+
+// Linux has no ie4uinit.exe; one planted on the search path would run if any
+// shell were started for it.
+TEST(PosixEngineChain, AFolderIconStartsNoShellToRefreshIcons) {
+    quorvel::testing::TempFolder root;
+    const auto marker = root / "ran";
+    const auto program = root / "ie4uinit.exe";
+    std::ofstream(program) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (root.path().string() + ":" + path).c_str(), 1);
+    std::filesystem::create_directory(root / "folder");
+
+    DiagnosticCapture capture;
+    const auto refused = set_folder_icon(root / "folder", "/icons/a.ico");
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_NE(capture.text().find("此桌面没有 Windows 外壳的图标缓存，无需刷新 (未运行 ie4uinit.exe)\n"), std::string::npos);
+    EXPECT_EQ(capture.text().find("ie4uinit.exe 执行"), std::string::npos);
+}

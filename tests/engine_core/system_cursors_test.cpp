@@ -1,4 +1,5 @@
 #include "engine/cursor_kinds.h"
+#include "engine/diagnostics.h"
 #include "engine/system_cursors.h"
 #include "tests/engine_core/engine_fixture.h"
 
@@ -59,14 +60,17 @@ TEST_F(SystemCursors, NothingAtThePathIsReportedWithThePathAsGiven) {
     EXPECT_TRUE(fake.calls.empty());
 }
 
-TEST_F(SystemCursors, AllKindsGetAFreshHandleEachInTheirFixedOrder) {
+// One load, however large the file: every kind but the last gets a copy of
+// its own, the last the loaded handle itself.
+TEST_F(SystemCursors, AllKindsShareOneLoadThroughCopiesInTheirFixedOrder) {
     const auto cursor = file("arrow.cur");
     ASSERT_TRUE(set_system_cursor(cursor));
-    Lines expected;
-    for (std::size_t i = 0; i < CURSOR_TYPES.size(); ++i) {
-        expected.push_back("load_cursor_file " + utf8_of(cursor));
-        expected.push_back("replace_system_cursor " + std::to_string(i + 1) + " " + std::to_string(CURSOR_TYPES[i]));
+    Lines expected{"load_cursor_file " + utf8_of(cursor)};
+    for (std::size_t i = 0; i + 1 < CURSOR_TYPES.size(); ++i) {
+        expected.push_back("copy_cursor 1");
+        expected.push_back("replace_system_cursor " + std::to_string(i + 2) + " " + std::to_string(CURSOR_TYPES[i]));
     }
+    expected.push_back("replace_system_cursor 1 " + std::to_string(CURSOR_TYPES.back()));
     EXPECT_EQ(fake.calls, expected);
     EXPECT_TRUE(lines().empty());
 }
@@ -76,9 +80,48 @@ TEST_F(SystemCursors, ARefusedKindStopsTheRunAndFreesItsHandle) {
     fake.replace_cursor_errors[OCR_CROSS] = Error{5, "Access is denied.", true};
     EXPECT_FALSE(set_system_cursor(cursor));
     const Lines tail(fake.calls.end() - 3, fake.calls.end());
-    EXPECT_EQ(tail, (Lines{"load_cursor_file " + utf8_of(cursor), "replace_system_cursor 3 32515", "destroy_cursor 3"}));
-    EXPECT_EQ(fake.calls.size(), 7u);
+    EXPECT_EQ(tail, (Lines{"replace_system_cursor 4 32515", "destroy_cursor 4", "destroy_cursor 1"}));
+    EXPECT_EQ(fake.calls.size(), 9u);
     EXPECT_EQ(lines(), Lines{"替换光标类型 32515 失败，错误码: 5"});
+}
+
+// Every handle the system did not take is freed once, at either end of the
+// run and when a copy cannot be made.
+TEST_F(SystemCursors, AnInterruptedRunFreesTheLoadedCursorAndTheRefusedCopyOnce) {
+    using quorvel::testing::FakePlatform;
+    const auto cursor = file("arrow.cur");
+    const std::string first = std::to_string(CURSOR_TYPES.front());
+    const std::string next_to_last = std::to_string(CURSOR_TYPES[CURSOR_TYPES.size() - 2]);
+    const std::string last = std::to_string(CURSOR_TYPES.back());
+    const struct {
+        const char* name;
+        void (*arrange)(FakePlatform&);
+        Lines tail;
+        std::string line;
+    } cases[] = {
+        {"first kind refused",
+         [](FakePlatform& os) { os.replace_cursor_errors[CURSOR_TYPES.front()] = Error{5, "Access is denied.", true}; },
+         {"replace_system_cursor 2 " + first, "destroy_cursor 2", "destroy_cursor 1"},
+         "替换光标类型 " + first + " 失败，错误码: 5"},
+        {"last kind refused",
+         [](FakePlatform& os) { os.replace_cursor_errors[CURSOR_TYPES.back()] = Error{5, "Access is denied.", true}; },
+         {"copy_cursor 1", "replace_system_cursor 14 " + next_to_last, "replace_system_cursor 1 " + last,
+          "destroy_cursor 1"},
+         "替换光标类型 " + last + " 失败，错误码: 5"},
+        {"copy refused", [](FakePlatform& os) { os.copy_error = Error{8, "Not enough memory resources."}; },
+         {"load_cursor_file " + utf8_of(cursor), "copy_cursor 1", "destroy_cursor 1"},
+         "复制光标失败，错误码: 8"},
+    };
+    for (const auto& c : cases) {
+        FakePlatform os;
+        quorvel::platform::ScopedOverride use(os);
+        c.arrange(os);
+        quorvel::DiagnosticCapture capture;
+        EXPECT_FALSE(set_system_cursor(cursor)) << c.name;
+        ASSERT_GE(os.calls.size(), c.tail.size()) << c.name;
+        EXPECT_EQ(Lines(os.calls.end() - static_cast<long>(c.tail.size()), os.calls.end()), c.tail) << c.name;
+        EXPECT_EQ(capture.text(), c.line + "\n") << c.name;
+    }
 }
 
 TEST_F(SystemCursors, ARefusalWithErrorCodeZeroCountsAsSuccess) {

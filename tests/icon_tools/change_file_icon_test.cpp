@@ -1,4 +1,5 @@
 #include "engine/folder_icon.h"
+#include "platform/utf8.h"
 #include "tests/icon_tools/icon_window.h"
 #include "tests/support/modal_driver.h"
 
@@ -32,6 +33,12 @@ std::vector<std::uint8_t> read_bytes(const fs::path& path) {
 
 QString q(const fs::path& path) { return QString::fromStdString(path.string()); }
 
+// A path the way the system writes it: with backslashes on Windows, whatever
+// the file dialog answered; unchanged elsewhere.
+std::string native(const std::string& path) {
+    return quorvel::platform::utf8_of(quorvel::platform::path_from_utf8(path).make_preferred());
+}
+
 }  // namespace
 
 TEST(ChangeFileIcon, CancellingAnyChoiceWritesOneLineAndLeavesTheStatusAlone) {
@@ -46,7 +53,7 @@ TEST(ChangeFileIcon, CancellingAnyChoiceWritesOneLineAndLeavesTheStatusAlone) {
         {"file chooser", QStringLiteral("选择文件"), {}, {"用户取消了选择"}, {"open:选择要更改图标的文件"}},
         {"folder chooser", QStringLiteral("选择文件夹"), {}, {"用户取消了选择"}, {"folder:选择要更改图标的文件夹"}},
         {"icon chooser", QStringLiteral("选择文件"), {"/x/a.lnk"},
-         {"选择的文件: /x/a.lnk", "用户取消了选择图标文件"}, {"open:选择要更改图标的文件", "open:选择新图标文件"}},
+         {"选择的文件: " + native("/x/a.lnk"), "用户取消了选择图标文件"}, {"open:选择要更改图标的文件", "open:选择新图标文件"}},
     };
     for (const auto& c : cases) {
         IconWindow w;
@@ -90,8 +97,10 @@ TEST(ChangeFileIcon, AShortcutGetsTheIconLocationWhateverTheCaseOfItsSuffix) {
     IconWindow w;
     w.dialogs.chosen_paths = {"/desk/link.LNK", "/icons/new.ico"};
     const auto lines = change_icon(w, QStringLiteral("选择文件"));
-    EXPECT_EQ(lines, (Lines{"选择的文件: /desk/link.LNK", "选择的图标文件: /icons/new.ico", "快捷方式图标更改成功"}));
-    EXPECT_EQ(w.os.calls, Lines{"set_shortcut_icon /desk/link.LNK /icons/new.ico 0"});
+    EXPECT_EQ(lines, (Lines{"选择的文件: " + native("/desk/link.LNK"), "选择的图标文件: " + native("/icons/new.ico"),
+                            "快捷方式图标更改成功"}));
+    EXPECT_EQ(w.os.calls,
+              Lines{"set_shortcut_icon " + native("/desk/link.LNK") + " " + native("/icons/new.ico") + " 0"});
     ASSERT_EQ(w.dialogs.summary().last(), "information:成功");
     EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("文件图标更改成功！\n文件: link.LNK\n新图标: new.ico"));
     EXPECT_EQ(w.dialogs.shown.back().parent, w.window.get());
@@ -151,10 +160,10 @@ TEST(ChangeFileIcon, AFolderGetsItsDesktopIniAndExactlyOneSuccessBox) {
     w.dialogs.chosen_paths = {q(folder), "C:/Icons/新.ico"};
 
     const auto lines = change_icon(w, QStringLiteral("选择文件夹"));
-    EXPECT_EQ(lines, (Lines{"选择的文件: " + folder.string(), "选择的图标文件: C:/Icons/新.ico",
+    EXPECT_EQ(lines, (Lines{"选择的文件: " + folder.string(), "选择的图标文件: " + native("C:/Icons/新.ico"),
                             "desktop.ini 文件创建成功", "设置 desktop.ini 属性: 7", "设置文件夹属性: 21",
                             "ie4uinit.exe 执行成功", "文件夹图标更改成功"}));
-    EXPECT_EQ(read_bytes(folder / "desktop.ini"), quorvel::desktop_ini_bytes("C:/Icons/新.ico"));
+    EXPECT_EQ(read_bytes(folder / "desktop.ini"), quorvel::desktop_ini_bytes(native("C:/Icons/新.ico")));
     EXPECT_EQ(w.dialogs.summary(),
               (QStringList{"folder:选择要更改图标的文件夹", "open:选择新图标文件", "information:成功"}));
     EXPECT_EQ(w.dialogs.shown.back().text,

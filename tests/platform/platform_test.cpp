@@ -68,6 +68,29 @@ TEST(FileAttributes, AMissingPathIsAnError) {
     EXPECT_TRUE(native().set_file_attributes(folder / "absent", ATTRIBUTE_HIDDEN));
 }
 
+TEST(LinkInfo, CountsEveryNameOfAFileAndFindsNoLinkInAPlainName) {
+    TempFolder folder;
+    const auto first = folder / "desktop.ini";
+    std::ofstream(first) << "x";
+    auto info = native().link_info(first);
+    ASSERT_TRUE(info) << info.error().message;
+    EXPECT_FALSE(info->symbolic);
+    EXPECT_EQ(info->hard_links, 1u);
+
+    fs::create_hard_link(first, folder / "other.ini");
+    info = native().link_info(first);
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->symbolic);
+    EXPECT_EQ(info->hard_links, 2u);
+
+    info = native().link_info(folder.path());
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->symbolic);
+    const auto missing = native().link_info(folder / "absent");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, 2);
+}
+
 TEST(RunCommand, EndsWithTheProgramsStatusAndPassesEveryWordLiterally) {
     TempFolder folder;
     const auto out = folder / "words.txt";

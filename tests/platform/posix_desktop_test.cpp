@@ -103,6 +103,22 @@ TEST_F(SimulatedDesktop, EachLoadIsAHandleOfItsOwnThatTheSystemTakesOverOnce) {
     EXPECT_EQ(native().replace_system_cursor(*second, 32512)->code, 1402);
 }
 
+TEST_F(SimulatedDesktop, ACopyIsAHandleOfItsOwnForTheSameFile) {
+    const auto cursor = cursor_file("arrow.cur");
+    const auto loaded = native().load_cursor_file(cursor);
+    ASSERT_TRUE(loaded);
+    const auto copy = native().copy_cursor(*loaded);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(*copy, *loaded);
+
+    ASSERT_FALSE(native().replace_system_cursor(*loaded, 32512));
+    ASSERT_FALSE(native().replace_system_cursor(*copy, 32649)) << "the copy outlives the original";
+    const auto live = read_text(state("live-cursors"));
+    EXPECT_NE(live.find("Arrow=" + cursor.string() + "\n"), std::string::npos);
+    EXPECT_NE(live.find("Hand=" + cursor.string() + "\n"), std::string::npos);
+    EXPECT_EQ(native().copy_cursor(*loaded).error().code, 1402) << "the system owns it now";
+}
+
 TEST_F(SimulatedDesktop, ANewDesktopHasAnEmptySchemeAndAReloadCopiesItOverTheLiveTable) {
     const auto cursor = cursor_file("arrow.cur");
     ASSERT_FALSE(native().replace_system_cursor(*native().load_cursor_file(cursor), 32512));
@@ -231,6 +247,22 @@ TEST_F(SimulatedDesktop, AttributesOfALinkAreTheLinksOwnAndNeverTheTargets) {
     EXPECT_EQ(fs::status(outside).permissions(), target_mode);
     EXPECT_EQ(dosattrib(outside), "0x2");
     EXPECT_EQ(read_text(outside), "keep");
+}
+
+// The link's own name, never what it leads to, so a folder planted as a link
+// is seen as one. A trailing slash makes the system follow the link, which is
+// why callers check the name without it.
+TEST_F(SimulatedDesktop, LinkInfoSeesTheLinkItselfUnlessNamedWithATrailingSlash) {
+    const auto target = folder / "target";
+    fs::create_directory(target);
+    fs::create_directory_symlink(target, folder / "link");
+    fs::create_symlink(folder / "absent", folder / "dangling");
+    for (const char* name : {"link", "dangling"}) {
+        auto info = native().link_info(folder / name);
+        ASSERT_TRUE(info) << name;
+        EXPECT_TRUE(info->symbolic) << name;
+    }
+    EXPECT_FALSE(native().link_info(folder / "link/")->symbolic);
 }
 
 TEST_F(SimulatedDesktop, CountsAsElevatedAndHasNoShellLinks) {

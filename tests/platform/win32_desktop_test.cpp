@@ -140,6 +140,59 @@ TEST(Win32Cursors, AnEngineAniFileLoadsAnimatedWithItsFramesAndRate) {
     native().destroy_cursor(*loaded);
 }
 
+// A still cursor is copied without reading its file again.
+TEST(Win32Cursors, ACopyOfAStillCursorIsAHandleOfItsOwnWithItsHotSpot) {
+    TempFolder folder;
+    const auto path = cursor_file(folder, "arrow.cur", 5, 7);
+    const auto loaded = native().load_cursor_file(path);
+    ASSERT_TRUE(loaded) << loaded.error().code;
+    fs::remove(path);
+    const auto copy = native().copy_cursor(*loaded);
+    ASSERT_TRUE(copy) << copy.error().message;
+    EXPECT_NE(*copy, *loaded);
+    native().destroy_cursor(*loaded);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(native_handle(*copy), &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, 5u);
+    EXPECT_EQ(info.yHotspot, 7u);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    native().destroy_cursor(*copy);
+}
+
+// Every kind gets a copy of one load, so a copy must keep the animation; the
+// system's own copy keeps only the first step under Wine.
+TEST(Win32Cursors, ACopyOfAnAnimatedCursorKeepsItsFramesRateAndHotSpot) {
+    TempFolder folder;
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (const std::uint8_t shade : {0, 85, 170, 255}) {
+        frames.push_back(quorvel::encode_cur(quorvel::RgbaImage(32, 32, {shade, 0, 255, 255}), 9, 3).bytes);
+    }
+    const auto path = folder / "spin.ani";
+    ASSERT_FALSE(write_file_atomically(path, quorvel::encode_ani(frames, quorvel::jiffies_from_milliseconds(50))));
+    const auto loaded = native().load_cursor_file(path);
+    ASSERT_TRUE(loaded) << loaded.error().code;
+    const auto first = native().copy_cursor(*loaded);
+    native().destroy_cursor(*loaded);
+    ASSERT_TRUE(first) << first.error().message;
+    const auto copy = native().copy_cursor(*first);
+    native().destroy_cursor(*first);
+    ASSERT_TRUE(copy) << copy.error().message;
+
+    DWORD rate = 0, steps = 0;
+    ASSERT_TRUE(GetCursorFrameInfo(native_handle(*copy), 0, 0, &rate, &steps));
+    EXPECT_EQ(steps, 4u);
+    EXPECT_EQ(rate, 3u);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(native_handle(*copy), &info));
+    EXPECT_EQ(info.xHotspot, 9u);
+    EXPECT_EQ(info.yHotspot, 3u);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    native().destroy_cursor(*copy);
+}
+
 TEST(Win32Cursors, LoadFailuresGiveANullHandleWithTheSystemsCode) {
     TempFolder folder;
     fs::create_directory(folder / "folder.cur");
@@ -229,6 +282,9 @@ TEST(Win32Shell, TheShortcutIconLocationIsSavedAndReadBack) {
     EXPECT_FALSE(native().shortcut_facility());
     ASSERT_FALSE(native().set_shortcut_icon(shortcut, L"C:\\图标\\app.ico", 0));
     EXPECT_EQ(shortcut_icon(shortcut), std::make_pair(std::wstring(L"C:\\图标\\app.ico"), 0));
+    // As Qt's file dialog answers; the shell resolves backslashes only.
+    ASSERT_FALSE(native().set_shortcut_icon(shortcut, L"C:/图标/other.ico", 0));
+    EXPECT_EQ(shortcut_icon(shortcut), std::make_pair(std::wstring(L"C:\\图标\\other.ico"), 0));
     EXPECT_TRUE(native().set_shortcut_icon(folder / "absent.lnk", L"C:\\app.ico", 0));
 }
 

@@ -62,6 +62,12 @@ std::optional<platform::Error> FakePlatform::replace_system_cursor(platform::Cur
     return std::nullopt;
 }
 
+platform::Result<platform::CursorHandle> FakePlatform::copy_cursor(platform::CursorHandle cursor) {
+    calls.push_back("copy_cursor " + number(cursor));
+    if (copy_error) return *copy_error;
+    return static_cast<platform::CursorHandle>(next_handle_++);
+}
+
 void FakePlatform::destroy_cursor(platform::CursorHandle cursor) { calls.push_back("destroy_cursor " + number(cursor)); }
 
 std::optional<platform::Error> FakePlatform::reload_system_cursors() {
@@ -95,6 +101,11 @@ std::optional<platform::Error> FakePlatform::set_file_attributes(const std::file
     if (failure != set_attribute_errors.end()) return failure->second;
     attributes[path] = value;
     return std::nullopt;
+}
+
+platform::Result<platform::LinkInfo> FakePlatform::link_info(const std::filesystem::path& path) {
+    const auto found = links.find(path);
+    return found == links.end() ? platform::LinkInfo{} : found->second;
 }
 
 std::optional<platform::Error> FakePlatform::set_shortcut_icon(const std::filesystem::path& shortcut,

@@ -22,6 +22,8 @@ public:
     // error here; replacements and the reload succeed unless told otherwise.
     std::map<std::filesystem::path, platform::Error> load_errors;
     std::map<std::uint32_t, platform::Error> replace_cursor_errors;
+    // Copies succeed with the next handle unless this is set.
+    std::optional<platform::Error> copy_error;
     std::optional<platform::Error> reload_error;
 
     // The cursor scheme key: its values, what opening it and setting a value
@@ -37,10 +39,14 @@ public:
     // Attributes by path; a path not listed does not exist.
     std::map<std::filesystem::path, std::uint32_t> attributes;
     std::map<std::filesystem::path, platform::Error> set_attribute_errors;
+    // What a name is, by path; a path not listed is a plain name of a file
+    // with no other name.
+    std::map<std::filesystem::path, platform::LinkInfo> links;
 
     std::optional<platform::Error> shortcut_unavailable;
     std::optional<platform::Error> shortcut_error;
 
+    bool shell_icon_cache = true;
     platform::Result<int> command_result = 0;
 
     // One line per recorded call, such as "open_folder /tmp/x" or
@@ -58,6 +64,7 @@ public:
 
     platform::Result<platform::CursorHandle> load_cursor_file(const std::filesystem::path& file) override;
     std::optional<platform::Error> replace_system_cursor(platform::CursorHandle cursor, std::uint32_t id) override;
+    platform::Result<platform::CursorHandle> copy_cursor(platform::CursorHandle cursor) override;
     void destroy_cursor(platform::CursorHandle cursor) override;
     std::optional<platform::Error> reload_system_cursors() override;
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_cursor_scheme() override;
@@ -69,11 +76,13 @@ public:
     platform::Result<std::uint32_t> file_attributes(const std::filesystem::path& path) override;
     std::optional<platform::Error> set_file_attributes(const std::filesystem::path& path,
                                                        std::uint32_t value) override;
+    platform::Result<platform::LinkInfo> link_info(const std::filesystem::path& path) override;
 
     std::optional<platform::Error> shortcut_facility() override { return shortcut_unavailable; }
     std::optional<platform::Error> set_shortcut_icon(const std::filesystem::path& shortcut,
                                                      const std::filesystem::path& icon, int icon_index) override;
 
+    bool has_shell_icon_cache() override { return shell_icon_cache; }
     platform::Result<int> run_command(const std::string& program, const std::vector<std::string>& arguments,
                                       std::chrono::milliseconds limit) override;
 

@@ -34,6 +34,17 @@ TEST_F(LiveCursorTest, SetSpecificCursorShowsTheEnginesPixelsAndHotSpotUntilRest
     EXPECT_EQ(pointer_image(), theme_arrow);
 }
 
+// Every kind is given a copy of one load; a copy shows what the file holds.
+TEST_F(LiveCursorTest, SetSystemCursorShowsTheFileOnTheArrowThroughACopy) {
+    const RgbaImage image = marked_image(32, {200, 30, 30, 255});
+    ASSERT_TRUE(set_system_cursor(write_cur("all.cur", image, 3, 4)));
+    const PointerImage shown = pointer_image();
+    EXPECT_EQ(shown.hot_x, 3);
+    EXPECT_EQ(shown.hot_y, 4);
+    EXPECT_EQ(shown.argb, x_pixels(image));
+    ASSERT_TRUE(restore_system_cursor());
+}
+
 TEST_F(LiveCursorTest, AnimatedCursorShowsEachFrameForItsDelay) {
     const RgbaImage red = marked_image(32, {255, 0, 0, 255});
     const RgbaImage green = marked_image(32, {0, 255, 0, 255});
