@@ -7,7 +7,6 @@
 #include "engine/cursor_scheme.h"
 #include "engine/formats/ani_writer.h"
 #include "engine/formats/cur_writer.h"
-#include "engine/formats/ico_writer.h"
 #include "platform/x11_connection.h"
 #include "platform/x11_settings_text.h"
 #include "platform/x11_theme.h"
@@ -99,20 +98,6 @@ TEST_F(CursorThemeTest, RestoringWhatWasNeverSetLeavesTheUsersSettingsAlone) {
     EXPECT_FALSE(fs::exists(home() / ".icons"));
     EXPECT_EQ(resource("Xcursor.theme"), std::nullopt);
     EXPECT_FALSE(fs::exists(gnome_keyfile()));
-}
-
-// A cursor file of several sizes as Windows themes ship them: ICO images
-// with the type and hot spots of a cursor.
-std::vector<std::uint8_t> multi_size_cur(const std::vector<RgbaImage>& images) {
-    auto bytes = encode_ico(images).bytes;
-    bytes[2] = 2;  // idType: cursor
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        const std::size_t entry = 6 + 16 * i;
-        bytes[entry + 4] = static_cast<std::uint8_t>(i + 1);  // hot spot x
-        bytes[entry + 6] = static_cast<std::uint8_t>(i + 2);  // hot spot y
-        bytes[entry + 5] = bytes[entry + 7] = 0;
-    }
-    return bytes;
 }
 
 TEST_F(CursorThemeTest, EverySizeOfAMultiSizeCursorIsKeptInTheTheme) {

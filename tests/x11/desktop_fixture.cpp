@@ -1,6 +1,7 @@
 #include "tests/x11/desktop_fixture.h"
 
 #include "engine/formats/cur_writer.h"
+#include "engine/formats/ico_writer.h"
 #include "platform/x11_desktop.h"
 
 #include <X11/Xcursor/Xcursor.h>
@@ -35,6 +36,18 @@ RgbaImage marked_image(int size, Rgba colour) {
     // Half covered: premultiplying shows in this pixel.
     image.set_pixel(1, 0, {255, 0, 0, 128});
     return image;
+}
+
+std::vector<std::uint8_t> multi_size_cur(const std::vector<RgbaImage>& images) {
+    auto bytes = encode_ico(images).bytes;
+    bytes[2] = 2;  // idType: cursor
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        bytes[entry + 4] = static_cast<std::uint8_t>(i + 1);  // hot spot x
+        bytes[entry + 6] = static_cast<std::uint8_t>(i + 2);  // hot spot y
+        bytes[entry + 5] = bytes[entry + 7] = 0;
+    }
+    return bytes;
 }
 
 void DesktopTest::SetUp() {

@@ -41,8 +41,13 @@ std::vector<std::uint32_t> x_pixels(const RgbaImage& image);
 // orientation shows in a comparison.
 RgbaImage marked_image(int size, Rgba colour);
 
+// A cursor file of several sizes as Windows themes ship them: ICO images
+// with the type of a cursor, image i with its hot spot at (i + 1, i + 2).
+std::vector<std::uint8_t> multi_size_cur(const std::vector<RgbaImage>& images);
+
 class DesktopTest : public ::testing::Test {
 protected:
+    explicit DesktopTest(const std::string& screen = "320x240x24") : server_(screen) {}
     void SetUp() override;
     void TearDown() override;
 
