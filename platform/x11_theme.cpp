@@ -6,6 +6,7 @@
 #include "platform/x11_cursor_images.h"
 #include "platform/x11_cursor_names.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -78,14 +79,51 @@ std::optional<Error> swap_into_place(const fs::path& fresh, const fs::path& targ
     return std::nullopt;
 }
 
+// True when `folder` may be written into, or created: its nearest existing
+// ancestor is a folder this process may write into.
+bool can_be_written(fs::path folder) {
+    std::error_code error;
+    while (!fs::exists(fs::symlink_status(folder, error)) && folder.has_relative_path()) folder = folder.parent_path();
+    return fs::is_directory(folder, error) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool same_images(const XcursorImages& a, const XcursorImages& b) {
+    if (a.nimage != b.nimage) return false;
+    for (int i = 0; i < a.nimage; ++i) {
+        const XcursorImage& x = *a.images[i];
+        const XcursorImage& y = *b.images[i];
+        if (x.width != y.width || x.height != y.height || x.xhot != y.xhot || x.yhot != y.yhot || x.delay != y.delay ||
+            !std::equal(x.pixels, x.pixels + std::size_t{x.width} * x.height, y.pixels)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 fs::path icons_folder() {
-    // Relative values of the variable are invalid by the XDG rules.
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && fs::path(data).is_absolute()) return fs::path(data) / "icons";
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/") / ".local" / "share" / "icons";
+    const char* home_variable = std::getenv("HOME");
+    const fs::path home(home_variable && *home_variable ? home_variable : "/");
+    const char* search_path = std::getenv("XCURSOR_PATH");
+    // Every libXcursor searches ~/.icons; only newer ones also search
+    // $XDG_DATA_HOME/icons.
+    if (!search_path || !*search_path) return home / ".icons";
+    std::optional<fs::path> first;
+    std::string_view entries(search_path);
+    while (!entries.empty()) {
+        const auto end = entries.find(':');
+        const std::string_view entry = entries.substr(0, end);
+        entries = end == std::string_view::npos ? std::string_view{} : entries.substr(end + 1);
+        // "~" stands for the home folder, as libXcursor expands it.
+        const fs::path below_home = fs::path(entry.substr(entry.starts_with('~') ? 1 : 0)).relative_path();
+        const fs::path folder = !entry.starts_with('~') ? fs::path(entry) : below_home.empty() ? home : home / below_home;
+        if (!folder.is_absolute()) continue;
+        if (!first) first = folder;
+        if (can_be_written(folder)) return folder;
+    }
+    // None may be written: the first one gives the error that says why.
+    return first.value_or(home / ".icons");
 }
 
 std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits) {
@@ -103,6 +141,24 @@ std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, cons
     // the theme folder is touched, whatever the old theme held.
     fs::remove_all(fresh, error);
     return failed;
+}
+
+std::optional<Error> check_theme_found(int size) {
+    const fs::path folder = icons_folder() / std::string(THEME_NAME);
+    for (const auto& row : X_CURSOR_NAMES) {
+        const fs::path written = folder / "cursors" / row.names[0];
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(written, error))) continue;
+        const CursorImages expected(XcursorFilenameLoadImages(written.c_str(), size));
+        const CursorImages found(XcursorLibraryLoadImages(row.names[0], std::string(THEME_NAME).c_str(), size));
+        if (expected && found && same_images(*expected, *found)) return std::nullopt;
+        return Error{ENOENT,
+                     "the cursor theme was written to " + folder.string() +
+                         ", but libXcursor, which X programs load their cursors with, does not find it there",
+                     false};
+    }
+    // A theme of links to the inherited one only: nothing of its own to find.
+    return std::nullopt;
 }
 
 std::optional<Error> remove_theme() {

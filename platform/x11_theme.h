@@ -17,7 +17,9 @@ namespace quorvel::platform::x11 {
 
 inline constexpr std::string_view THEME_NAME = "Quorvel";
 
-// $XDG_DATA_HOME/icons, else ~/.local/share/icons.
+// Where libXcursor looks for the theme: the first folder of XCURSOR_PATH
+// that may be written or created, else ~/.icons, the one folder of the
+// home that every libXcursor searches.
 std::filesystem::path icons_folder();
 
 struct ThemeCursor {
@@ -30,6 +32,11 @@ struct ThemeCursor {
 // loader cannot read leaves its kind to the inherited theme, as Windows
 // falls back to its own cursor for such a scheme value.
 std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits);
+
+// Whether a new X client finds the installed theme: libXcursor, searching
+// where it searches, loads the first cursor the theme holds at `size` and
+// gets the images written there. An error that names the folder when not.
+std::optional<Error> check_theme_found(int size);
 
 std::optional<Error> remove_theme();
 

@@ -56,9 +56,9 @@ void DesktopTest::SetUp() {
     set_variable("XDG_DATA_HOME", home() / ".local/share");
     set_variable("XDG_CONFIG_HOME", home() / ".config");
     set_variable("XDG_STATE_HOME", home() / ".local/state");
-    // libXcursor reads the path once per process, but expands "~" on every
-    // use, so each test's home folder is searched.
-    ::setenv("XCURSOR_PATH", "~/.local/share/icons:~/.icons:/usr/share/icons", 1);
+    // libXcursor searches where it was built to, as on a desktop that sets no
+    // path; it expands "~" on every use, so each test's home is searched.
+    ::unsetenv("XCURSOR_PATH");
     ::setenv("XCURSOR_THEME", "redglass", 1);
     ::setenv("XCURSOR_SIZE", "24", 1);
     ::setenv("GSETTINGS_BACKEND", "keyfile", 1);
