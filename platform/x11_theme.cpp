@@ -5,12 +5,15 @@
 #include "platform/posix_support.h"
 #include "platform/x11_cursor_images.h"
 #include "platform/x11_cursor_names.h"
+#include "platform/x11_settings_text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +26,38 @@ using posix::errno_error;
 
 std::optional<Error> write_text(const fs::path& file, const std::string& text) {
     return write_file_atomically(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+// What marks a theme folder as this program's own, to be replaced or removed
+// whole: a key in its index.theme and a file no theme of anyone else holds.
+constexpr std::string_view OWNER_KEY = "X-Quorvel-Generated";
+constexpr std::string_view OWNER_VALUE = "true";
+constexpr std::string_view OWNER_FILE = ".quorvel-generated";
+constexpr std::string_view OWNER_NOTE = "Written by Quorvel, which replaces or removes this folder whole.\n";
+
+std::optional<std::string> read_text(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A link is never ours, whatever it points to: only folders we made are.
+bool written_by_us(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(folder, error))) return false;
+    if (!fs::is_regular_file(fs::symlink_status(folder / OWNER_FILE, error))) return false;
+    if (!fs::is_regular_file(fs::symlink_status(folder / "index.theme", error))) return false;
+    return ini_value(read_text(folder / "index.theme").value_or(""), "Icon Theme", OWNER_KEY) == OWNER_VALUE;
+}
+
+// Nothing when `folder` is free for the theme or holds one we wrote.
+std::optional<Error> refuse_foreign(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(folder, error)) || written_by_us(folder)) return std::nullopt;
+    return Error{EEXIST,
+                 folder.string() + " is not a cursor theme this program wrote; it is left as it is. Move or rename "
+                                   "it to let the program write its own theme there",
+                 false};
 }
 
 std::optional<Error> write_cursor(const fs::path& cursors, const ThemeCursor& cursor) {
@@ -47,7 +82,9 @@ std::optional<Error> write_theme(const fs::path& folder, const std::vector<Theme
                                  const std::optional<std::string>& inherits) {
     std::string index = "[Icon Theme]\nName=" + std::string(THEME_NAME) + "\nComment=Cursors chosen in Quorvel\n";
     if (inherits) index += "Inherits=" + *inherits + "\n";
+    index.append(OWNER_KEY).append("=").append(OWNER_VALUE).push_back('\n');
     if (auto failed = write_text(folder / "index.theme", index)) return failed;
+    if (auto failed = write_text(folder / OWNER_FILE, std::string(OWNER_NOTE))) return failed;
     std::error_code error;
     fs::create_directory(folder / "cursors", error);
     if (error) return error_from(error);
@@ -127,6 +164,7 @@ fs::path icons_folder() {
 }
 
 std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits) {
+    if (auto refused = refuse_foreign(icons_folder() / std::string(THEME_NAME))) return refused;
     std::error_code error;
     fs::create_directories(icons_folder(), error);
     if (error) return error_from(error);
@@ -162,8 +200,11 @@ std::optional<Error> check_theme_found(int size) {
 }
 
 std::optional<Error> remove_theme() {
+    const fs::path folder = icons_folder() / std::string(THEME_NAME);
+    // A theme of someone else's that took the name is not ours to remove.
+    if (!written_by_us(folder)) return std::nullopt;
     std::error_code error;
-    fs::remove_all(icons_folder() / std::string(THEME_NAME), error);
+    fs::remove_all(folder, error);
     if (error) return error_from(error);
     return std::nullopt;
 }

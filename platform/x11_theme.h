@@ -30,7 +30,9 @@ struct ThemeCursor {
 // Builds the theme in a new folder beside it and swaps it into place, so
 // readers see the old theme or the new one, never half of one. A file the
 // loader cannot read leaves its kind to the inherited theme, as Windows
-// falls back to its own cursor for such a scheme value.
+// falls back to its own cursor for such a scheme value. The theme is marked
+// as ours; a folder of the same name without the mark is refused, not
+// replaced, and removing the theme leaves such a folder alone.
 std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits);
 
 // Whether a new X client finds the installed theme: libXcursor, searching

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace quorvel::testing {
 
@@ -36,6 +37,15 @@ RgbaImage marked_image(int size, Rgba colour) {
     // Half covered: premultiplying shows in this pixel.
     image.set_pixel(1, 0, {255, 0, 0, 128});
     return image;
+}
+
+std::set<std::pair<std::string, std::string>> snapshot(const std::filesystem::path& folder) {
+    std::set<std::pair<std::string, std::string>> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        entries.emplace(entry.path().string(), entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "");
+    }
+    return entries;
 }
 
 std::vector<std::uint8_t> multi_size_cur(const std::vector<RgbaImage>& images) {
