@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
 constexpr std::string_view DEFAULT_INDEX = "icons/default/index.theme";
 constexpr std::string_view RESOURCE = "Xcursor.theme";
 constexpr std::string_view GNOME = "org.gnome.desktop.interface cursor-theme";
+// Present when GNOME's setting had no value of the user's: a restore then
+// resets it, so it follows the default again instead of pinning the default
+// of today.
+constexpr std::string_view GNOME_AT_DEFAULT = "org.gnome.desktop.interface cursor-theme at its default";
 constexpr std::string_view KDE = "kcminputrc Mouse cursorTheme";
 constexpr std::string_view KDE_SECTION = "Mouse";
 constexpr std::string_view KDE_KEY = "cursorTheme";
@@ -97,7 +101,9 @@ Result<PreviousTheme> remember_previous_theme(Connection& connection) {
     PreviousTheme previous{{}, true};
     record(previous.settings, DEFAULT_INDEX, read_text(default_index()));
     record(previous.settings, RESOURCE, resource_value(connection.resources(), "Xcursor.theme"));
-    record(previous.settings, GNOME, gnome_cursor_theme());
+    const auto gnome = gnome_cursor_theme();
+    record(previous.settings, GNOME, gnome);
+    if (gnome && gnome == gnome_cursor_theme(true)) previous.settings.emplace_back(GNOME_AT_DEFAULT, "yes");
     if (kde_present()) {
         const auto text = read_text(kde_settings()).value_or("");
         previous.settings.emplace_back(KDE, ini_value(text, KDE_SECTION, KDE_KEY).value_or(""));
@@ -153,7 +159,9 @@ std::optional<Error> restore_previous_theme(Connection& connection, bool& restor
         return error_from(error);
     }
     connection.set_resources(with_resource(connection.resources(), "Xcursor.theme", recorded(*values, RESOURCE)));
-    if (const auto gnome = recorded(*values, GNOME)) {
+    if (recorded(*values, GNOME_AT_DEFAULT)) {
+        if (auto failed = reset_gnome_cursor_theme()) return failed;
+    } else if (const auto gnome = recorded(*values, GNOME)) {
         if (auto failed = set_gnome_cursor_theme(*gnome)) return failed;
     }
     if (const auto kde = recorded(*values, KDE)) {
