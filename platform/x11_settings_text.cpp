@@ -123,9 +123,28 @@ std::string with_ini_value(std::string_view text, std::string_view section, std:
     // Where a new entry goes: after the last line of the section that is
     // not blank, so the blank line before the next section stays there.
     std::optional<std::size_t> section_end;
+    // A section that held nothing but the key goes with it, header and the
+    // blank lines before the header included, as adding the key made it.
+    bool removed = false;
+    bool only_the_key = false;
+    std::size_t header_from = 0;
+    const auto drop_emptied_section = [&] {
+        if (!inside || !removed || !only_the_key) return;
+        std::size_t to = *section_end;
+        // At the top of the file no blank line came before it to take.
+        while (header_from == 0 && to < out.size() && trimmed(out[to]).empty()) ++to;
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(header_from), out.begin() + static_cast<std::ptrdiff_t>(to));
+    };
     for (const auto line : lines_of(text)) {
         if (const auto name = section_name(line)) {
+            drop_emptied_section();
             inside = *name == section;
+            if (inside) {
+                header_from = out.size();
+                while (header_from > 0 && trimmed(out[header_from - 1]).empty()) --header_from;
+                only_the_key = true;
+                removed = false;
+            }
             out.push_back(line);
             if (inside) section_end = out.size();
             continue;
@@ -137,11 +156,16 @@ std::string with_ini_value(std::string_view text, std::string_view section, std:
                 placed = true;
                 section_end = out.size();
             }
+            removed = !value;
             continue;
         }
         out.push_back(line);
-        if (inside && !trimmed(line).empty()) section_end = out.size();
+        if (inside && !trimmed(line).empty()) {
+            section_end = out.size();
+            only_the_key = false;
+        }
     }
+    drop_emptied_section();
     if (!placed) {
         if (section_end) {
             out.insert(out.begin() + static_cast<std::ptrdiff_t>(*section_end), entry);

@@ -79,8 +79,13 @@ void record(posix::Values& values, std::string_view name, const std::optional<st
 }
 
 std::optional<Error> set_kde_theme(const std::optional<std::string>& theme) {
-    const std::string before = read_text(kde_settings()).value_or("");
-    return write_text(kde_settings(), with_ini_value(before, KDE_SECTION, KDE_KEY, theme));
+    const auto before = read_text(kde_settings());
+    const std::string after = with_ini_value(before.value_or(""), KDE_SECTION, KDE_KEY, theme);
+    if (!after.empty()) return write_text(kde_settings(), after);
+    // Only the key was in the file: it was made to hold it, and goes with it.
+    std::error_code error;
+    if (before) fs::remove(kde_settings(), error);
+    return error ? std::optional(error_from(error)) : std::nullopt;
 }
 
 // A name that may be inherited: the stand-ins for "whatever is current"
@@ -157,6 +162,10 @@ std::optional<Error> restore_previous_theme(Connection& connection, bool& restor
         if (auto failed = write_text(default_index(), *index)) return failed;
     } else if (fs::remove(default_index(), error); error) {
         return error_from(error);
+    } else {
+        // The folder was made for the file; anything else in it keeps it.
+        std::error_code kept;
+        fs::remove(default_index().parent_path(), kept);
     }
     connection.set_resources(with_resource(connection.resources(), "Xcursor.theme", recorded(*values, RESOURCE)));
     if (recorded(*values, GNOME_AT_DEFAULT)) {

@@ -101,6 +101,23 @@ TEST_F(CursorThemeTest, RestoringWhatWasNeverSetLeavesTheUsersSettingsAlone) {
     EXPECT_FALSE(fs::exists(gnome_keyfile()));
 }
 
+TEST_F(CursorThemeTest, RestoreTakesAwayWhatTheThemeAddedAndNothingElse) {
+    // A KDE session with no cursor settings yet, and resources that end
+    // without a line feed.
+    ::setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+    const std::string resources_before = "Xft.dpi:\t96";
+    set_resources(resources_before);
+
+    ASSERT_TRUE(set_permanent_cursor(write_cur("arrow.cur", marked_image(32, {1, 2, 3, 255}), 0, 0), OCR_NORMAL));
+    EXPECT_EQ(text_of(home() / ".config/kcminputrc"), "[Mouse]\ncursorTheme=Quorvel\n");
+    EXPECT_EQ(resources(), "Xft.dpi:\t96\nXcursor.theme:\tQuorvel");
+
+    ASSERT_TRUE(restore_permanent_cursor());
+    EXPECT_FALSE(fs::exists(home() / ".config/kcminputrc"));
+    EXPECT_EQ(resources(), resources_before);
+    EXPECT_FALSE(fs::exists(home() / ".icons/default"));
+}
+
 // GNOME's setting as the user left it in the settings file: absent, it
 // follows the default, and a restore must leave it so.
 struct GnomeSetting {
