@@ -192,7 +192,8 @@ std::optional<Error> check_theme_found(int size) {
         if (expected && found && same_images(*expected, *found)) return std::nullopt;
         return Error{ENOENT,
                      "the cursor theme was written to " + folder.string() +
-                         ", but libXcursor, which X programs load their cursors with, does not find it there",
+                         ", but libXcursor, which X programs load their cursors with, does not find it there: its "
+                         "search path lacks the folder, or a theme of the same name comes first in it",
                      false};
     }
     // A theme of links to the inherited one only: nothing of its own to find.

@@ -27,15 +27,20 @@ RgbaImage frame_image(int frame, std::size_t size) {
 
 class AnimatedSizesTest : public DesktopTest {
 protected:
-    // Two frames, each a cursor of every size in SIZES.
-    std::filesystem::path write_animation() {
+    // Two frames, each a cursor of the sizes in SIZES that `sizes` (indexes
+    // into SIZES, one list per frame) names.
+    std::filesystem::path write_animation(const std::vector<std::vector<std::size_t>>& sizes = {{0, 1, 2}, {0, 1, 2}}) {
         std::vector<std::vector<std::uint8_t>> frames;
         for (int frame = 0; frame < 2; ++frame) {
             std::vector<RgbaImage> images;
-            for (std::size_t size = 0; size < std::size(SIZES); ++size) images.push_back(frame_image(frame, size));
+            for (const std::size_t size : sizes[static_cast<std::size_t>(frame)]) images.push_back(frame_image(frame, size));
             frames.push_back(multi_size_cur(images));
         }
         return write_file("busy.ani", encode_ani(frames, JIFFIES));
+    }
+
+    std::vector<std::uint32_t> pixels(const XcursorImage& image) {
+        return {image.pixels, image.pixels + image.width * image.height};
     }
 };
 
@@ -75,9 +80,29 @@ TEST_F(AnimatedSizesTest, ThemeHoldsTheWholeAnimationAtEverySize) {
             EXPECT_EQ(static_cast<int>(image.width), SIZES[size]);
             EXPECT_EQ(image.delay, 100u);
             EXPECT_EQ(image.xhot, size + 1);
-            EXPECT_EQ(std::vector<std::uint32_t>(image.pixels, image.pixels + image.width * image.height), x_pixels(expected))
+            EXPECT_EQ(pixels(image), x_pixels(expected))
                 << "frame " << frame << " at " << SIZES[size];
         }
+        XcursorImagesDestroy(played);
+    }
+}
+
+TEST_F(AnimatedSizesTest, SizeOnlySomeFramesHaveStillPlaysEveryFrame) {
+    // The first frame at 16 and 48, the second at 24 only.
+    ASSERT_TRUE(set_permanent_cursor(write_animation({{0, 2}, {1}}), OCR_WAIT));
+    const auto file = platform::x11::icons_folder() / "Quorvel/cursors/watch";
+
+    // At each size, each frame shows its image nearest to that size.
+    const struct {
+        int size;
+        std::size_t first, second;  // indexes into SIZES
+    } plays[] = {{16, 0, 1}, {24, 0, 1}, {48, 2, 1}};
+    for (const auto& play : plays) {
+        XcursorImages* played = XcursorFilenameLoadImages(file.c_str(), play.size);
+        ASSERT_NE(played, nullptr);
+        ASSERT_EQ(played->nimage, 2) << play.size;
+        EXPECT_EQ(pixels(*played->images[0]), x_pixels(frame_image(0, play.first))) << play.size;
+        EXPECT_EQ(pixels(*played->images[1]), x_pixels(frame_image(1, play.second))) << play.size;
         XcursorImagesDestroy(played);
     }
 }
