@@ -1,5 +1,7 @@
 #include "platform/x11_settings_text.h"
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace quorvel::platform::x11 {
@@ -63,6 +65,12 @@ std::optional<std::string_view> ini_key(std::string_view line) {
 }
 
 }  // namespace
+
+std::optional<std::string> file_text(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 std::optional<std::string> resource_value(std::string_view database, std::string_view name) {
     std::optional<std::string> found;

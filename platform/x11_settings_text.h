@@ -6,11 +6,15 @@
 // feed): the X resource database ("name: value" lines) and INI files
 // ("[Section]" and "key=value").
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quorvel::platform::x11 {
+
+// The whole content of a settings file; nothing when it cannot be read.
+std::optional<std::string> file_text(const std::filesystem::path& file);
 
 std::optional<std::string> resource_value(std::string_view database, std::string_view name);
 // The database with `name` set to `value`, or without it when there is none.

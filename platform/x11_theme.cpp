@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,19 +33,13 @@ constexpr std::string_view OWNER_VALUE = "true";
 constexpr std::string_view OWNER_FILE = ".quorvel-generated";
 constexpr std::string_view OWNER_NOTE = "Written by Quorvel, which replaces or removes this folder whole.\n";
 
-std::optional<std::string> read_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A link is never ours, whatever it points to: only folders we made are.
 bool written_by_us(const fs::path& folder) {
     std::error_code error;
     if (!fs::is_directory(fs::symlink_status(folder, error))) return false;
     if (!fs::is_regular_file(fs::symlink_status(folder / OWNER_FILE, error))) return false;
     if (!fs::is_regular_file(fs::symlink_status(folder / "index.theme", error))) return false;
-    return ini_value(read_text(folder / "index.theme").value_or(""), "Icon Theme", OWNER_KEY) == OWNER_VALUE;
+    return ini_value(file_text(folder / "index.theme").value_or(""), "Icon Theme", OWNER_KEY) == OWNER_VALUE;
 }
 
 // Nothing when `folder` is free for the theme or holds one we wrote.
@@ -196,7 +188,8 @@ std::optional<Error> check_theme_found(int size) {
                          "search path lacks the folder, or a theme of the same name comes first in it",
                      false};
     }
-    // A theme of links to the inherited one only: nothing of its own to find.
+    // No cursor of the scheme could be read: the theme only passes the
+    // inherited one on and holds nothing of its own to look for.
     return std::nullopt;
 }
 

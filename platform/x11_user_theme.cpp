@@ -6,8 +6,6 @@
 #include "platform/x11_theme.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace quorvel::platform::x11 {
 
@@ -54,12 +52,6 @@ bool kde_present() {
     return std::getenv("KDE_FULL_SESSION") || fs::exists(kde_settings(), ignored);
 }
 
-std::optional<std::string> read_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::optional<Error> write_text(const fs::path& file, const std::string& text) {
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
@@ -79,7 +71,7 @@ void record(posix::Values& values, std::string_view name, const std::optional<st
 }
 
 std::optional<Error> set_kde_theme(const std::optional<std::string>& theme) {
-    const auto before = read_text(kde_settings());
+    const auto before = file_text(kde_settings());
     const std::string after = with_ini_value(before.value_or(""), KDE_SECTION, KDE_KEY, theme);
     if (!after.empty()) return write_text(kde_settings(), after);
     // Only the key was in the file: it was made to hold it, and goes with it.
@@ -104,13 +96,13 @@ Result<PreviousTheme> remember_previous_theme(Connection& connection) {
         return PreviousTheme{std::move(*values), false};
     }
     PreviousTheme previous{{}, true};
-    record(previous.settings, DEFAULT_INDEX, read_text(default_index()));
+    record(previous.settings, DEFAULT_INDEX, file_text(default_index()));
     record(previous.settings, RESOURCE, resource_value(connection.resources(), "Xcursor.theme"));
     const auto gnome = gnome_cursor_theme();
     record(previous.settings, GNOME, gnome);
     if (gnome && gnome == gnome_cursor_theme(true)) previous.settings.emplace_back(GNOME_AT_DEFAULT, "yes");
     if (kde_present()) {
-        const auto text = read_text(kde_settings()).value_or("");
+        const auto text = file_text(kde_settings()).value_or("");
         previous.settings.emplace_back(KDE, ini_value(text, KDE_SECTION, KDE_KEY).value_or(""));
     }
     if (auto failed = posix::prepare_desktop()) return *failed;
@@ -133,7 +125,7 @@ std::optional<std::string> inherited_theme(const PreviousTheme& previous) {
         recorded(settings, GNOME) ? gvariant_name(*recorded(settings, GNOME)) : std::nullopt,
         recorded(settings, KDE),
         ini_value(recorded(settings, DEFAULT_INDEX).value_or(""), "Icon Theme", "Inherits"),
-        ini_value(read_text("/usr/share/icons/default/index.theme").value_or(""), "Icon Theme", "Inherits"),
+        ini_value(file_text("/usr/share/icons/default/index.theme").value_or(""), "Icon Theme", "Inherits"),
     };
     for (const auto& candidate : candidates) {
         if (usable(candidate)) return candidate;
