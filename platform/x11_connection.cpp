@@ -1,12 +1,10 @@
 #include "platform/x11_connection.h"
 
-#include "platform/x11_settings_text.h"
-
 #include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -23,14 +21,6 @@ std::set<Display*>& our_displays() {
 }
 XIOErrorHandler outer_io_handler = nullptr;
 Connection* trapping = nullptr;
-
-constexpr int DEFAULT_CURSOR_SIZE = 24;
-
-int positive_number(const std::optional<std::string>& text) {
-    if (!text) return 0;
-    const int value = std::atoi(text->c_str());
-    return value > 0 ? value : 0;
-}
 
 }  // namespace
 
@@ -116,12 +106,11 @@ void Connection::set_resources(const std::string& text) {
 }
 
 int Connection::cursor_size() {
-    const std::string database = resources();
-    if (const int size = positive_number(resource_value(database, "Xcursor.size"))) return size;
-    const char* variable = std::getenv("XCURSOR_SIZE");
-    if (const int size = positive_number(variable ? std::optional<std::string>(variable) : std::nullopt)) return size;
-    if (const int dpi = positive_number(resource_value(database, "Xft.dpi"))) return dpi * 16 / 72;
-    return DEFAULT_CURSOR_SIZE;
+    // libXcursor settles a connection's size the first time it is asked and
+    // reads the resources Xlib fetched when the connection opened; a
+    // connection of its own sees them as a program started now does.
+    const auto fresh = open(DisplayString(display_));
+    return XcursorGetDefaultSize(fresh ? fresh->display() : display_);
 }
 
 }  // namespace quorvel::platform::x11

@@ -40,8 +40,8 @@ public:
     std::string resources();
     void set_resources(const std::string& text);
 
-    // The desktop's cursor size: Xcursor.size, else XCURSOR_SIZE, else the
-    // 16-point size libXcursor derives from Xft.dpi, else 24.
+    // The cursor size a new client of this display takes, as libXcursor
+    // works it out for it.
     int cursor_size();
 
 private:

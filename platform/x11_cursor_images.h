@@ -18,11 +18,12 @@ struct ImagesDeleter {
 };
 using CursorImages = std::unique_ptr<XcursorImages, ImagesDeleter>;
 
-// What the pointer shows: for a file of several sizes the one nearest to
-// `size`, for an animated cursor every step.
+// What the pointer shows: the image nearest to `size`, and for an animated
+// cursor every step, each frame at its image nearest to `size`.
 Result<CursorImages> live_images(const CursorFile& file, int size);
 
-// What a theme keeps: every size of the file, or every step.
+// What a theme keeps: every size of the file; for an animated cursor every
+// step at every size its frames have, one image per size per step.
 Result<CursorImages> theme_images(const CursorFile& file);
 
 }  // namespace quorvel::platform::x11

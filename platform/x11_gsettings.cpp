@@ -32,9 +32,17 @@ struct Output {
 };
 
 // Runs gsettings with `arguments`, without a shell, and collects what it
-// prints; its error output is dropped.
-Result<Output> run_gsettings(std::vector<std::string> arguments) {
+// prints; its error output is dropped. With `schema_defaults` it reads
+// through GIO's memory backend, which holds no value of the user's, so every
+// key reads as its schema (and the distribution's overrides) has it.
+Result<Output> run_gsettings(std::vector<std::string> arguments, bool schema_defaults = false) {
     arguments.insert(arguments.begin(), "gsettings");
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        if (!schema_defaults || !std::string_view(*variable).starts_with("GSETTINGS_BACKEND=")) variables.emplace_back(*variable);
+    }
+    if (schema_defaults) variables.emplace_back("GSETTINGS_BACKEND=memory");
+    auto envp = posix::argv_of(variables);
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return errno_error(errno);
     posix_spawn_file_actions_t actions;
@@ -43,7 +51,7 @@ Result<Output> run_gsettings(std::vector<std::string> arguments) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     auto argv = posix::argv_of(arguments);
     pid_t child = -1;
-    const int started = ::posix_spawnp(&child, "gsettings", &actions, nullptr, argv.data(), environ);
+    const int started = ::posix_spawnp(&child, "gsettings", &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (started != 0) {
@@ -76,11 +84,18 @@ Result<Output> run_gsettings(std::vector<std::string> arguments) {
 
 }  // namespace
 
-std::optional<std::string> gnome_cursor_theme() {
-    auto got = run_gsettings({"get", std::string(SCHEMA), std::string(KEY)});
+std::optional<std::string> gnome_cursor_theme(bool schema_default) {
+    auto got = run_gsettings({"get", std::string(SCHEMA), std::string(KEY)}, schema_default);
     if (!got || got->status != 0) return std::nullopt;
     while (!got->text.empty() && (got->text.back() == '\n' || got->text.back() == '\r')) got->text.pop_back();
     return got->text;
+}
+
+std::optional<Error> reset_gnome_cursor_theme() {
+    auto done = run_gsettings({"reset", std::string(SCHEMA), std::string(KEY)});
+    if (!done) return done.error();
+    if (done->status != 0) return Error{done->status, "gsettings could not reset " + std::string(KEY), false};
+    return std::nullopt;
 }
 
 std::optional<Error> set_gnome_cursor_theme(const std::string& value) {

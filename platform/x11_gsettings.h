@@ -13,11 +13,14 @@
 namespace quorvel::platform::x11 {
 
 // The setting as gsettings prints it (GVariant text such as 'Adwaita'), or
-// nothing when the tool or GNOME's schema is not installed.
-std::optional<std::string> gnome_cursor_theme();
+// nothing when the tool or GNOME's schema is not installed. With
+// `schema_default`, the value the setting has when the user never set it.
+std::optional<std::string> gnome_cursor_theme(bool schema_default = false);
 
 // Sets it from GVariant text such as gsettings printed.
 std::optional<Error> set_gnome_cursor_theme(const std::string& value);
+// Takes the user's value away, so the setting follows its default again.
+std::optional<Error> reset_gnome_cursor_theme();
 
 // A theme name as GVariant text, and back; nothing for text that is not a
 // plain quoted name.

@@ -17,7 +17,11 @@ namespace {
 std::optional<Error> apply_scheme(x11::Connection& connection, const std::vector<x11::ThemeCursor>& cursors) {
     auto previous = x11::remember_previous_theme(connection);
     if (!previous) return previous.error();
-    if (auto failed = x11::install_theme(cursors, x11::inherited_theme(*previous))) {
+    auto failed = x11::install_theme(cursors, x11::inherited_theme(*previous));
+    // A theme no program finds would leave every pointer on the bare core
+    // cursors once it is selected.
+    if (!failed) failed = x11::check_theme_found(connection.cursor_size());
+    if (failed) {
         if (previous->just_recorded) x11::forget_previous_theme();
         return failed;
     }

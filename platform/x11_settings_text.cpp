@@ -1,5 +1,7 @@
 #include "platform/x11_settings_text.h"
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace quorvel::platform::x11 {
@@ -22,6 +24,18 @@ std::vector<std::string_view> lines_of(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     return lines;
+}
+
+// The lines with line feeds between them, and after the last one only when
+// `original` ended in one (or was empty, as a new file is): whether a file
+// ends in a line feed is its owner's choice.
+std::string joined(const std::vector<std::string_view>& lines, std::string_view original) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out.append(lines[i]);
+        if (i + 1 < lines.size() || original.empty() || original.ends_with('\n')) out.push_back('\n');
+    }
+    return out;
 }
 
 bool continues(std::string_view line) {
@@ -52,6 +66,12 @@ std::optional<std::string_view> ini_key(std::string_view line) {
 
 }  // namespace
 
+std::optional<std::string> file_text(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::optional<std::string> resource_value(std::string_view database, std::string_view name) {
     std::optional<std::string> found;
     bool continuation = false;
@@ -66,19 +86,27 @@ std::optional<std::string> resource_value(std::string_view database, std::string
 }
 
 std::string with_resource(std::string_view database, std::string_view name, const std::optional<std::string>& value) {
-    std::string out;
+    const std::string entry = std::string(name) + ":\t" + value.value_or("");
+    std::vector<std::string_view> out;
     bool continuation = false;
     bool dropping = false;
+    bool placed = !value;
     for (const auto line : lines_of(database)) {
         if (!continuation) {
-            const auto entry = resource_entry(line);
-            dropping = entry && entry->first == name;
+            const auto found = resource_entry(line);
+            dropping = found && found->first == name;
+            // The first entry for the name takes the new value where it is;
+            // later copies, which would override it, go.
+            if (dropping && !placed) {
+                out.push_back(entry);
+                placed = true;
+            }
         }
         continuation = continues(line);
-        if (!dropping) out.append(line).push_back('\n');
+        if (!dropping) out.push_back(line);
     }
-    if (value) out.append(name).append(":\t").append(*value).push_back('\n');
-    return out;
+    if (!placed) out.push_back(entry);
+    return joined(out, database);
 }
 
 std::optional<std::string> ini_value(std::string_view text, std::string_view section, std::string_view key) {
@@ -95,31 +123,67 @@ std::optional<std::string> ini_value(std::string_view text, std::string_view sec
 
 std::string with_ini_value(std::string_view text, std::string_view section, std::string_view key,
                            const std::optional<std::string>& value) {
-    const std::string entry = value ? std::string(key) + "=" + *value + "\n" : std::string();
-    std::string out;
+    const std::string entry = std::string(key) + "=" + value.value_or("");
+    const std::string header = "[" + std::string(section) + "]";
+    std::vector<std::string_view> out;
     bool inside = false;
     bool placed = !value;
+    // Where a new entry goes: after the last line of the section that is
+    // not blank, so the blank line before the next section stays there.
+    std::optional<std::size_t> section_end;
+    // A section that held nothing but the key goes with it, header and the
+    // blank lines before the header included, as adding the key made it.
+    bool removed = false;
+    bool only_the_key = false;
+    std::size_t header_from = 0;
+    const auto drop_emptied_section = [&] {
+        if (!inside || !removed || !only_the_key) return;
+        std::size_t to = *section_end;
+        // At the top of the file no blank line came before it to take.
+        while (header_from == 0 && to < out.size() && trimmed(out[to]).empty()) ++to;
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(header_from), out.begin() + static_cast<std::ptrdiff_t>(to));
+    };
     for (const auto line : lines_of(text)) {
         if (const auto name = section_name(line)) {
-            // The new entry goes at the end of its section.
-            if (inside && !placed) {
-                out += entry;
-                placed = true;
-            }
+            drop_emptied_section();
             inside = *name == section;
-        } else if (inside && ini_key(line) == key) {
+            if (inside) {
+                header_from = out.size();
+                while (header_from > 0 && trimmed(out[header_from - 1]).empty()) --header_from;
+                only_the_key = true;
+                removed = false;
+            }
+            out.push_back(line);
+            if (inside) section_end = out.size();
             continue;
         }
-        out.append(line).push_back('\n');
-    }
-    if (!placed) {
-        if (!inside) {
-            if (!out.empty() && !out.ends_with("\n\n")) out += "\n";
-            out.append("[").append(section).append("]\n");
+        if (inside && ini_key(line) == key) {
+            // The first copy takes the new value in its place; the others go.
+            if (!placed) {
+                out.push_back(entry);
+                placed = true;
+                section_end = out.size();
+            }
+            removed = !value;
+            continue;
         }
-        out += entry;
+        out.push_back(line);
+        if (inside && !trimmed(line).empty()) {
+            section_end = out.size();
+            only_the_key = false;
+        }
     }
-    return out;
+    drop_emptied_section();
+    if (!placed) {
+        if (section_end) {
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(*section_end), entry);
+        } else {
+            if (!out.empty() && !trimmed(out.back()).empty()) out.push_back("");
+            out.push_back(header);
+            out.push_back(entry);
+        }
+    }
+    return joined(out, text);
 }
 
 }  // namespace quorvel::platform::x11

@@ -17,7 +17,9 @@ namespace quorvel::platform::x11 {
 
 inline constexpr std::string_view THEME_NAME = "Quorvel";
 
-// $XDG_DATA_HOME/icons, else ~/.local/share/icons.
+// Where libXcursor looks for the theme: the first folder of XCURSOR_PATH
+// that may be written or created, else ~/.icons, the one folder of the
+// home that every libXcursor searches.
 std::filesystem::path icons_folder();
 
 struct ThemeCursor {
@@ -28,8 +30,15 @@ struct ThemeCursor {
 // Builds the theme in a new folder beside it and swaps it into place, so
 // readers see the old theme or the new one, never half of one. A file the
 // loader cannot read leaves its kind to the inherited theme, as Windows
-// falls back to its own cursor for such a scheme value.
+// falls back to its own cursor for such a scheme value. The theme is marked
+// as ours; a folder of the same name without the mark is refused, not
+// replaced, and removing the theme leaves such a folder alone.
 std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits);
+
+// Whether a new X client finds the installed theme: libXcursor, searching
+// where it searches, loads the first cursor the theme holds at `size` and
+// gets the images written there. An error that names the folder when not.
+std::optional<Error> check_theme_found(int size);
 
 std::optional<Error> remove_theme();
 

@@ -6,8 +6,6 @@
 #include "platform/x11_theme.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace quorvel::platform::x11 {
 
@@ -19,6 +17,10 @@ namespace fs = std::filesystem;
 constexpr std::string_view DEFAULT_INDEX = "icons/default/index.theme";
 constexpr std::string_view RESOURCE = "Xcursor.theme";
 constexpr std::string_view GNOME = "org.gnome.desktop.interface cursor-theme";
+// Present when GNOME's setting had no value of the user's: a restore then
+// resets it, so it follows the default again instead of pinning the default
+// of today.
+constexpr std::string_view GNOME_AT_DEFAULT = "org.gnome.desktop.interface cursor-theme at its default";
 constexpr std::string_view KDE = "kcminputrc Mouse cursorTheme";
 constexpr std::string_view KDE_SECTION = "Mouse";
 constexpr std::string_view KDE_KEY = "cursorTheme";
@@ -50,12 +52,6 @@ bool kde_present() {
     return std::getenv("KDE_FULL_SESSION") || fs::exists(kde_settings(), ignored);
 }
 
-std::optional<std::string> read_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::optional<Error> write_text(const fs::path& file, const std::string& text) {
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
@@ -75,8 +71,13 @@ void record(posix::Values& values, std::string_view name, const std::optional<st
 }
 
 std::optional<Error> set_kde_theme(const std::optional<std::string>& theme) {
-    const std::string before = read_text(kde_settings()).value_or("");
-    return write_text(kde_settings(), with_ini_value(before, KDE_SECTION, KDE_KEY, theme));
+    const auto before = file_text(kde_settings());
+    const std::string after = with_ini_value(before.value_or(""), KDE_SECTION, KDE_KEY, theme);
+    if (!after.empty()) return write_text(kde_settings(), after);
+    // Only the key was in the file: it was made to hold it, and goes with it.
+    std::error_code error;
+    if (before) fs::remove(kde_settings(), error);
+    return error ? std::optional(error_from(error)) : std::nullopt;
 }
 
 // A name that may be inherited: the stand-ins for "whatever is current"
@@ -95,11 +96,13 @@ Result<PreviousTheme> remember_previous_theme(Connection& connection) {
         return PreviousTheme{std::move(*values), false};
     }
     PreviousTheme previous{{}, true};
-    record(previous.settings, DEFAULT_INDEX, read_text(default_index()));
+    record(previous.settings, DEFAULT_INDEX, file_text(default_index()));
     record(previous.settings, RESOURCE, resource_value(connection.resources(), "Xcursor.theme"));
-    record(previous.settings, GNOME, gnome_cursor_theme());
+    const auto gnome = gnome_cursor_theme();
+    record(previous.settings, GNOME, gnome);
+    if (gnome && gnome == gnome_cursor_theme(true)) previous.settings.emplace_back(GNOME_AT_DEFAULT, "yes");
     if (kde_present()) {
-        const auto text = read_text(kde_settings()).value_or("");
+        const auto text = file_text(kde_settings()).value_or("");
         previous.settings.emplace_back(KDE, ini_value(text, KDE_SECTION, KDE_KEY).value_or(""));
     }
     if (auto failed = posix::prepare_desktop()) return *failed;
@@ -122,7 +125,7 @@ std::optional<std::string> inherited_theme(const PreviousTheme& previous) {
         recorded(settings, GNOME) ? gvariant_name(*recorded(settings, GNOME)) : std::nullopt,
         recorded(settings, KDE),
         ini_value(recorded(settings, DEFAULT_INDEX).value_or(""), "Icon Theme", "Inherits"),
-        ini_value(read_text("/usr/share/icons/default/index.theme").value_or(""), "Icon Theme", "Inherits"),
+        ini_value(file_text("/usr/share/icons/default/index.theme").value_or(""), "Icon Theme", "Inherits"),
     };
     for (const auto& candidate : candidates) {
         if (usable(candidate)) return candidate;
@@ -151,9 +154,15 @@ std::optional<Error> restore_previous_theme(Connection& connection, bool& restor
         if (auto failed = write_text(default_index(), *index)) return failed;
     } else if (fs::remove(default_index(), error); error) {
         return error_from(error);
+    } else {
+        // The folder was made for the file; anything else in it keeps it.
+        std::error_code kept;
+        fs::remove(default_index().parent_path(), kept);
     }
     connection.set_resources(with_resource(connection.resources(), "Xcursor.theme", recorded(*values, RESOURCE)));
-    if (const auto gnome = recorded(*values, GNOME)) {
+    if (recorded(*values, GNOME_AT_DEFAULT)) {
+        if (auto failed = reset_gnome_cursor_theme()) return failed;
+    } else if (const auto gnome = recorded(*values, GNOME)) {
         if (auto failed = set_gnome_cursor_theme(*gnome)) return failed;
     }
     if (const auto kde = recorded(*values, KDE)) {

@@ -205,11 +205,10 @@ std::vector<std::uint32_t> u32_entries(std::span<const std::uint8_t> data) {
     return values;
 }
 
-CursorFrame largest_image(CursorFile&& icon) {
-    auto largest = std::max_element(icon.frames.begin(), icon.frames.end(), [](const auto& a, const auto& b) {
+const CursorFrame& largest_image(const std::vector<CursorFrame>& images) {
+    return *std::max_element(images.begin(), images.end(), [](const auto& a, const auto& b) {
         return std::int64_t{a.image.width()} * a.image.height() < std::int64_t{b.image.width()} * b.image.height();
     });
-    return std::move(*largest);
 }
 
 CursorFile read_animated(std::span<const std::uint8_t> data, PixelBudget& budget) {
@@ -238,7 +237,9 @@ CursorFile read_animated(std::span<const std::uint8_t> data, PixelBudget& budget
             const bytes::Reader list_in(list);
             for (const Chunk& icon : chunks(list, 12 + chunk.id_at + 12)) {
                 if (!list_in.fourcc_is(icon.id_at, "icon")) continue;
-                file.frames.push_back(largest_image(read_icon_container(icon.data, budget)));
+                auto images = read_icon_container(icon.data, budget).frames;
+                file.frames.push_back(largest_image(images));
+                file.frame_sizes.push_back(std::move(images));
             }
         }
     }

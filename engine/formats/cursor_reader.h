@@ -31,6 +31,9 @@ struct CursorFile {
     // Icon and cursor files: every image of the directory, in directory order.
     // Animated cursors: one per frame, the largest image of the frame's icon.
     std::vector<CursorFrame> frames;
+    // Animated cursors only, one entry per frame: every image of the frame's
+    // icon, in directory order, for a display that picks its own size.
+    std::vector<std::vector<CursorFrame>> frame_sizes;
     // Animated cursors only, one entry per animation step: the frame shown
     // and for how long, in jiffies (1/60 s).
     std::vector<std::uint32_t> sequence;

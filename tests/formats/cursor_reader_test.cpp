@@ -171,7 +171,7 @@ TEST(CursorReader, AnimatedCursorGivesFramesStepsAndRates) {
     EXPECT_EQ(sequenced.file.rates_jiffies, (std::vector<std::uint32_t>{2, 3, 4}));
 }
 
-TEST(CursorReader, AnimatedFrameWithSeveralSizesShowsTheLargest) {
+TEST(CursorReader, AnimatedFrameWithSeveralSizesShowsTheLargestAndKeepsEveryOne) {
     AniParts parts;
     parts.frames_announced = parts.steps = 1;
     parts.icons = {icon_file(icon_container::TYPE_CURSOR,
@@ -182,6 +182,11 @@ TEST(CursorReader, AnimatedFrameWithSeveralSizesShowsTheLargest) {
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.file.frames[0].image.width(), 48);
     EXPECT_EQ(read.file.frames[0].hot_x, 9);
+    ASSERT_EQ(read.file.frame_sizes.size(), 1u);
+    ASSERT_EQ(read.file.frame_sizes[0].size(), 3u);
+    EXPECT_EQ(read.file.frame_sizes[0][0].image, gradient_image(16, 16));
+    EXPECT_EQ(read.file.frame_sizes[0][2].image, gradient_image(32, 32));
+    EXPECT_EQ(read.file.frame_sizes[0][2].hot_x, 2);
 }
 
 TEST(CursorReader, RefusesDamagedFilesWithAReason) {

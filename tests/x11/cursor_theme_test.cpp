@@ -7,7 +7,6 @@
 #include "engine/cursor_scheme.h"
 #include "engine/formats/ani_writer.h"
 #include "engine/formats/cur_writer.h"
-#include "engine/formats/ico_writer.h"
 #include "platform/x11_connection.h"
 #include "platform/x11_settings_text.h"
 #include "platform/x11_theme.h"
@@ -50,6 +49,8 @@ protected:
         return platform::x11::resource_value(connection->resources(), name);
     }
 
+    std::string resources() { return platform::x11::Connection::open(server_.name())->resources(); }
+
     void set_resources(const std::string& text) { platform::x11::Connection::open(server_.name())->set_resources(text); }
 
     fs::path gnome_keyfile() { return home() / ".config/glib-2.0/settings/keyfile"; }
@@ -57,12 +58,14 @@ protected:
 
 TEST_F(CursorThemeTest, PermanentCursorBecomesTheUsersThemeAndRestoreBringsBackWhatWasThere) {
     const std::string index_before = "[Icon Theme]\nName=Mine\nInherits=whiteglass\n";
-    const std::string kde_before = "[Mouse]\ncursorTheme=breeze_cursors\ncursorSize=24\n[Keyboard]\nRepeat=1\n";
+    // Without a final line feed, which the edits keep as the file's owner left it.
+    const std::string kde_before = "[Mouse]\ncursorTheme=breeze_cursors\ncursorSize=24\n[Keyboard]\nRepeat=1";
+    const std::string resources_before = "Xcursor.theme:\twhiteglass\nXft.dpi:\t96\n";
     const std::string gnome_before = "[org/gnome/desktop/interface]\ncursor-theme='whiteglass'\n";
     write_text(home() / ".icons/default/index.theme", index_before);
     write_text(home() / ".config/kcminputrc", kde_before);
     write_text(gnome_keyfile(), gnome_before);
-    set_resources("Xft.dpi:\t96\nXcursor.theme:\twhiteglass\n");
+    set_resources(resources_before);
     ::setenv("XDG_CURRENT_DESKTOP", "ubuntu:KDE", 1);
     const PointerImage theme_arrow = pointer_image();
     const RgbaImage image = marked_image(32, {200, 100, 0, 255});
@@ -75,22 +78,19 @@ TEST_F(CursorThemeTest, PermanentCursorBecomesTheUsersThemeAndRestoreBringsBackW
     // Kinds the scheme leaves empty come from the theme that was the user's.
     EXPECT_EQ(theme_pixels("xterm"), theme_pixels("xterm", "redglass"));
     EXPECT_EQ(text_of(home() / ".icons/default/index.theme"), "[Icon Theme]\nInherits=Quorvel\n");
-    EXPECT_EQ(resource("Xcursor.theme"), "Quorvel");
-    EXPECT_EQ(resource("Xft.dpi"), "96");
+    EXPECT_EQ(resources(), "Xcursor.theme:\tQuorvel\nXft.dpi:\t96\n");
     EXPECT_EQ(platform::x11::ini_value(text_of(gnome_keyfile()), "org/gnome/desktop/interface", "cursor-theme"),
               "'Quorvel'");
-    EXPECT_EQ(text_of(home() / ".config/kcminputrc"),
-              "[Mouse]\ncursorSize=24\ncursorTheme=Quorvel\n[Keyboard]\nRepeat=1\n");
+    EXPECT_EQ(text_of(home() / ".config/kcminputrc"), "[Mouse]\ncursorTheme=Quorvel\ncursorSize=24\n[Keyboard]\nRepeat=1");
     EXPECT_EQ(pointer_image().argb, x_pixels(image));
 
     ASSERT_TRUE(restore_permanent_cursor());
     EXPECT_FALSE(fs::exists(icons_folder() / "Quorvel"));
     EXPECT_EQ(text_of(home() / ".icons/default/index.theme"), index_before);
-    EXPECT_EQ(resource("Xcursor.theme"), "whiteglass");
+    EXPECT_EQ(resources(), resources_before);
     EXPECT_EQ(platform::x11::ini_value(text_of(gnome_keyfile()), "org/gnome/desktop/interface", "cursor-theme"),
               "'whiteglass'");
-    EXPECT_EQ(platform::x11::ini_value(text_of(home() / ".config/kcminputrc"), "Mouse", "cursorTheme"),
-              "breeze_cursors");
+    EXPECT_EQ(text_of(home() / ".config/kcminputrc"), kde_before);
     EXPECT_EQ(pointer_image(), theme_arrow);
 }
 
@@ -101,19 +101,50 @@ TEST_F(CursorThemeTest, RestoringWhatWasNeverSetLeavesTheUsersSettingsAlone) {
     EXPECT_FALSE(fs::exists(gnome_keyfile()));
 }
 
-// A cursor file of several sizes as Windows themes ship them: ICO images
-// with the type and hot spots of a cursor.
-std::vector<std::uint8_t> multi_size_cur(const std::vector<RgbaImage>& images) {
-    auto bytes = encode_ico(images).bytes;
-    bytes[2] = 2;  // idType: cursor
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        const std::size_t entry = 6 + 16 * i;
-        bytes[entry + 4] = static_cast<std::uint8_t>(i + 1);  // hot spot x
-        bytes[entry + 6] = static_cast<std::uint8_t>(i + 2);  // hot spot y
-        bytes[entry + 5] = bytes[entry + 7] = 0;
-    }
-    return bytes;
+TEST_F(CursorThemeTest, RestoreTakesAwayWhatTheThemeAddedAndNothingElse) {
+    // A KDE session with no cursor settings yet, and resources that end
+    // without a line feed.
+    ::setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+    const std::string resources_before = "Xft.dpi:\t96";
+    set_resources(resources_before);
+
+    ASSERT_TRUE(set_permanent_cursor(write_cur("arrow.cur", marked_image(32, {1, 2, 3, 255}), 0, 0), OCR_NORMAL));
+    EXPECT_EQ(text_of(home() / ".config/kcminputrc"), "[Mouse]\ncursorTheme=Quorvel\n");
+    EXPECT_EQ(resources(), "Xft.dpi:\t96\nXcursor.theme:\tQuorvel");
+
+    ASSERT_TRUE(restore_permanent_cursor());
+    EXPECT_FALSE(fs::exists(home() / ".config/kcminputrc"));
+    EXPECT_EQ(resources(), resources_before);
+    EXPECT_FALSE(fs::exists(home() / ".icons/default"));
 }
+
+// GNOME's setting as the user left it in the settings file: absent, it
+// follows the default, and a restore must leave it so.
+struct GnomeSetting {
+    const char* name;
+    const char* keyfile;  // null: no settings file
+    std::optional<std::string> after_restore;
+};
+
+class GnomeRestoreTest : public CursorThemeTest, public ::testing::WithParamInterface<GnomeSetting> {};
+
+TEST_P(GnomeRestoreTest, PutsBackTheUsersValueOrNone) {
+    if (GetParam().keyfile) write_text(gnome_keyfile(), GetParam().keyfile);
+    ASSERT_TRUE(set_permanent_cursor(write_cur("arrow.cur", marked_image(32, {1, 2, 3, 255}), 0, 0), OCR_NORMAL));
+    ASSERT_EQ(platform::x11::ini_value(text_of(gnome_keyfile()), "org/gnome/desktop/interface", "cursor-theme"),
+              "'Quorvel'");
+    ASSERT_TRUE(restore_permanent_cursor());
+    EXPECT_EQ(platform::x11::ini_value(text_of(gnome_keyfile()), "org/gnome/desktop/interface", "cursor-theme"),
+              GetParam().after_restore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, GnomeRestoreTest,
+    ::testing::Values(GnomeSetting{"NeverSet", nullptr, std::nullopt},
+                      GnomeSetting{"OtherKeysOnly", "[org/gnome/desktop/interface]\nfont-name='Sans 11'\n", std::nullopt},
+                      GnomeSetting{"SetByTheUser", "[org/gnome/desktop/interface]\ncursor-theme='whiteglass'\n",
+                                   "'whiteglass'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CursorThemeTest, EverySizeOfAMultiSizeCursorIsKeptInTheTheme) {
     const std::vector<RgbaImage> sizes{marked_image(16, {1, 0, 0, 255}), marked_image(32, {2, 0, 0, 255}),

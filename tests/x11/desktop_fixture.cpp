@@ -1,6 +1,7 @@
 #include "tests/x11/desktop_fixture.h"
 
 #include "engine/formats/cur_writer.h"
+#include "engine/formats/ico_writer.h"
 #include "platform/x11_desktop.h"
 
 #include <X11/Xcursor/Xcursor.h>
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace quorvel::testing {
 
@@ -37,15 +39,36 @@ RgbaImage marked_image(int size, Rgba colour) {
     return image;
 }
 
+std::set<std::pair<std::string, std::string>> snapshot(const std::filesystem::path& folder) {
+    std::set<std::pair<std::string, std::string>> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        entries.emplace(entry.path().string(), entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "");
+    }
+    return entries;
+}
+
+std::vector<std::uint8_t> multi_size_cur(const std::vector<RgbaImage>& images) {
+    auto bytes = encode_ico(images).bytes;
+    bytes[2] = 2;  // idType: cursor
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        bytes[entry + 4] = static_cast<std::uint8_t>(i + 1);  // hot spot x
+        bytes[entry + 6] = static_cast<std::uint8_t>(i + 2);  // hot spot y
+        bytes[entry + 5] = bytes[entry + 7] = 0;
+    }
+    return bytes;
+}
+
 void DesktopTest::SetUp() {
     ASSERT_FALSE(server_.name().empty());
     set_variable("HOME", home());
     set_variable("XDG_DATA_HOME", home() / ".local/share");
     set_variable("XDG_CONFIG_HOME", home() / ".config");
     set_variable("XDG_STATE_HOME", home() / ".local/state");
-    // libXcursor reads the path once per process, but expands "~" on every
-    // use, so each test's home folder is searched.
-    ::setenv("XCURSOR_PATH", "~/.local/share/icons:~/.icons:/usr/share/icons", 1);
+    // libXcursor searches where it was built to, as on a desktop that sets no
+    // path; it expands "~" on every use, so each test's home is searched.
+    ::unsetenv("XCURSOR_PATH");
     ::setenv("XCURSOR_THEME", "redglass", 1);
     ::setenv("XCURSOR_SIZE", "24", 1);
     ::setenv("GSETTINGS_BACKEND", "keyfile", 1);

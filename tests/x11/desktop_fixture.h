@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,16 @@ std::vector<std::uint32_t> x_pixels(const RgbaImage& image);
 // orientation shows in a comparison.
 RgbaImage marked_image(int size, Rgba colour);
 
+// Every path under `folder` with the content of each file.
+std::set<std::pair<std::string, std::string>> snapshot(const std::filesystem::path& folder);
+
+// A cursor file of several sizes as Windows themes ship them: ICO images
+// with the type of a cursor, image i with its hot spot at (i + 1, i + 2).
+std::vector<std::uint8_t> multi_size_cur(const std::vector<RgbaImage>& images);
+
 class DesktopTest : public ::testing::Test {
 protected:
+    explicit DesktopTest(const std::string& screen = "320x240x24") : server_(screen) {}
     void SetUp() override;
     void TearDown() override;
 

@@ -9,9 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -20,16 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::x11::icons_folder;
-
-// Every path under `folder` with the content of each file.
-std::set<std::pair<std::string, std::string>> snapshot(const fs::path& folder) {
-    std::set<std::pair<std::string, std::string>> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        entries.emplace(entry.path().string(), entry.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "");
-    }
-    return entries;
-}
 
 // The icons folder loses its write permission. Root passes permission
 // checks, so then the test acts as nobody, owning the home folder.

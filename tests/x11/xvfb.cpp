@@ -17,7 +17,7 @@ constexpr int DISPLAY_FD = 3;
 
 }  // namespace
 
-Xvfb::Xvfb() {
+Xvfb::Xvfb(const std::string& geometry) {
     int ready[2];
     if (::pipe(ready) != 0) {
         ADD_FAILURE() << "no pipe for Xvfb";
@@ -31,7 +31,7 @@ Xvfb::Xvfb() {
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "320x240x24", nullptr);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", geometry.c_str(), nullptr);
         ::_exit(127);
     }
     ::close(ready[1]);

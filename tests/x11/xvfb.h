@@ -10,7 +10,9 @@ namespace quorvel::testing {
 
 class Xvfb {
 public:
-    Xvfb();  // fails the test (ADD_FAILURE) and leaves name() empty when it cannot start
+    // A screen of `geometry` ("WIDTHxHEIGHTxDEPTH"). Fails the test
+    // (ADD_FAILURE) and leaves name() empty when it cannot start.
+    explicit Xvfb(const std::string& geometry = "320x240x24");
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;

@@ -1,0 +1,111 @@
+// An animated cursor whose frames hold several sizes keeps them all: the
+// pointer shows the size the display asks for, and the theme holds the whole
+// animation at every size, so libXcursor plays the one each program asks for.
+
+#include "tests/x11/desktop_fixture.h"
+
+#include "engine/cursor_kinds.h"
+#include "engine/cursor_scheme.h"
+#include "engine/formats/ani_writer.h"
+#include "engine/system_cursors.h"
+#include "platform/x11_theme.h"
+
+#include <X11/Xcursor/Xcursor.h>
+
+#include <chrono>
+
+namespace quorvel::testing {
+namespace {
+
+constexpr int SIZES[] = {16, 24, 48};
+constexpr std::uint32_t JIFFIES = 6;  // 100 ms
+
+// Frame `frame` at size index `size` in a colour of its own.
+RgbaImage frame_image(int frame, std::size_t size) {
+    return marked_image(SIZES[size], {static_cast<std::uint8_t>(60 + 100 * frame), static_cast<std::uint8_t>(40 * size), 9, 255});
+}
+
+class AnimatedSizesTest : public DesktopTest {
+protected:
+    // Two frames, each a cursor of the sizes in SIZES that `sizes` (indexes
+    // into SIZES, one list per frame) names.
+    std::filesystem::path write_animation(const std::vector<std::vector<std::size_t>>& sizes = {{0, 1, 2}, {0, 1, 2}}) {
+        std::vector<std::vector<std::uint8_t>> frames;
+        for (int frame = 0; frame < 2; ++frame) {
+            std::vector<RgbaImage> images;
+            for (const std::size_t size : sizes[static_cast<std::size_t>(frame)]) images.push_back(frame_image(frame, size));
+            frames.push_back(multi_size_cur(images));
+        }
+        return write_file("busy.ani", encode_ani(frames, JIFFIES));
+    }
+
+    std::vector<std::uint32_t> pixels(const XcursorImage& image) {
+        return {image.pixels, image.pixels + image.width * image.height};
+    }
+};
+
+TEST_F(AnimatedSizesTest, PointerShowsTheFramesAtTheDisplaysSize) {
+    // The fixture's display asks for 24.
+    ASSERT_TRUE(set_specific_cursor(write_animation(), OCR_NORMAL));
+    std::vector<std::vector<std::uint32_t>> seen;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    while (std::chrono::steady_clock::now() < until) {
+        const PointerImage shown = pointer_image();
+        // X shows an animation's own 1x1 empty cursor until its first step.
+        if (shown.width == 1) continue;
+        EXPECT_EQ(shown.width, 24);
+        if (seen.empty() || seen.back() != shown.argb) seen.push_back(shown.argb);
+    }
+    ASSERT_GE(seen.size(), 2u);
+    for (const auto& pixels : seen) {
+        EXPECT_TRUE(pixels == x_pixels(frame_image(0, 1)) || pixels == x_pixels(frame_image(1, 1)));
+    }
+}
+
+TEST_F(AnimatedSizesTest, ThemeHoldsTheWholeAnimationAtEverySize) {
+    ASSERT_TRUE(set_permanent_cursor(write_animation(), OCR_WAIT));
+    const auto file = platform::x11::icons_folder() / "Quorvel/cursors/watch";
+
+    XcursorImages* all = XcursorFilenameLoadAllImages(file.c_str());
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->nimage, 2 * static_cast<int>(std::size(SIZES)));
+    XcursorImagesDestroy(all);
+    for (std::size_t size = 0; size < std::size(SIZES); ++size) {
+        XcursorImages* played = XcursorFilenameLoadImages(file.c_str(), SIZES[size]);
+        ASSERT_NE(played, nullptr);
+        ASSERT_EQ(played->nimage, 2) << SIZES[size];
+        for (int frame = 0; frame < 2; ++frame) {
+            const XcursorImage& image = *played->images[frame];
+            const RgbaImage expected = frame_image(frame, size);
+            EXPECT_EQ(static_cast<int>(image.width), SIZES[size]);
+            EXPECT_EQ(image.delay, 100u);
+            EXPECT_EQ(image.xhot, size + 1);
+            EXPECT_EQ(pixels(image), x_pixels(expected))
+                << "frame " << frame << " at " << SIZES[size];
+        }
+        XcursorImagesDestroy(played);
+    }
+}
+
+TEST_F(AnimatedSizesTest, SizeOnlySomeFramesHaveStillPlaysEveryFrame) {
+    // The first frame at 16 and 48, the second at 24 only.
+    ASSERT_TRUE(set_permanent_cursor(write_animation({{0, 2}, {1}}), OCR_WAIT));
+    const auto file = platform::x11::icons_folder() / "Quorvel/cursors/watch";
+
+    // At each size, each frame shows its image nearest to that size.
+    const struct {
+        int size;
+        std::size_t first, second;  // indexes into SIZES
+    } plays[] = {{16, 0, 1}, {24, 0, 1}, {48, 2, 1}};
+    for (const auto& play : plays) {
+        XcursorImages* played = XcursorFilenameLoadImages(file.c_str(), play.size);
+        ASSERT_NE(played, nullptr);
+        ASSERT_EQ(played->nimage, 2) << play.size;
+        EXPECT_EQ(pixels(*played->images[0]), x_pixels(frame_image(0, play.first))) << play.size;
+        EXPECT_EQ(pixels(*played->images[1]), x_pixels(frame_image(1, play.second))) << play.size;
+        XcursorImagesDestroy(played);
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::testing
