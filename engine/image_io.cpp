@@ -2,6 +2,7 @@
 
 #include "engine/diagnostics.h"
 #include "engine/formats/image_completeness.h"
+#include "engine/formats/jpeg_decoder.h"
 #include "engine/input_file.h"
 
 #include <QBuffer>
@@ -14,18 +15,7 @@ namespace quorvel {
 
 namespace {
 
-// Libjpeg decodes at 1/2, 1/4 or 1/8 of the size almost for free.
-constexpr int MAX_JPEG_REDUCTION = 8;
-constexpr int MIN_OVERSAMPLING = 4;
 constexpr std::uint8_t PNG_GREY_ALPHA = 4;
-
-QSize reduced_jpeg_size(QSize size, int target_side) {
-    const int keep = MIN_OVERSAMPLING * target_side;
-    for (int d = MAX_JPEG_REDUCTION; d >= 2; d /= 2) {
-        if (size.width() / d >= keep && size.height() / d >= keep) return {size.width() / d, size.height() / d};
-    }
-    return {};
-}
 
 bool is_grey_alpha_png(QIODevice* device) {
     const QByteArray head = device->peek(26);
@@ -37,7 +27,6 @@ bool is_grey_alpha_png(QIODevice* device) {
 bool reaches_its_end(const QByteArray& bytes, const QByteArray& format) {
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                              static_cast<std::size_t>(bytes.size()));
-    if (format == "jpeg") return jpeg_is_complete(data);
     if (format == "gif") return gif_first_image_is_complete(data);
     if (format == "bmp") return bmp_is_complete(data);
     if (format == "ico" || format == "cur") return icon_is_complete(data);
@@ -68,10 +57,10 @@ bool same_pixels(const QImage& a, const QImage& b) {
 // so a second decode into the bitwise complement of the first result shows
 // every pixel the decoder never wrote: it keeps its complement. This covers
 // the formats without a structural check above, those of the image plug-ins
-// included; JPEG and GIF decoders invent pixels rather than skip them, and a
-// PNG decoder stops with an error.
+// included; a GIF decoder invents pixels rather than skip them, and a PNG
+// decoder stops with an error.
 bool decoder_wrote_every_pixel(const QByteArray& bytes, const QByteArray& format, const QImage& first) {
-    if (format == "jpeg" || format == "gif" || format == "png") return true;
+    if (format == "gif" || format == "png") return true;
     QImage second = first.copy();
     for (int y = 0; y < second.height(); ++y) {
         uchar* line = second.scanLine(y);
@@ -146,7 +135,26 @@ ImageResult decode_image(const std::filesystem::path& path, int target_side) {
     return decode_image_data(bytes, path_text(path), target_side);
 }
 
+namespace {
+
+// JPEG goes to libjpeg directly: Qt's reader passes over its warnings about
+// data that stops short or is damaged, and shows grey instead.
+ImageResult decode_jpeg_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+    JpegDecoded jpeg = decode_jpeg(data, target_side);
+    if (!jpeg.ok()) return {{}, "cannot read the image " + name + ": " + jpeg.error};
+    DecodedImage decoded;
+    decoded.size = QSize(jpeg.image.width, jpeg.image.height);
+    decoded.mode = jpeg.image.grey ? "L" : "RGB";
+    decoded.pixels = std::move(jpeg.image.pixels);
+    return {std::move(decoded), {}};
+}
+
+}  // namespace
+
 ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, int target_side) {
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size()));
+    if (has_jpeg_signature(data)) return decode_jpeg_data(data, name, target_side);
     auto failure = [&](const QString& why) {
         return ImageResult{{}, "cannot read the image " + name + ": " + why.toStdString()};
     };
@@ -159,13 +167,6 @@ ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, 
 
     const QByteArray format = reader.format();
     const bool grey_alpha = format == "png" && is_grey_alpha_png(reader.device());
-    DecodedImage decoded;
-    decoded.size = reader.size();
-    if (target_side > 0 && format == "jpeg" && decoded.size.isValid()) {
-        if (const QSize reduced = reduced_jpeg_size(decoded.size, target_side); reduced.isValid()) {
-            reader.setScaledSize(reduced);
-        }
-    }
     const QImage image = reader.read();
     if (image.isNull()) return failure(reader.errorString());
     if (!reaches_its_end(bytes, format) || !decoder_wrote_every_pixel(bytes, format, image)) {
@@ -173,8 +174,8 @@ ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, 
     }
     // What the header announced may differ from what the decoder gives: a
     // GIF's header tells its first frame, the image is its whole screen.
-    // Only a reduced-scale decode keeps the announced size.
-    if (!reader.scaledSize().isValid() || !decoded.size.isValid()) decoded.size = image.size();
+    DecodedImage decoded;
+    decoded.size = image.size();
     // Qt widens these two to true colour; the file says what they are.
     decoded.mode = grey_alpha ? "LA" : format == "gif" ? "P" : pixel_mode_name(image);
     decoded.has_alpha = image.hasAlphaChannel();

@@ -1,8 +1,9 @@
 #pragma once
 
-// The engine's image layer over QtGui: decoding any image Qt reads, chosen
-// by content and never by file name, with Qt's allocation limit left on;
-// pixel-mode names; conversion to and from plain RGBA; PNG and BMP encoding.
+// The engine's image layer: decoding any image Qt reads, chosen by content
+// and never by file name (JPEG through libjpeg directly, everything else
+// through QtGui); pixel-mode names; conversion to and from plain RGBA; PNG
+// and BMP encoding.
 
 #include "engine/formats/encoded.h"
 #include "engine/formats/rgba_image.h"

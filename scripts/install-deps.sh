@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
-    libgif-dev zlib1g-dev
+    libgif-dev zlib1g-dev libjpeg62-turbo-dev
     libx11-dev libxcursor-dev libxfixes-dev
     fonts-wqy-microhei fonts-noto-color-emoji xdg-utils
 )

@@ -9,10 +9,6 @@
 
 namespace quorvel {
 
-// True when the JPEG stream's segments and entropy-coded data run up to the
-// end-of-image marker.
-bool jpeg_is_complete(std::span<const std::uint8_t> data);
-
 // True when a BMP file holds every row its header announces: uncompressed
 // rows up to the last, or a run-length stream up to its end-of-bitmap code.
 // Decoders leave missing rows as zeros or as uninitialised memory.

@@ -41,6 +41,7 @@ TEST_F(ImageIo, ModesAreNamedAfterTheStoredImage) {
         {"rgba.png", pattern_image(8, 8, QImage::Format_ARGB32), "PNG", "RGBA", "RGBA"},
         {"rgb.png", pattern_image(8, 8, QImage::Format_RGB32), "PNG", "RGB", "RGB"},
         {"rgb.jpg", pattern_image(8, 8, QImage::Format_RGB32), "JPEG", "RGB", "RGB"},
+        {"grey.jpg", pattern_image(8, 8, QImage::Format_Grayscale8), "JPEG", "L", "L"},
         {"rgb.bmp", pattern_image(8, 8, QImage::Format_RGB888), "BMP", "RGB", "RGB"},
         {"grey.png", pattern_image(8, 8, QImage::Format_Grayscale8), "PNG", "L", "L"},
         {"palette.png", palette_image(8, 8, false), "PNG", "P", "RGB"},
@@ -88,18 +89,29 @@ TEST_F(ImageIo, RefusesWhatCannotBeDecoded) {
     EXPECT_FALSE(decode_image(folder / "missing.png").ok());
 }
 
-// Every format Qt can write here, cut short at several places: none may come
-// back as an image, since its missing part would be filler or uninitialised
+// Every format Qt can write here, cut short at several places, and cut short
+// with the format's own end marker put back after the cut: none may come back
+// as an image, since its missing part would be filler or uninitialised
 // memory. The plug-in formats are tried when the plug-ins are installed.
 TEST_F(ImageIo, EveryFormatCutShortIsRefused) {
     const QImage rgb = pattern_image(64, 64, QImage::Format_RGB888);
     const QImage rgba = pattern_image(64, 64, QImage::Format_ARGB32);
-    const std::vector<std::pair<const char*, QImage>> formats{
-        {"BMP", rgb},  {"BMP", rgba},  {"BMP", palette_image(64, 64, false)},
-        {"ICO", rgba}, {"CUR", rgba},  {"PNG", rgba}, {"JPEG", rgb}, {"GIF", palette_image(64, 64, false)},
-        {"PPM", rgb},  {"TGA", rgba}, {"TIFF", rgba}, {"WEBP", rgba}, {"XPM", rgb}, {"WBMP", rgb},
+    const QByteArray png_end("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    const struct {
+        const char* format;
+        QImage image;
+        QByteArray end_marker;
+    } formats[] = {
+        {"BMP", rgb, {}},  {"BMP", rgba, {}}, {"BMP", palette_image(64, 64, false), {}},
+        {"ICO", rgba, {}}, {"CUR", rgba, {}}, {"PNG", rgba, png_end},
+        // Large enough that a third of the file lies well inside the scan.
+        {"JPEG", pattern_image(300, 300, QImage::Format_RGB888), "\xFF\xD9"},
+        {"JPEG", pattern_image(300, 300, QImage::Format_Grayscale8), "\xFF\xD9"},
+        {"GIF", palette_image(64, 64, false), ";"},
+        {"PPM", rgb, {}},  {"TGA", rgba, {}}, {"TIFF", rgba, {}}, {"WEBP", rgba, {}}, {"XPM", rgb, {}},
+        {"WBMP", rgb, {}},
     };
-    for (const auto& [format, image] : formats) {
+    for (const auto& [format, image, end_marker] : formats) {
         QByteArray encoded;
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
@@ -109,9 +121,12 @@ TEST_F(ImageIo, EveryFormatCutShortIsRefused) {
         }
         ASSERT_TRUE(decode_image_data(encoded, format).ok()) << format;
         for (const double kept : {0.33, 0.9}) {
-            const auto cut = encoded.left(static_cast<qsizetype>(encoded.size() * kept));
-            const auto decoded = decode_image_data(cut, format);
-            EXPECT_FALSE(decoded.ok()) << format << " cut to " << cut.size() << " of " << encoded.size() << " bytes";
+            for (const QByteArray& tail : {QByteArray(), end_marker}) {
+                const auto cut = encoded.left(static_cast<qsizetype>(encoded.size() * kept)) + tail;
+                const auto decoded = decode_image_data(cut, format);
+                EXPECT_FALSE(decoded.ok()) << format << " cut to " << cut.size() - tail.size() << " of "
+                                           << encoded.size() << " bytes" << (tail.isEmpty() ? "" : ", end marker put back");
+            }
         }
     }
 }
