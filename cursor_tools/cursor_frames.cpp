@@ -7,6 +7,7 @@
 
 #include "engine/diagnostics.h"
 #include "engine/formats/gif_outline.h"
+#include "engine/formats/image_completeness.h"
 #include "engine/input_file.h"
 
 #include <QBuffer>
@@ -85,6 +86,15 @@ CursorFrames take_qt_frames(const QByteArray& bytes, const std::string& name, co
                                   static_cast<std::uint64_t>(size.height()) > MAX_COMPOSITION_PIXELS) {
         taken.error = too_much_work(total, static_cast<std::uint64_t>(size.width()), static_cast<std::uint64_t>(size.height()));
         return taken;
+    }
+    // A TIFF decoder shows the pages before a cut as if they were all.
+    if (reader.format() == "tiff") {
+        const TiffPages pages = tiff_pages({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                            static_cast<std::size_t>(bytes.size())});
+        if (!pages.complete) {
+            taken.error = "The file is incomplete: frame " + std::to_string(pages.whole + 1) + " is cut short or missing";
+            return taken;
+        }
     }
     // The first image passes the engine's checks for a file cut short; later
     // ones come from formats whose decoders stop at a cut themselves.

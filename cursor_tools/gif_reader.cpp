@@ -78,12 +78,12 @@ bool GifReader::fail_with_gif_error(int code) {
 
 bool GifReader::next_frame() {
     while (!finished_) {
-        // Some encoders leave out the closing trailer byte: a file that ends
-        // cleanly after a whole frame holds no further frame, as browsers
-        // read it, rather than being damaged.
+        // Every GIF ends with its trailer byte. A file that ends cleanly
+        // after a whole frame without it was cut at a frame boundary: the
+        // frames after the cut are lost, so it is refused like any other cut.
         if (frames_read_ > 0 && input_.position == input_.data.size()) {
-            finished_ = true;
-            return false;
+            return fail("The GIF file is incomplete: it ends after frame " + std::to_string(frames_read_) +
+                        " without its trailer");
         }
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif_, &type) == GIF_ERROR) return fail_with_gif_error(gif_->Error);

@@ -30,6 +30,7 @@ bool reaches_its_end(const QByteArray& bytes, const QByteArray& format) {
     if (format == "gif") return gif_first_image_is_complete(data);
     if (format == "bmp") return bmp_is_complete(data);
     if (format == "ico" || format == "cur") return icon_is_complete(data);
+    if (format == "tiff") return tiff_pages(data).complete;
     return true;
 }
 
