@@ -1,7 +1,9 @@
 #include "engine/image_io.h"
 
 #include "engine/diagnostics.h"
+#include "engine/formats/gif_outline.h"
 #include "engine/formats/image_completeness.h"
+#include "engine/formats/image_limits.h"
 #include "engine/formats/jpeg_decoder.h"
 #include "engine/input_file.h"
 
@@ -9,6 +11,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorvel {
@@ -16,6 +19,9 @@ namespace quorvel {
 namespace {
 
 constexpr std::uint8_t PNG_GREY_ALPHA = 4;
+// Qt allocates up to 8 bytes a pixel (16-bit RGBA) for what it decodes.
+constexpr std::uint64_t MAX_QT_PIXEL_BYTES = 8;
+constexpr int QT_ALLOCATION_LIMIT_MB = static_cast<int>((MAX_IMAGE_PIXELS * MAX_QT_PIXEL_BYTES >> 20) + 1);
 
 bool is_grey_alpha_png(QIODevice* device) {
     const QByteArray head = device->peek(26);
@@ -71,11 +77,29 @@ bool decoder_wrote_every_pixel(const QByteArray& bytes, const QByteArray& format
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    apply_image_limit(reader);
     if (!reader.read(&second)) return false;
     return second.size() == first.size() && second.format() == first.format() && same_pixels(first, second);
 }
 
 }  // namespace
+
+std::string apply_image_limit(QImageReader& reader) {
+    reader.setAllocationLimit(QT_ALLOCATION_LIMIT_MB);
+    // A GIF's header tells its first frame; the image is its whole screen.
+    // The screen is read before anything moves the device on.
+    QSize screen;
+    if (reader.format() == "gif") {
+        const QByteArray head = reader.device()->peek(13);
+        const GifOutline outline = gif_outline({reinterpret_cast<const std::uint8_t*>(head.constData()),
+                                                static_cast<std::size_t>(head.size())});
+        screen = QSize(static_cast<int>(outline.screen_width), static_cast<int>(outline.screen_height));
+    }
+    const QSize size = reader.size().expandedTo(screen);
+    const auto width = static_cast<std::uint64_t>(std::max(size.width(), 0));
+    const auto height = static_cast<std::uint64_t>(std::max(size.height(), 0));
+    return exceeds_image_limit(width, height) ? image_too_large(width, height) : std::string();
+}
 
 std::string pixel_mode_name(const QImage& image) {
     switch (image.format()) {
@@ -168,6 +192,9 @@ ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, 
 
     const QByteArray format = reader.format();
     const bool grey_alpha = format == "png" && is_grey_alpha_png(reader.device());
+    if (const std::string refused = apply_image_limit(reader); !refused.empty()) {
+        return failure(QString::fromStdString(refused));
+    }
     const QImage image = reader.read();
     if (image.isNull()) return failure(reader.errorString());
     if (!reaches_its_end(bytes, format) || !decoder_wrote_every_pixel(bytes, format, image)) {
