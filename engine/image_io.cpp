@@ -66,7 +66,7 @@ bool same_pixels(const QImage& a, const QImage& b) {
 // the formats without a structural check above, those of the image plug-ins
 // included; a GIF decoder invents pixels rather than skip them, and a PNG
 // decoder stops with an error.
-bool decoder_wrote_every_pixel(const QByteArray& bytes, const QByteArray& format, const QImage& first) {
+bool decoder_wrote_every_pixel(const QByteArray& bytes, const QByteArray& format, int index, const QImage& first) {
     if (format == "gif" || format == "png") return true;
     QImage second = first.copy();
     for (int y = 0; y < second.height(); ++y) {
@@ -77,9 +77,28 @@ bool decoder_wrote_every_pixel(const QByteArray& bytes, const QByteArray& format
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    if (index > 0 && !reader.jumpToImage(index)) return false;
     apply_image_limit(reader);
     if (!reader.read(&second)) return false;
     return second.size() == first.size() && second.format() == first.format() && same_pixels(first, second);
+}
+
+// An icon or cursor file holds one image per size. The largest shows it
+// best, whether it is then resized or shrunk to a cursor; of two the same
+// size, the one with more colours. Leaves the reader at that image and
+// returns its index.
+int choose_largest_image(QImageReader& reader) {
+    int best = 0;
+    std::pair<qint64, int> best_rank{-1, 0};
+    for (int index = 0; index < reader.imageCount(); ++index) {
+        if (!reader.jumpToImage(index)) break;
+        const QSize size = reader.size();
+        const std::pair<qint64, int> rank{qint64{size.width()} * size.height(),
+                                          QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel()};
+        if (rank > best_rank) best = index, best_rank = rank;
+    }
+    reader.jumpToImage(best);
+    return best;
 }
 
 }  // namespace
@@ -192,12 +211,13 @@ ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, 
 
     const QByteArray format = reader.format();
     const bool grey_alpha = format == "png" && is_grey_alpha_png(reader.device());
+    const int index = format == "ico" || format == "cur" ? choose_largest_image(reader) : 0;
     if (const std::string refused = apply_image_limit(reader); !refused.empty()) {
         return failure(QString::fromStdString(refused));
     }
     const QImage image = reader.read();
     if (image.isNull()) return failure(reader.errorString());
-    if (!reaches_its_end(bytes, format) || !decoder_wrote_every_pixel(bytes, format, image)) {
+    if (!reaches_its_end(bytes, format) || !decoder_wrote_every_pixel(bytes, format, index, image)) {
         return failure(QStringLiteral("the file ends before the image does"));
     }
     // What the header announced may differ from what the decoder gives: a
