@@ -7,6 +7,8 @@
 
 #include "engine/diagnostics.h"
 #include "engine/formats/gif_outline.h"
+#include "engine/formats/image_completeness.h"
+#include "engine/formats/jpeg_decoder.h"
 #include "engine/input_file.h"
 
 #include <QBuffer>
@@ -79,20 +81,41 @@ CursorFrames take_qt_frames(const QByteArray& bytes, const std::string& name, co
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    // Qt's TIFF reader counts its pages only when asked before its size.
     const auto total = static_cast<std::size_t>(std::max(reader.imageCount(), 0));
+    if (const std::string refused = apply_image_limit(reader); !refused.empty()) {
+        taken.error = refused;
+        return taken;
+    }
     const QSize size = reader.size();
     if (size.isValid() && std::uint64_t{total} * static_cast<std::uint64_t>(size.width()) *
                                   static_cast<std::uint64_t>(size.height()) > MAX_COMPOSITION_PIXELS) {
         taken.error = too_much_work(total, static_cast<std::uint64_t>(size.width()), static_cast<std::uint64_t>(size.height()));
         return taken;
     }
+    // A TIFF decoder shows the pages before a cut as if they were all.
+    if (reader.format() == "tiff") {
+        const TiffPages pages = tiff_pages({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                            static_cast<std::size_t>(bytes.size())});
+        if (!pages.complete) {
+            taken.error = "The file is incomplete: frame " + std::to_string(pages.whole + 1) + " is cut short or missing";
+            return taken;
+        }
+    }
     // The first image passes the engine's checks for a file cut short; later
     // ones come from formats whose decoders stop at a cut themselves.
-    if (const ImageResult first = decode_image_data(bytes, name); !first.ok()) {
+    const ImageResult first = decode_image_data(bytes, name);
+    if (!first.ok()) {
         taken.error = first.error;
         return taken;
     }
     CursorFrameShrinker shrink;
+    // A JPEG holds one image, which the engine decodes itself.
+    if (has_jpeg_signature({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())})) {
+        taken.frames.emplace_back(shrink(first.image.pixels));
+        keep_going(progress, taken, 1);
+        return taken;
+    }
     for (int index = 0;; ++index) {
         // A format without further frames refuses the jump: that is the end.
         if (index > 0 && !reader.jumpToImage(index)) break;

@@ -1,5 +1,7 @@
 #include "cursor_tools/gif_reader.h"
 
+#include "engine/formats/image_limits.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -8,10 +10,6 @@
 namespace quorvel::cursor_tools {
 
 namespace {
-
-// The same ceiling as Qt's image allocation limit: a GIF that claims a
-// larger canvas is refused before anything is allocated.
-constexpr std::uint64_t max_canvas_bytes = 256ull * 1024 * 1024;
 
 constexpr int interlace_starts[] = {0, 4, 2, 1};
 constexpr int interlace_steps[] = {8, 8, 4, 2};
@@ -78,12 +76,12 @@ bool GifReader::fail_with_gif_error(int code) {
 
 bool GifReader::next_frame() {
     while (!finished_) {
-        // Some encoders leave out the closing trailer byte: a file that ends
-        // cleanly after a whole frame holds no further frame, as browsers
-        // read it, rather than being damaged.
+        // Every GIF ends with its trailer byte. A file that ends cleanly
+        // after a whole frame without it was cut at a frame boundary: the
+        // frames after the cut are lost, so it is refused like any other cut.
         if (frames_read_ > 0 && input_.position == input_.data.size()) {
-            finished_ = true;
-            return false;
+            return fail("The GIF file is incomplete: it ends after frame " + std::to_string(frames_read_) +
+                        " without its trailer");
         }
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif_, &type) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
@@ -126,9 +124,10 @@ bool GifReader::make_canvas(const Area& first_frame) {
     const int width = std::max(gif_->SWidth, first_frame.x + first_frame.width);
     const int height = std::max(gif_->SHeight, first_frame.y + first_frame.height);
     if (width <= 0 || height <= 0) return fail("the GIF's canvas is empty");
-    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 > max_canvas_bytes)
-        return fail("the GIF's canvas of " + std::to_string(width) + "x" + std::to_string(height) +
-                    " pixels is too large");
+    // The engine's limit for any one image: a GIF that claims a larger
+    // canvas is refused before anything is allocated.
+    const auto wide = static_cast<std::uint64_t>(width), high = static_cast<std::uint64_t>(height);
+    if (exceeds_image_limit(wide, high)) return fail(image_too_large(wide, high));
     canvas_ = RgbaImage(width, height);
     return true;
 }

@@ -1,31 +1,27 @@
 #include "engine/image_io.h"
 
 #include "engine/diagnostics.h"
+#include "engine/formats/gif_outline.h"
 #include "engine/formats/image_completeness.h"
+#include "engine/formats/image_limits.h"
+#include "engine/formats/jpeg_decoder.h"
 #include "engine/input_file.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorvel {
 
 namespace {
 
-// Libjpeg decodes at 1/2, 1/4 or 1/8 of the size almost for free.
-constexpr int MAX_JPEG_REDUCTION = 8;
-constexpr int MIN_OVERSAMPLING = 4;
 constexpr std::uint8_t PNG_GREY_ALPHA = 4;
-
-QSize reduced_jpeg_size(QSize size, int target_side) {
-    const int keep = MIN_OVERSAMPLING * target_side;
-    for (int d = MAX_JPEG_REDUCTION; d >= 2; d /= 2) {
-        if (size.width() / d >= keep && size.height() / d >= keep) return {size.width() / d, size.height() / d};
-    }
-    return {};
-}
+// Qt allocates up to 8 bytes a pixel (16-bit RGBA) for what it decodes.
+constexpr std::uint64_t MAX_QT_PIXEL_BYTES = 8;
+constexpr int QT_ALLOCATION_LIMIT_MB = static_cast<int>((MAX_IMAGE_PIXELS * MAX_QT_PIXEL_BYTES >> 20) + 1);
 
 bool is_grey_alpha_png(QIODevice* device) {
     const QByteArray head = device->peek(26);
@@ -37,10 +33,10 @@ bool is_grey_alpha_png(QIODevice* device) {
 bool reaches_its_end(const QByteArray& bytes, const QByteArray& format) {
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                              static_cast<std::size_t>(bytes.size()));
-    if (format == "jpeg") return jpeg_is_complete(data);
     if (format == "gif") return gif_first_image_is_complete(data);
     if (format == "bmp") return bmp_is_complete(data);
     if (format == "ico" || format == "cur") return icon_is_complete(data);
+    if (format == "tiff") return tiff_pages(data).complete;
     return true;
 }
 
@@ -68,10 +64,10 @@ bool same_pixels(const QImage& a, const QImage& b) {
 // so a second decode into the bitwise complement of the first result shows
 // every pixel the decoder never wrote: it keeps its complement. This covers
 // the formats without a structural check above, those of the image plug-ins
-// included; JPEG and GIF decoders invent pixels rather than skip them, and a
-// PNG decoder stops with an error.
-bool decoder_wrote_every_pixel(const QByteArray& bytes, const QByteArray& format, const QImage& first) {
-    if (format == "jpeg" || format == "gif" || format == "png") return true;
+// included; a GIF decoder invents pixels rather than skip them, and a PNG
+// decoder stops with an error.
+bool decoder_wrote_every_pixel(const QByteArray& bytes, const QByteArray& format, int index, const QImage& first) {
+    if (format == "gif" || format == "png") return true;
     QImage second = first.copy();
     for (int y = 0; y < second.height(); ++y) {
         uchar* line = second.scanLine(y);
@@ -81,11 +77,48 @@ bool decoder_wrote_every_pixel(const QByteArray& bytes, const QByteArray& format
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    if (index > 0 && !reader.jumpToImage(index)) return false;
+    apply_image_limit(reader);
     if (!reader.read(&second)) return false;
     return second.size() == first.size() && second.format() == first.format() && same_pixels(first, second);
 }
 
+// An icon or cursor file holds one image per size. The largest shows it
+// best, whether it is then resized or shrunk to a cursor; of two the same
+// size, the one with more colours. Leaves the reader at that image and
+// returns its index.
+int choose_largest_image(QImageReader& reader) {
+    int best = 0;
+    std::pair<qint64, int> best_rank{-1, 0};
+    for (int index = 0; index < reader.imageCount(); ++index) {
+        if (!reader.jumpToImage(index)) break;
+        const QSize size = reader.size();
+        const std::pair<qint64, int> rank{qint64{size.width()} * size.height(),
+                                          QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel()};
+        if (rank > best_rank) best = index, best_rank = rank;
+    }
+    reader.jumpToImage(best);
+    return best;
+}
+
 }  // namespace
+
+std::string apply_image_limit(QImageReader& reader) {
+    reader.setAllocationLimit(QT_ALLOCATION_LIMIT_MB);
+    // A GIF's header tells its first frame; the image is its whole screen.
+    // The screen is read before anything moves the device on.
+    QSize screen;
+    if (reader.format() == "gif") {
+        const QByteArray head = reader.device()->peek(13);
+        const GifOutline outline = gif_outline({reinterpret_cast<const std::uint8_t*>(head.constData()),
+                                                static_cast<std::size_t>(head.size())});
+        screen = QSize(static_cast<int>(outline.screen_width), static_cast<int>(outline.screen_height));
+    }
+    const QSize size = reader.size().expandedTo(screen);
+    const auto width = static_cast<std::uint64_t>(std::max(size.width(), 0));
+    const auto height = static_cast<std::uint64_t>(std::max(size.height(), 0));
+    return exceeds_image_limit(width, height) ? image_too_large(width, height) : std::string();
+}
 
 std::string pixel_mode_name(const QImage& image) {
     switch (image.format()) {
@@ -146,7 +179,26 @@ ImageResult decode_image(const std::filesystem::path& path, int target_side) {
     return decode_image_data(bytes, path_text(path), target_side);
 }
 
+namespace {
+
+// JPEG goes to libjpeg directly: Qt's reader passes over its warnings about
+// data that stops short or is damaged, and shows grey instead.
+ImageResult decode_jpeg_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+    JpegDecoded jpeg = decode_jpeg(data, target_side);
+    if (!jpeg.ok()) return {{}, "cannot read the image " + name + ": " + jpeg.error};
+    DecodedImage decoded;
+    decoded.size = QSize(jpeg.image.width, jpeg.image.height);
+    decoded.mode = jpeg.image.grey ? "L" : "RGB";
+    decoded.pixels = std::move(jpeg.image.pixels);
+    return {std::move(decoded), {}};
+}
+
+}  // namespace
+
 ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, int target_side) {
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             static_cast<std::size_t>(bytes.size()));
+    if (has_jpeg_signature(data)) return decode_jpeg_data(data, name, target_side);
     auto failure = [&](const QString& why) {
         return ImageResult{{}, "cannot read the image " + name + ": " + why.toStdString()};
     };
@@ -159,22 +211,19 @@ ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, 
 
     const QByteArray format = reader.format();
     const bool grey_alpha = format == "png" && is_grey_alpha_png(reader.device());
-    DecodedImage decoded;
-    decoded.size = reader.size();
-    if (target_side > 0 && format == "jpeg" && decoded.size.isValid()) {
-        if (const QSize reduced = reduced_jpeg_size(decoded.size, target_side); reduced.isValid()) {
-            reader.setScaledSize(reduced);
-        }
+    const int index = format == "ico" || format == "cur" ? choose_largest_image(reader) : 0;
+    if (const std::string refused = apply_image_limit(reader); !refused.empty()) {
+        return failure(QString::fromStdString(refused));
     }
     const QImage image = reader.read();
     if (image.isNull()) return failure(reader.errorString());
-    if (!reaches_its_end(bytes, format) || !decoder_wrote_every_pixel(bytes, format, image)) {
+    if (!reaches_its_end(bytes, format) || !decoder_wrote_every_pixel(bytes, format, index, image)) {
         return failure(QStringLiteral("the file ends before the image does"));
     }
     // What the header announced may differ from what the decoder gives: a
     // GIF's header tells its first frame, the image is its whole screen.
-    // Only a reduced-scale decode keeps the announced size.
-    if (!reader.scaledSize().isValid() || !decoded.size.isValid()) decoded.size = image.size();
+    DecodedImage decoded;
+    decoded.size = image.size();
     // Qt widens these two to true colour; the file says what they are.
     decoded.mode = grey_alpha ? "LA" : format == "gif" ? "P" : pixel_mode_name(image);
     decoded.has_alpha = image.hasAlphaChannel();

@@ -1,8 +1,9 @@
 #pragma once
 
-// The engine's image layer over QtGui: decoding any image Qt reads, chosen
-// by content and never by file name, with Qt's allocation limit left on;
-// pixel-mode names; conversion to and from plain RGBA; PNG and BMP encoding.
+// The engine's image layer: decoding any image Qt reads, chosen by content
+// and never by file name (JPEG through libjpeg directly, everything else
+// through QtGui); pixel-mode names; conversion to and from plain RGBA; PNG
+// and BMP encoding.
 
 #include "engine/formats/encoded.h"
 #include "engine/formats/rgba_image.h"
@@ -13,6 +14,8 @@
 
 #include <filesystem>
 #include <string>
+
+class QImageReader;
 
 namespace quorvel {
 
@@ -37,6 +40,12 @@ struct ImageResult {
 ImageResult decode_image(const std::filesystem::path& path, int target_side = 0);
 // The same for a file already in memory; `name` only appears in the error.
 ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, int target_side = 0);
+
+// Lets `reader` allocate any image within the engine's pixel limit
+// (image_limits.h), in place of Qt's far smaller allocation limit, and
+// returns why the image it is about to read lies beyond that limit (empty
+// when it does not).
+std::string apply_image_limit(QImageReader& reader);
 
 // The pixel mode resizing leaves: palette and one-bit images are filtered in
 // full colour (or grey), every other mode stays as it was.

@@ -25,6 +25,10 @@ Outcome check_cursor_reader(std::span<const std::uint8_t> input);
 // as the cursor converters ask for it (a large JPEG decoded at reduced scale).
 Outcome check_image_decode(std::span<const std::uint8_t> input);
 
+// The JPEG decoder on its own, at full size and at the cursor converters'
+// reduced scale, with libjpeg's warnings about damage as errors.
+Outcome check_jpeg_decode(std::span<const std::uint8_t> input);
+
 // The GIF reader and compositor of the animation converter, behind the
 // outline that bounds their work.
 Outcome check_gif_reader(std::span<const std::uint8_t> input);

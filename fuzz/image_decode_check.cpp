@@ -1,8 +1,7 @@
 #include "fuzz/fuzz_checks.h"
 
+#include "engine/formats/image_limits.h"
 #include "engine/image_io.h"
-
-#include <QImageReader>
 
 #include <array>
 #include <string_view>
@@ -33,11 +32,6 @@ std::string fault_in(const DecodedImage& image, int target_side) {
     return "an unknown pixel mode: " + image.mode;
 }
 
-bool beyond_allocation_limit(QSize size) {
-    const auto bytes = static_cast<std::int64_t>(size.width()) * size.height() * 4;
-    return bytes > static_cast<std::int64_t>(QImageReader::allocationLimit()) << 20;
-}
-
 }  // namespace
 
 Outcome check_image_decode(std::span<const std::uint8_t> input) {
@@ -50,8 +44,12 @@ Outcome check_image_decode(std::span<const std::uint8_t> input) {
     if (!reduced.ok()) return {false, ""};
     if (auto fault = fault_in(reduced.image, CURSOR_SIDE); !fault.empty()) return {true, fault + " at reduced scale"};
     if (!full.ok()) {
-        // Only a JPEG too large for Qt's allocation limit is read at reduced scale alone.
-        if (beyond_allocation_limit(reduced.image.size)) return {true, ""};
+        // Only a JPEG beyond the engine's pixel limit at full size is read
+        // at reduced scale alone.
+        if (exceeds_image_limit(static_cast<std::uint64_t>(reduced.image.size.width()),
+                                static_cast<std::uint64_t>(reduced.image.size.height()))) {
+            return {true, ""};
+        }
         return {true, "read at reduced scale and refused at full size: " + full.error};
     }
     if (auto fault = fault_in(full.image, 0); !fault.empty()) return {true, fault};

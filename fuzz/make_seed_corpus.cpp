@@ -8,6 +8,7 @@
 #include "engine/formats/ico_writer.h"
 #include "engine/formats/png.h"
 #include "engine/image_io.h"
+#include "tests/formats/jpeg_builder.h"
 #include "tests/support/gif_writer.h"
 
 #include <QCoreApplication>
@@ -85,6 +86,18 @@ void write_gifs(const fs::path& folder) {
                                  GifFrame{0, 2, 2, 2, Bytes(4, 3), 0}});
 }
 
+// The shapes of stream the JPEG decoder handles, small, one of them large
+// enough for the reduced-scale decode.
+void write_jpegs(const fs::path& folder) {
+    using quorvel::testing::jpeg_file;
+    write(folder / "baseline.jpg", jpeg_file({.width = 16, .height = 12}));
+    write(folder / "grey.jpg", jpeg_file({.width = 16, .height = 12, .components = 1}));
+    write(folder / "cmyk.jpg", jpeg_file({.width = 16, .height = 12, .components = 4}));
+    write(folder / "progressive.jpg", jpeg_file({.width = 24, .height = 16, .progressive = true}));
+    write(folder / "restarts.jpg", jpeg_file({.width = 16, .height = 32, .restart_rows = 1}));
+    write(folder / "large_progressive.jpg", jpeg_file({.width = 256, .height = 256, .progressive = true}));
+}
+
 void write_icons_to_resize(const fs::path& folder) {
     write(folder / "small.ico", quorvel::encode_ico(std::vector{pattern(16, 16)}).bytes);
     write(folder / "two_sizes.ico", quorvel::encode_ico(std::vector{pattern(24, 24), pattern(256, 256)}).bytes);
@@ -102,11 +115,12 @@ int main(int argc, char** argv) {
     // Qt finds its JPEG writer through the application.
     QCoreApplication application(argc, argv);
     try {
-        for (const char* target : {"cursor_reader", "image_decode", "gif_reader", "ico_resize"}) {
+        for (const char* target : {"cursor_reader", "image_decode", "jpeg_decode", "gif_reader", "ico_resize"}) {
             fs::create_directories(folder / target);
         }
         write_cursor_files(folder / "cursor_reader");
         write_images(folder / "image_decode");
+        write_jpegs(folder / "jpeg_decode");
         write_gifs(folder / "gif_reader");
         write_icons_to_resize(folder / "ico_resize");
     } catch (const std::exception& error) {

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libraries the Windows program needs, Qt 6 base (shared) and giflib,
-# for x86_64-w64-mingw32 from Debian's own source packages, at the version of
+# Builds the libraries the Windows program needs, Qt 6 base (shared), giflib and
+# libjpeg-turbo, for x86_64-w64-mingw32 from Debian's own source packages, at the version of
 # the host's Qt tools (moc, rcc and uic must fit the libraries).
 #
 # Each result lives in ~/.cache/quorvel/<name>-<version>-<options hash>; it is
 # moved into place only when whole, so an interrupted run is built again, and a
 # second run costs nothing. The last line printed on standard output is
-# "<qt prefix>;<giflib prefix>", for CMAKE_FIND_ROOT_PATH; progress goes to
-# standard error.
+# "<qt prefix>;<giflib prefix>;<libjpeg-turbo prefix>", for
+# CMAKE_FIND_ROOT_PATH; progress goes to standard error.
 #
 # The machine's apt configuration is left untouched: the sources are fetched
 # through a private source list (the machine's own Debian mirrors, as deb-src)
@@ -88,6 +88,46 @@ build_giflib() {
     giflib_prefix=$prefix
 }
 
+# The JPEG decoder layer's libjpeg, at the version of the host's
+# libjpeg62-turbo-dev, so both builds decode with the same library: static,
+# the libjpeg 6b interface, the SIMD code assembled with nasm.
+libjpeg_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON
+    -DWITH_TURBOJPEG=OFF -DWITH_JPEG8=OFF
+    -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
+)
+
+build_libjpeg() {
+    local version prefix work src
+    version=$(package_version libjpeg62-turbo-dev)
+    # The epoch ("1:") stays out of the folder name.
+    prefix="$cache/libjpeg-turbo-${version#*:}-$(options_hash libjpeg-turbo "${libjpeg_options[@]}")"
+    if [ ! -f "$prefix/complete" ]; then
+        say "building libjpeg-turbo $version"
+        work="$cache/work/libjpeg-turbo"
+        fetch_source libjpeg-turbo "$version" "$work/source"
+        src=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
+        rm -rf "$prefix.partial" "$prefix"
+        cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_INSTALL_PREFIX="$prefix.partial" \
+            "${libjpeg_options[@]}" >&2
+        cmake --build "$work/build" -j "$jobs" >&2
+        cmake --install "$work/build" >&2
+        mkdir -p "$prefix.partial/share/licenses/libjpeg-turbo"
+        cp "$src/LICENSE.md" "$src/README.ijg" "$prefix.partial/share/licenses/libjpeg-turbo/"
+        echo "Debian source package libjpeg-turbo $version, built with: ${libjpeg_options[*]}" \
+            >"$prefix.partial/share/licenses/libjpeg-turbo/SOURCE"
+        # The install prefix appears in the pkg-config and CMake files only,
+        # which the project does not use: the tree can be renamed into place.
+        touch "$prefix.partial/complete"
+        mv "$prefix.partial" "$prefix"
+        rm -rf "$work"
+    fi
+    libjpeg_prefix=$prefix
+}
+
 # Only what the program and its tests use: Core, Gui, Widgets, Test, the
 # windows and offscreen platforms and the image formats. Debian's source has
 # no wintab (tablet input), and with OpenGL off the windows plugin still
@@ -145,5 +185,6 @@ build_qt() {
 }
 
 build_giflib
+build_libjpeg
 build_qt
-echo "$qt_prefix;$giflib_prefix"
+echo "$qt_prefix;$giflib_prefix;$libjpeg_prefix"

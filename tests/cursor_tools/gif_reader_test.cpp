@@ -117,7 +117,7 @@ TEST(GifReader, PlacesInterlacedRowsAndClipsFramesToTheCanvasWhichTheFirstFrameM
               (std::vector<std::string>{"B", "R", "R", "B", "R", "R", "B", "R", "W", "W"}));
 }
 
-TEST(GifReader, ACutFileFailsAfterTheFramesBeforeTheCutButAMissingTrailerIsTheEnd) {
+TEST(GifReader, ACutFileFailsAfterTheFramesBeforeTheCut) {
     TempFolder folder;
     write_gif(folder / "whole.gif", 8, 8, palette, {solid(0, 0, 8, 8, red), halves(8, 8, red, blue), solid(0, 0, 8, 8, blue)});
     std::ifstream in(folder / "whole.gif", std::ios::binary);
@@ -131,7 +131,7 @@ TEST(GifReader, ACutFileFailsAfterTheFramesBeforeTheCutButAMissingTrailerIsTheEn
         const char* error;
     } cases[] = {
         {"inside the third frame", 12, 2, "Failed to read from given file (frame 3)"},
-        {"only the trailer", 1, 3, ""},
+        {"only the trailer", 1, 3, "The GIF file is incomplete: it ends after frame 3 without its trailer"},
     };
     for (const auto& c : cases) {
         const fs::path cut = folder / "cut.gif";

@@ -4,10 +4,14 @@
 #include "engine/image_io.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/formats/byte_helpers.h"
+#include "tests/formats/gif_builder.h"
 #include "tests/formats/png_builder.h"
 
 #include <QBuffer>
 #include <QImageWriter>
+
+#include <array>
+#include <chrono>
 
 using namespace quorvel;
 using namespace quorvel::bytes;
@@ -41,6 +45,7 @@ TEST_F(ImageIo, ModesAreNamedAfterTheStoredImage) {
         {"rgba.png", pattern_image(8, 8, QImage::Format_ARGB32), "PNG", "RGBA", "RGBA"},
         {"rgb.png", pattern_image(8, 8, QImage::Format_RGB32), "PNG", "RGB", "RGB"},
         {"rgb.jpg", pattern_image(8, 8, QImage::Format_RGB32), "JPEG", "RGB", "RGB"},
+        {"grey.jpg", pattern_image(8, 8, QImage::Format_Grayscale8), "JPEG", "L", "L"},
         {"rgb.bmp", pattern_image(8, 8, QImage::Format_RGB888), "BMP", "RGB", "RGB"},
         {"grey.png", pattern_image(8, 8, QImage::Format_Grayscale8), "PNG", "L", "L"},
         {"palette.png", palette_image(8, 8, false), "PNG", "P", "RGB"},
@@ -77,7 +82,7 @@ TEST_F(ImageIo, RefusesWhatCannotBeDecoded) {
         {"empty.png", {}},
         {"text.png", {'h', 'e', 'l', 'l', 'o', '\n'}},
         {"truncated.png", std::vector<std::uint8_t>(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2))},
-        // A valid header claiming 50000 x 50000 pixels: Qt's allocation limit refuses it.
+        // A valid header claiming 50000 x 50000 pixels: beyond the engine's limit.
         {"huge.png", quorvel::testing::png_file({50000, 50000, 8, 6, 0, std::vector<std::uint8_t>(10, 0)})},
     };
     for (const auto& [name, bytes] : files) {
@@ -88,18 +93,29 @@ TEST_F(ImageIo, RefusesWhatCannotBeDecoded) {
     EXPECT_FALSE(decode_image(folder / "missing.png").ok());
 }
 
-// Every format Qt can write here, cut short at several places: none may come
-// back as an image, since its missing part would be filler or uninitialised
+// Every format Qt can write here, cut short at several places, and cut short
+// with the format's own end marker put back after the cut: none may come back
+// as an image, since its missing part would be filler or uninitialised
 // memory. The plug-in formats are tried when the plug-ins are installed.
 TEST_F(ImageIo, EveryFormatCutShortIsRefused) {
     const QImage rgb = pattern_image(64, 64, QImage::Format_RGB888);
     const QImage rgba = pattern_image(64, 64, QImage::Format_ARGB32);
-    const std::vector<std::pair<const char*, QImage>> formats{
-        {"BMP", rgb},  {"BMP", rgba},  {"BMP", palette_image(64, 64, false)},
-        {"ICO", rgba}, {"CUR", rgba},  {"PNG", rgba}, {"JPEG", rgb}, {"GIF", palette_image(64, 64, false)},
-        {"PPM", rgb},  {"TGA", rgba}, {"TIFF", rgba}, {"WEBP", rgba}, {"XPM", rgb}, {"WBMP", rgb},
+    const QByteArray png_end("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    const struct {
+        const char* format;
+        QImage image;
+        QByteArray end_marker;
+    } formats[] = {
+        {"BMP", rgb, {}},  {"BMP", rgba, {}}, {"BMP", palette_image(64, 64, false), {}},
+        {"ICO", rgba, {}}, {"CUR", rgba, {}}, {"PNG", rgba, png_end},
+        // Large enough that a third of the file lies well inside the scan.
+        {"JPEG", pattern_image(300, 300, QImage::Format_RGB888), "\xFF\xD9"},
+        {"JPEG", pattern_image(300, 300, QImage::Format_Grayscale8), "\xFF\xD9"},
+        {"GIF", palette_image(64, 64, false), ";"},
+        {"PPM", rgb, {}},  {"TGA", rgba, {}}, {"TIFF", rgba, {}}, {"WEBP", rgba, {}}, {"XPM", rgb, {}},
+        {"WBMP", rgb, {}},
     };
-    for (const auto& [format, image] : formats) {
+    for (const auto& [format, image, end_marker] : formats) {
         QByteArray encoded;
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
@@ -109,9 +125,60 @@ TEST_F(ImageIo, EveryFormatCutShortIsRefused) {
         }
         ASSERT_TRUE(decode_image_data(encoded, format).ok()) << format;
         for (const double kept : {0.33, 0.9}) {
-            const auto cut = encoded.left(static_cast<qsizetype>(encoded.size() * kept));
-            const auto decoded = decode_image_data(cut, format);
-            EXPECT_FALSE(decoded.ok()) << format << " cut to " << cut.size() << " of " << encoded.size() << " bytes";
+            for (const QByteArray& tail : {QByteArray(), end_marker}) {
+                const auto cut = encoded.left(static_cast<qsizetype>(encoded.size() * kept)) + tail;
+                const auto decoded = decode_image_data(cut, format);
+                EXPECT_FALSE(decoded.ok()) << format << " cut to " << cut.size() - tail.size() << " of "
+                                           << encoded.size() << " bytes" << (tail.isEmpty() ? "" : ", end marker put back");
+            }
+        }
+    }
+}
+
+// The limit is the engine's, in pixels: a large photograph is no damage, and
+// what lies beyond the limit is refused from its header alone, saying why.
+TEST_F(ImageIo, ImagesUpToThePixelLimitAreReadAndLargerOnesRefusedFromTheirHeader) {
+    QImage photo(6000, 6000, QImage::Format_RGB32);  // 36 megapixels
+    photo.fill(QColor(40, 90, 160));
+    auto header_only = [](std::uint32_t width, std::uint32_t height) {
+        return quorvel::testing::png_file({width, height, 8, 6, 0, std::vector<std::uint8_t>(10, 0)});
+    };
+    std::vector<std::uint8_t> huge_gif = quorvel::testing::gif_file(2, 2, {0, 1, 1, 0});
+    std::fill(huge_gif.begin() + 6, huge_gif.begin() + 10, 0xFF);  // a 65535 x 65535 screen
+
+    // Written through the project's own zlib stream: Qt's encoder takes
+    // several times as long over 36 megapixels.
+    constexpr std::size_t row_bytes = 1 + 6000 * 3;  // no filter, then RGB
+    std::vector<std::uint8_t> rows(row_bytes * 6000);
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        const std::size_t column = at % row_bytes;
+        rows[at] = column == 0 ? 0 : std::array<std::uint8_t, 3>{40, 90, 160}[(column - 1) % 3];
+    }
+    const auto png = quorvel::testing::png_file({6000, 6000, 8, 2, 0, std::move(rows)});
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+        std::string error;  // empty: read
+    } cases[] = {
+        {"a 36-megapixel PNG", save_bytes(png, "photo.png"), ""},
+        {"a 36-megapixel JPEG", save(photo, "photo.jpg", "JPEG"), ""},
+        {"a PNG announcing 100000 x 100000", save_bytes(header_only(100000, 100000), "bomb.png"),
+         "the image is too large: 100000 x 100000 pixels (at most 268435456)"},
+        {"a GIF whose screen is 65535 x 65535", save_bytes(huge_gif, "bomb.gif"),
+         "the image is too large: 65535 x 65535 pixels (at most 268435456)"},
+    };
+    for (const auto& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto decoded = decode_image(c.file);
+        if (c.error.empty()) {
+            ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error;
+            EXPECT_EQ(decoded.image.size, QSize(6000, 6000)) << c.name;
+            const Rgba pixel = decoded.image.pixels.pixel(5999, 5999);
+            EXPECT_NEAR(pixel.r, 40, 2) << c.name;
+            EXPECT_NEAR(pixel.b, 160, 2) << c.name;
+        } else {
+            EXPECT_EQ(decoded.error, "cannot read the image " + path_text(c.file) + ": " + c.error) << c.name;
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500)) << c.name;
         }
     }
 }

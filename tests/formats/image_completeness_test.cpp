@@ -1,40 +1,11 @@
 #include "engine/formats/image_completeness.h"
 #include "tests/formats/gif_builder.h"
+#include "tests/formats/tiff_builder.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorvel;
 using Bytes = std::vector<std::uint8_t>;
-
-namespace {
-
-// The marker structure of a baseline JPEG: an APP1 segment whose embedded
-// thumbnail carries its own end marker, tables, and entropy-coded data with
-// a stuffed 0xFF and a restart marker.
-Bytes jpeg_stream() {
-    return {0xFF, 0xD8,                                      // SOI
-            0xFF, 0xE1, 0x00, 0x08, 0xFF, 0xD8, 0x01, 0x02, 0xFF, 0xD9,  // APP1 with a thumbnail
-            0xFF, 0xDB, 0x00, 0x04, 0x10, 0x20,              // DQT (shortened)
-            0xFF, 0xDA, 0x00, 0x04, 0x01, 0x02,              // SOS
-            0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD0, 0x56, 0x78,  // entropy data
-            0xFF, 0xFF, 0xD9};                               // fill byte, EOI
-}
-
-}  // namespace
-
-TEST(ImageCompleteness, JpegMustReachItsEndMarker) {
-    const Bytes whole = jpeg_stream();
-    EXPECT_TRUE(jpeg_is_complete(whole));
-    Bytes trailing = whole;
-    trailing.insert(trailing.end(), {0, 0, 0});  // padding after the end is fine
-    EXPECT_TRUE(jpeg_is_complete(trailing));
-    // Cut anywhere before the final marker, the stream is incomplete, even
-    // where the thumbnail's end marker is still there.
-    for (std::size_t size = 0; size < whole.size() - 1; ++size) {
-        EXPECT_FALSE(jpeg_is_complete(std::span(whole).first(size))) << size;
-    }
-    EXPECT_FALSE(jpeg_is_complete(Bytes{0x89, 'P', 'N', 'G'}));
-}
 
 TEST(ImageCompleteness, GifMustHoldItsFirstImageInFull) {
     std::vector<std::uint8_t> indices(600);
@@ -48,4 +19,37 @@ TEST(ImageCompleteness, GifMustHoldItsFirstImageInFull) {
     Bytes no_image(whole.begin(), whole.begin() + 25);
     no_image.push_back(0x3B);
     EXPECT_FALSE(gif_first_image_is_complete(no_image));
+}
+
+TEST(ImageCompleteness, EveryTiffPageMustLieInTheFile) {
+    using quorvel::testing::tiff_file;
+    constexpr int width = 10, height = 10;
+    const Bytes six = tiff_file(6, width, height);
+    Bytes looped = tiff_file(2, width, height);
+    looped[looped.size() - 4] = 8 + width * height;  // the last page points back at the first
+    Bytes strip_outside = tiff_file(2, width, height);
+    strip_outside[strip_outside.size() - 8] = 0xFF;  // the last directory's last entry, StripByteCounts
+    strip_outside[strip_outside.size() - 7] = 0xFF;
+
+    const struct {
+        const char* name;
+        Bytes file;
+        std::size_t whole;
+        bool complete;
+    } cases[] = {
+        {"six pages", six, 6, true},
+        {"six pages, big-endian", tiff_file(6, width, height, true), 6, true},
+        {"cut at half, inside the third directory", Bytes(six.begin(), six.begin() + static_cast<std::ptrdiff_t>(six.size() / 2)), 2, false},
+        {"cut inside the last page's pixels", Bytes(six.begin(), six.end() - 150), 5, false},
+        {"cut inside the last directory", Bytes(six.begin(), six.end() - 3), 5, false},
+        {"header only", Bytes(six.begin(), six.begin() + 8), 0, false},
+        {"directories in a loop", looped, 2, false},
+        {"a strip the counts place past the end", strip_outside, 1, false},
+        {"no TIFF", {'G', 'I', 'F', '8', '9', 'a', 0, 0}, 0, false},
+    };
+    for (const auto& c : cases) {
+        const TiffPages pages = tiff_pages(c.file);
+        EXPECT_EQ(pages.whole, c.whole) << c.name;
+        EXPECT_EQ(pages.complete, c.complete) << c.name;
+    }
 }

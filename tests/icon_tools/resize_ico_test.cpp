@@ -118,14 +118,35 @@ TEST(ResizeIco, TheSourceItselfCanBeTheSavePath) {
     EXPECT_EQ(std::distance(fs::directory_iterator(w.root.path()), {}), 4) << "app.ico, app, temp, home only";
 }
 
-TEST(ResizeIco, TheFirstImageOfAnIconGivesTheSize) {
-    IconWindow w;
-    const fs::path source = write_ico(w.root / "multi.ico", {24, 64});
-    w.dialogs.chosen_paths = {q(source)};
-    ModalDriver modal;
-    modal.then([](QWidget& dialog) { reject_dialog(dialog); });
-    EXPECT_EQ(w.run(&QuorvelGUI::resize_ico_file),
-              (Lines{"选择的 ICO 文件: " + source.string(), "原始尺寸: (24, 24)", "用户取消了修改"}));
+// Whatever order the images come in, the largest is the one resized: a
+// smaller one scaled up would come out blurred.
+TEST(ResizeIco, TheLargestImageOfAnIconIsTheSource) {
+    const quorvel::Rgba red{220, 0, 0, 255}, green{0, 200, 0, 255}, blue{0, 0, 210, 255};
+    const struct {
+        const char* name;
+        std::vector<quorvel::RgbaImage> images;
+        int side;
+        QColor colour;
+    } cases[] = {
+        {"16, 32 and 256", {{16, 16, red}, {32, 32, green}, {256, 256, blue}}, 256, QColor(0, 0, 210)},
+        {"256 between 16 and 32", {{16, 16, red}, {256, 256, blue}, {32, 32, green}}, 256, QColor(0, 0, 210)},
+        {"64 first", {{64, 64, green}, {24, 24, red}}, 64, QColor(0, 200, 0)},
+    };
+    for (const auto& c : cases) {
+        IconWindow w;
+        const fs::path source = w.root / "multi.ico", saved = w.root / "resized_multi.ico";
+        const auto file = quorvel::encode_ico(c.images);
+        std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(file.bytes.data()),
+                                                      static_cast<std::streamsize>(file.bytes.size()));
+        w.dialogs.chosen_paths = {q(source), q(saved)};
+        ModalDriver modal;
+        modal.then(accept_size(48, 48));
+        const std::string side = std::to_string(c.side);
+        EXPECT_EQ(w.run(&QuorvelGUI::resize_ico_file).at(1), "原始尺寸: (" + side + ", " + side + ")") << c.name;
+        ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("information:成功")) << c.name;
+        EXPECT_TRUE(w.dialogs.shown.back().text.contains(QStringLiteral("原始尺寸: %1 x %1\n").arg(c.side))) << c.name;
+        EXPECT_EQ(QImage(q(saved)).pixelColor(24, 24), c.colour) << c.name;
+    }
 }
 
 // A side above 256 has no place in the icon directory; the user hears so

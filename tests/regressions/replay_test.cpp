@@ -25,6 +25,7 @@ struct Target {
 const Target TARGETS[] = {
     {"cursor_reader", quorvel::fuzzing::check_cursor_reader},
     {"image_decode", quorvel::fuzzing::check_image_decode},
+    {"jpeg_decode", quorvel::fuzzing::check_jpeg_decode},
     {"gif_reader", quorvel::fuzzing::check_gif_reader},
     {"ico_resize", quorvel::fuzzing::check_ico_resize},
 };

@@ -1,0 +1,103 @@
+// Converts 100-megapixel photographs, PNG and JPEG, into cursors and prints
+// the time and peak memory of each against the same conversion of a 1080p
+// image of that format, measured in the same run:
+//   image_to_cursor, 10000x10000  vs  image_to_cursor, 1920x1080
+// The inputs are generated first; the peak is that of the conversion alone.
+
+#include "engine/image_to_cursor.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace quorvel;
+
+namespace {
+
+// The peak resident size is reset, so what is read later is the peak since.
+void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double peak_memory_mb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+double resident_mb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+struct Measure {
+    double ms = 0;
+    double peak_mb = 0;  // above what was resident before
+};
+
+// A photograph stand-in: gradients with a little structure, which compress
+// neither to nothing nor barely.
+void write_photo(const fs::path& path, int width, int height, const char* format) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            line[x] = qRgb(x * 255 / width, y * 255 / height, ((x / 7) ^ (y / 5)) & 0xFF);
+        }
+    }
+    if (!image.save(QString::fromStdString(path.string()), format, 90)) std::abort();
+}
+
+// The engine's progress lines would drown the figures.
+Measure convert(const fs::path& image, const fs::path& cursor) {
+    std::ostringstream sink;
+    std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
+    const double before = resident_mb();
+    reset_peak_memory();
+    const auto start = std::chrono::steady_clock::now();
+    const bool converted = image_to_cursor(image, cursor);
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    const double peak = peak_memory_mb();
+    std::cout.rdbuf(saved);
+    if (!converted) {
+        std::cerr << "converting " << image << " failed:\n" << sink.str();
+        std::exit(1);
+    }
+    return {elapsed.count(), peak - before};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const fs::path folder = fs::temp_directory_path() / "quorvel-large-image-bench";
+    fs::create_directories(folder);
+    for (const char* format : {"PNG", "JPEG"}) {
+        const fs::path small = folder / (std::string("1080p.") + format);
+        const fs::path large = folder / (std::string("100mp.") + format);
+        write_photo(small, 1920, 1080, format);
+        write_photo(large, 10000, 10000, format);
+        const Measure reference = convert(small, folder / "small.cur");
+        const Measure measured = convert(large, folder / "large.cur");
+        std::printf("image_to_cursor, 10000x10000 %s (%.1f MB file) vs 1920x1080\n", format,
+                    static_cast<double>(fs::file_size(large)) / 1e6);
+        std::printf("    time  %9.1f ms / %7.1f ms   ratio %.1f\n", measured.ms, reference.ms, measured.ms / reference.ms);
+        std::printf("    peak  %9.1f MB / %7.1f MB   ratio %.1f\n", measured.peak_mb, reference.peak_mb,
+                    measured.peak_mb / std::max(reference.peak_mb, 0.1));
+    }
+    fs::remove_all(folder);
+    return 0;
+}

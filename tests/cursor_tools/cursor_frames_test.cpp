@@ -1,0 +1,81 @@
+#include "cursor_tools/cursor_frames.h"
+#include "tests/formats/tiff_builder.h"
+#include "tests/support/gif_writer.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using quorvel::cursor_tools::take_cursor_frames;
+using quorvel::testing::GifFrame;
+using quorvel::testing::TempFolder;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+Bytes read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_bytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes first(const Bytes& bytes, std::size_t size) {
+    return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)};
+}
+
+// An animation of `frames` frames of 8 x 8, each a different solid colour.
+Bytes gif_animation(const fs::path& folder, int frames) {
+    std::vector<GifFrame> list;
+    for (int i = 0; i < frames; ++i) {
+        list.push_back({0, 0, 8, 8, std::vector<std::uint8_t>(64, static_cast<std::uint8_t>(i % 4))});
+    }
+    quorvel::testing::write_gif(folder / "whole.gif", 8, 8, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}}, list);
+    return read_bytes(folder / "whole.gif");
+}
+
+}  // namespace
+
+// A file cut between two frames is as damaged as one cut inside a frame:
+// the frames after the cut are lost, and an animation missing them must not
+// come out as a shorter animation.
+TEST(CursorFrames, AnAnimationCutShortIsRefusedAsIncomplete) {
+    TempFolder folder;
+    const Bytes gif = gif_animation(folder.path(), 8);
+    const Bytes four_frames = gif_animation(folder.path(), 4);
+    // The first four frames of the eight, written alone, less their trailer.
+    const Bytes cut_after_four = first(gif, four_frames.size() - 1);
+    ASSERT_TRUE(std::equal(cut_after_four.begin(), cut_after_four.end(), four_frames.begin()));
+    const Bytes tiff = quorvel::testing::tiff_file(6, 40, 40);
+
+    const struct {
+        const char* name;
+        Bytes file;
+        std::size_t frames;  // when whole
+        const char* error;
+    } cases[] = {
+        {"a whole GIF", gif, 8, ""},
+        {"a GIF cut just after its fourth frame", cut_after_four, 0,
+         "The GIF file is incomplete: it ends after frame 4 without its trailer"},
+        {"a GIF without its trailer alone", first(gif, gif.size() - 1), 0,
+         "The GIF file is incomplete: it ends after frame 8 without its trailer"},
+        {"a whole six-page TIFF", tiff, 6, ""},
+        {"a six-page TIFF cut at half", first(tiff, tiff.size() / 2), 0,
+         "The file is incomplete: frame 3 is cut short or missing"},
+        {"a six-page TIFF whose last page is cut", first(tiff, tiff.size() - 200), 0,
+         "The file is incomplete: frame 6 is cut short or missing"},
+    };
+    for (const auto& c : cases) {
+        write_bytes(folder / "input", c.file);
+        const auto taken = take_cursor_frames(folder / "input");
+        EXPECT_EQ(taken.error, c.error) << c.name;
+        if (c.error[0] == '\0') {
+            EXPECT_EQ(taken.frames.size(), c.frames) << c.name;
+        }
+    }
+}
