@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using quorvel::testing::GifFrame;
@@ -235,4 +236,35 @@ TEST(GifToAnimatedCursor, ALongConversionShowsItsFramesAndCancellingItWritesNoth
     EXPECT_EQ(w.dialogs.shown.size(), 2u) << "no box after a cancel";
     EXPECT_FALSE(fs::exists(w.root / "out.ani"));
     EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+}
+
+TEST(GifToAnimatedCursor, EveryBoxOpensOnlyOnceTheProgressDialogIsGone) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& gif)> write;
+        const char* save_folder;
+        QString box;
+    };
+    const std::vector<Case> cases{
+        {"converted", [](const fs::path& gif) { write_animation(gif, 5); }, "", "information:成功"},
+        {"one frame", [](const fs::path& gif) { write_animation(gif, 1); }, "", "warning:警告"},
+        {"damaged",
+         [](const fs::path& gif) {
+             write_animation(gif, 6);
+             fs::resize_file(gif, fs::file_size(gif) / 2);
+         },
+         "", "critical:错误"},
+        {"unwritable", [](const fs::path& gif) { write_animation(gif, 3); }, "no-such-folder", "warning:警告"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolWindow w;
+        c.write(w.root / "in.gif");
+        w.dialogs.chosen_paths = {text_of(w.root / "in.gif"), text_of(w.root / c.save_folder / "out.ani")};
+
+        w.window->convert_gif_to_animated_cursor();
+
+        ASSERT_EQ(w.dialogs.summary().last(), c.box);
+        EXPECT_FALSE(w.dialogs.shown.back().dialogs_alive.contains("step_progress"));
+    }
 }
