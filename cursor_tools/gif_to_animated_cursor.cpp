@@ -40,17 +40,23 @@ struct Conversion {
 // keyboard going to its cancel button.
 Conversion convert(QWidget* parent, const fs::path& gif, const fs::path& save) {
     quorvel::StepProgress progress(parent, QStringLiteral("正在转换帧"));
-    auto [frames, error, cancelled] = quorvel::cursor_tools::take_cursor_frames(
-        gif, [&progress](std::size_t taken, std::size_t total) { return progress.advance(taken, total); });
+    const auto advance = [&progress](std::size_t done, std::size_t total) { return progress.advance(done, total); };
+    auto [frames, error, cancelled] = quorvel::cursor_tools::take_cursor_frames(gif, advance);
     if (cancelled) return {Conversion::cancelled};
     if (!error.empty()) return {Conversion::unreadable, error};
     if (frames.size() < 2) return {Conversion::too_few_frames};
     diagnostic("提取到 " + std::to_string(frames.size()) + " 帧");
 
-    if (!quorvel::create_animated_cursor(frames, save, frame_centre, frame_centre, frame_delay)) {
-        return {Conversion::write_failed};
+    progress.next_stage(QStringLiteral("正在写入光标帧"));
+    switch (quorvel::write_animated_cursor(frames, save, frame_centre, frame_centre, frame_delay, advance)) {
+    case quorvel::AnimationWrite::written:
+        return {Conversion::written, {}, frames.size()};
+    case quorvel::AnimationWrite::cancelled:
+        return {Conversion::cancelled};
+    case quorvel::AnimationWrite::failed:
+        break;
     }
-    return {Conversion::written, {}, frames.size()};
+    return {Conversion::write_failed};
 }
 
 }  // namespace
