@@ -134,7 +134,7 @@ void ThemeBrowser::apply_theme() {
             if (!window_.isVisible()) reject();
             return;
         }
-        window_.status_label->setText(QStringLiteral("正在应用光标主题 %1...").arg(name));
+        window_.status_label->setText(QStringLiteral("正在应用光标主题 %1...").arg(on_one_line(name)));
         QApplication::processEvents();
 
         const auto prepared = prepare_theme(this, theme);

@@ -264,3 +264,14 @@ TEST_F(ApplyTheme, FilesThatCannotBeReadAreWrittenByNameAndNamedInTheReport) {
     EXPECT_EQ(os.scheme.at("IBeam"), quorvel::platform::utf8_of(user_file("odd", "ibeam.cur")));
     EXPECT_EQ(os.scheme.size(), 3u);
 }
+
+TEST_F(ApplyTheme, AFolderNameWithLineBreaksKeepsTheStatusLineOnOneLine) {
+    write_cursor(user_file("two\nlines", "hand.cur"));
+    auto browser = browser_with("two\nlines");
+    browser->apply_theme();
+
+    ASSERT_EQ(report.summary(), QStringList{QStringLiteral("information:成功")});
+    EXPECT_EQ(report.status_during_box, QStringList{QStringLiteral("正在应用光标主题 two⏎lines...")});
+    EXPECT_TRUE(report.shown[0].text.startsWith(QStringLiteral("光标主题 two\nlines 应用成功！")));
+    EXPECT_FALSE(report.shown[0].dialogs_alive.contains("step_progress"));
+}
