@@ -15,10 +15,11 @@ QScrollArea* scrolling(QWidget* content) {
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(true);
-    // The window's own background shows through, as it did behind the content.
+    area->setWidget(content);
+    // The window's own background shows through, as it did behind the
+    // content; setWidget() has just made the content paint its own.
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    area->setWidget(content);
     return area;
 }
 

@@ -107,3 +107,12 @@ TEST(OnALaptopScreen, TheCursorKindDialogFitsWithAllItsChoicesAndButtons) {
         EXPECT_TRUE(available().contains(on_screen)) << button->text().toStdString();
     }
 }
+
+TEST(ScreenFit, ScrollingContentKeepsTheWindowsBackground) {
+    auto* content = new QWidget;
+    const std::unique_ptr<QScrollArea> area(quorvel::scrolling(content));
+    EXPECT_EQ(area->widget(), content);
+    EXPECT_FALSE(content->autoFillBackground());
+    EXPECT_FALSE(area->viewport()->autoFillBackground());
+    EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
+}
