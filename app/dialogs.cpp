@@ -19,8 +19,8 @@ namespace {
 // its OK button stays on the screen.
 class ScreenBoundBox : public QMessageBox {
 public:
-    ScreenBoundBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
-        : QMessageBox(icon, title, text, buttons, parent) {}
+    ScreenBoundBox(Icon icon, const QString& title, const QString& text, QWidget* parent)
+        : QMessageBox(icon, title, text, NoButton, parent) {}
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -32,6 +32,8 @@ protected:
     }
 
 private:
+    // The box's text label goes by the name style sheets know it by; should
+    // a Qt ever lay its boxes out otherwise, a long text is shown whole again.
     void scroll_text(int room) {
         auto* label = findChild<QLabel*>("qt_msgbox_label");
         auto* grid = qobject_cast<QGridLayout*>(layout());
@@ -53,7 +55,7 @@ private:
 QMessageBox::StandardButton show_box(QMessageBox::Icon icon, QWidget* parent, const QString& title,
                                      const QString& text, QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton default_button = QMessageBox::NoButton) {
-    ScreenBoundBox box(icon, title, text, QMessageBox::NoButton, parent);
+    ScreenBoundBox box(icon, title, text, parent);
     for (auto mask = static_cast<unsigned>(QMessageBox::FirstButton); mask <= QMessageBox::LastButton; mask <<= 1) {
         const auto standard = static_cast<QMessageBox::StandardButton>(buttons.toInt() & mask);
         if (standard == QMessageBox::NoButton) continue;
