@@ -1,25 +1,89 @@
 #include "app/dialogs.h"
 
+#include "app/screen_fit.h"
+
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 namespace quorvel {
 
 namespace {
 
+// A message box no taller than its screen's available area: a report of
+// many lines (a theme with every kind failing) scrolls inside the box, and
+// its OK button stays on the screen.
+class ScreenBoundBox : public QMessageBox {
+public:
+    ScreenBoundBox(Icon icon, const QString& title, const QString& text, QWidget* parent)
+        : QMessageBox(icon, title, text, NoButton, parent) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // Sizes the box to its whole text, as tall as that is.
+        QMessageBox::showEvent(event);
+        if (!screen()) return;
+        const int room = screen()->availableGeometry().height() - frame_height(*this);
+        if (height() > room) scroll_text(room);
+    }
+
+private:
+    // The box's text label goes by the name style sheets know it by; should
+    // a Qt ever lay its boxes out otherwise, a long text is shown whole again.
+    void scroll_text(int room) {
+        auto* label = findChild<QLabel*>("qt_msgbox_label");
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        const int index = grid && label ? grid->indexOf(label) : -1;
+        if (index < 0) return;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        grid->removeWidget(label);
+        QScrollArea* area = scrolling(label);
+        area->setObjectName("message_scroll");
+        grid->addWidget(area, row, column, rows, columns);
+        // Wider by the scroll bar, so the lines wrap as they did.
+        setFixedSize(width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this), room);
+        fit_into_screen(*this, size());
+    }
+};
+
+// What Qt's static functions do, with a box that keeps to its screen.
+QMessageBox::StandardButton show_box(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                     const QString& text, QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton default_button = QMessageBox::NoButton) {
+    ScreenBoundBox box(icon, title, text, parent);
+    for (auto mask = static_cast<unsigned>(QMessageBox::FirstButton); mask <= QMessageBox::LastButton; mask <<= 1) {
+        const auto standard = static_cast<QMessageBox::StandardButton>(buttons.toInt() & mask);
+        if (standard == QMessageBox::NoButton) continue;
+        QPushButton* button = box.addButton(standard);
+        if (box.defaultButton()) continue;
+        if (default_button == QMessageBox::NoButton ? box.buttonRole(button) == QMessageBox::AcceptRole
+                                                    : standard == default_button) {
+            box.setDefaultButton(button);
+        }
+    }
+    if (box.exec() == -1) return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
+}
+
 class QtDialogs final : public Dialogs {
 public:
     void information(QWidget* parent, const QString& title, const QString& text) override {
-        QMessageBox::information(parent, title, text);
+        show_box(QMessageBox::Information, parent, title, text, QMessageBox::Ok);
     }
     void warning(QWidget* parent, const QString& title, const QString& text) override {
-        QMessageBox::warning(parent, title, text);
+        show_box(QMessageBox::Warning, parent, title, text, QMessageBox::Ok);
     }
     void critical(QWidget* parent, const QString& title, const QString& text) override {
-        QMessageBox::critical(parent, title, text);
+        show_box(QMessageBox::Critical, parent, title, text, QMessageBox::Ok);
     }
     Button question(QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
                     Button default_button) override {
-        return QMessageBox::question(parent, title, text, buttons, default_button);
+        return show_box(QMessageBox::Question, parent, title, text, buttons, default_button);
     }
     QString open_file_name(QWidget* parent, const QString& caption, const QString& dir,
                            const QString& filter) override {

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/application_paths.h"
+#include "app/screen_fit.h"
 #include "app/styles.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,7 +70,9 @@ QuorvelGUI::QuorvelGUI() : QMainWindow(nullptr) {
 void QuorvelGUI::build_widgets() {
     auto* central_widget = new QWidget;
     central_widget->setObjectName("central_widget");
-    setCentralWidget(central_widget);
+    QScrollArea* central_scroll = quorvel::scrolling(central_widget);
+    central_scroll->setObjectName("central_scroll");
+    setCentralWidget(central_scroll);
     auto* main_layout = new QVBoxLayout(central_widget);
     main_layout->setObjectName("main_layout");
 
@@ -150,6 +154,17 @@ QString QuorvelGUI::get_button_style() const { return quorvel::styles::button_st
 QString QuorvelGUI::get_restart_button_style() const { return quorvel::styles::restart_button_style; }
 QString QuorvelGUI::get_folder_button_style() const { return quorvel::styles::folder_button_style; }
 QString QuorvelGUI::get_groupbox_style() const { return quorvel::styles::groupbox_style; }
+
+void QuorvelGUI::showEvent(QShowEvent* event) {
+    if (!fitted_to_screen_) {
+        fitted_to_screen_ = true;
+        // The given size where the content fits in it, else the content's
+        // own height; either bounded by the screen, where it scrolls.
+        const auto* content = centralWidget()->findChild<QWidget*>("central_widget");
+        quorvel::fit_into_screen(*this, size().expandedTo(content->minimumSizeHint()));
+    }
+    QMainWindow::showEvent(event);
+}
 
 void QuorvelGUI::set_background() {
     // Computed once for the current height; below it the end colour continues.

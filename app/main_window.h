@@ -54,6 +54,11 @@ public slots:
     void change_file_icon();
     void show_cursor_themes();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void build_widgets();
+
+    bool fitted_to_screen_ = false;
 };

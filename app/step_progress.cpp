@@ -41,4 +41,6 @@ bool StepProgress::advance(std::size_t done, std::size_t total) {
     return !dialog_->wasCanceled();
 }
 
+void StepProgress::next_stage(const QString& what) { what_ = what; }
+
 }  // namespace quorvel

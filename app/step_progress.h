@@ -25,6 +25,9 @@ public:
     // the user has cancelled.
     bool advance(std::size_t done, std::size_t total);
 
+    // Counts the steps of the work's next stage, under the same dialog.
+    void next_stage(const QString& what);
+
 private:
     QString what_;
     std::unique_ptr<QProgressDialog> dialog_;

@@ -1,5 +1,6 @@
 #include "cursor_tools/cursor_selection_dialog.h"
 
+#include "app/screen_fit.h"
 #include "app/styles.h"
 #include "cursor_tools/dialog_parts.h"
 #include "engine/cursor_kinds.h"
@@ -8,8 +9,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,7 +27,16 @@ CursorSelectionDialog::CursorSelectionDialog(QWidget* parent) : QDialog(parent) 
     setGeometry(300, 300, 400, 400);
     setStyleSheet(quorvel::styles::selection_dialog_style);
 
-    auto* layout = quorvel::cursor_tools::dialog_column(*this, 15);
+    auto* column = quorvel::cursor_tools::dialog_column(*this, 15);
+    // The choices scroll when the screen is too short for them; the buttons
+    // stay in sight below.
+    choices_ = new QWidget;
+    choices_->setObjectName("cursor_choices");
+    auto* layout = new QVBoxLayout(choices_);
+    layout->setSpacing(15);
+    layout->setContentsMargins(0, 0, 0, 0);
+    choices_scroll_ = quorvel::scrolling(choices_);
+    column->addWidget(choices_scroll_);
 
     auto* title = new QLabel(QStringLiteral("请选择要设置的光标类型："));
     title->setStyleSheet(quorvel::styles::selection_title_style);
@@ -41,7 +53,7 @@ CursorSelectionDialog::CursorSelectionDialog(QWidget* parent) : QDialog(parent) 
     radio_buttons.front()->setChecked(true);
     layout->addStretch();
 
-    const auto buttons = quorvel::cursor_tools::add_ok_cancel_row(*layout);
+    const auto buttons = quorvel::cursor_tools::add_ok_cancel_row(*column);
     connect(buttons.ok, &QPushButton::clicked, this, &CursorSelectionDialog::on_ok);
     connect(buttons.cancel, &QPushButton::clicked, this, &CursorSelectionDialog::on_cancel);
 }
@@ -60,10 +72,14 @@ void CursorSelectionDialog::on_ok() {
 void CursorSelectionDialog::on_cancel() { reject(); }
 
 void CursorSelectionDialog::showEvent(QShowEvent* event) {
+    if (!fitted_to_screen_) {
+        fitted_to_screen_ = true;
+        // Ten padded radio buttons want more than the dialog's 400 pixels:
+        // it grows to show them all where the screen has room, and scrolls
+        // them where it has not.
+        const int unseen = choices_->minimumSizeHint().height() - choices_scroll_->minimumSizeHint().height();
+        const int wanted = layout()->totalMinimumSize().height() + std::max(unseen, 0);
+        quorvel::fit_into_screen(*this, size().expandedTo(QSize(width(), wanted)));
+    }
     QDialog::showEvent(event);
-    // Ten padded radio buttons make the dialog taller than its 400 pixels; at
-    // y 300 its buttons would fall off a 768-pixel screen. Lift it just enough.
-    const QRect available = screen()->availableGeometry();
-    const QRect frame = frameGeometry();
-    if (frame.bottom() > available.bottom()) move(x(), std::max(available.top(), y() - (frame.bottom() - available.bottom())));
 }

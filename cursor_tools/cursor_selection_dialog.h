@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QRadioButton;
+class QScrollArea;
 
 // "选择光标类型": one radio button per cursor kind the user may replace, in the
 // selection order of the kind table; the first one starts checked.
@@ -33,4 +34,7 @@ protected:
 
 private:
     QButtonGroup* button_group_ = nullptr;
+    QWidget* choices_ = nullptr;
+    QScrollArea* choices_scroll_ = nullptr;
+    bool fitted_to_screen_ = false;
 };

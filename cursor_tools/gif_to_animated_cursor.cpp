@@ -31,6 +31,36 @@ void report_failure(QWidget* parent, const std::string& console_prefix, const QS
     dialogs().critical(parent, QStringLiteral("错误"), box_prefix + QString::fromStdString(error));
 }
 
+struct Conversion {
+    enum Outcome { written, unreadable, too_few_frames, write_failed, cancelled } outcome;
+    std::string error = {};  // why the GIF could not be read
+    std::size_t frames = 0;
+};
+
+// The work under its progress dialog, which is gone when this returns (or
+// throws): a box opened while it was still up would sit beneath it, with the
+// keyboard going to its cancel button.
+Conversion convert(QWidget* parent, const fs::path& gif, const fs::path& save) {
+    quorvel::StepProgress progress(parent, QStringLiteral("正在转换帧"));
+    const auto advance = [&progress](std::size_t done, std::size_t total) { return progress.advance(done, total); };
+    auto [frames, error, cancelled] = quorvel::cursor_tools::take_cursor_frames(gif, advance);
+    if (cancelled) return {Conversion::cancelled};
+    if (!error.empty()) return {Conversion::unreadable, error};
+    if (frames.size() < 2) return {Conversion::too_few_frames};
+    diagnostic("提取到 " + std::to_string(frames.size()) + " 帧");
+
+    progress.next_stage(QStringLiteral("正在写入光标帧"));
+    switch (quorvel::write_animated_cursor(frames, save, frame_centre, frame_centre, frame_delay, advance)) {
+    case quorvel::AnimationWrite::written:
+        return {Conversion::written, {}, frames.size()};
+    case quorvel::AnimationWrite::cancelled:
+        return {Conversion::cancelled};
+    case quorvel::AnimationWrite::failed:
+        break;
+    }
+    return {Conversion::write_failed};
+}
+
 }  // namespace
 
 void QuorvelGUI::convert_gif_to_animated_cursor() {
@@ -54,34 +84,29 @@ void QuorvelGUI::convert_gif_to_animated_cursor() {
 
         quorvel::cursor_tools::StatusActivity activity(*this, QStringLiteral("正在将GIF转换为动态光标..."));
         try {
-            quorvel::StepProgress progress(this, QStringLiteral("正在转换帧"));
-            auto [frames, error, cancelled] = quorvel::cursor_tools::take_cursor_frames(
-                quorvel::path_of(gif_path),
-                [&progress](std::size_t taken, std::size_t total) { return progress.advance(taken, total); });
-            if (cancelled) {
-                diagnostic("用户取消了转换");
-                return;
-            }
-            if (!error.empty()) {
-                report_failure(this, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), error);
-                return;
-            }
-            if (frames.size() < 2) {
-                dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("GIF文件至少需要2帧才能创建动画光标"));
-                return;
-            }
-            const auto frame_count = frames.size();
-            diagnostic("提取到 " + std::to_string(frame_count) + " 帧");
-
+            const fs::path gif = quorvel::path_of(gif_path);
             const fs::path save = quorvel::path_of(save_path);
-            if (quorvel::create_animated_cursor(frames, save, frame_centre, frame_centre, frame_delay)) {
+            const Conversion done = convert(this, gif, save);
+            switch (done.outcome) {
+            case Conversion::cancelled:
+                diagnostic("用户取消了转换");
+                break;
+            case Conversion::unreadable:
+                report_failure(this, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), done.error);
+                break;
+            case Conversion::too_few_frames:
+                dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("GIF文件至少需要2帧才能创建动画光标"));
+                break;
+            case Conversion::write_failed:
+                dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("GIF转换为动态光标失败"));
+                break;
+            case Conversion::written:
                 dialogs().information(this, QStringLiteral("成功"),
                                       QStringLiteral("GIF转换为动态光标成功！\n输入文件: %1\n输出文件: %2\n帧数: %3\n保存位置: %4")
-                                          .arg(quorvel::qstring_of(quorvel::path_of(gif_path).filename()),
-                                               quorvel::qstring_of(save.filename()), QString::number(frame_count),
+                                          .arg(quorvel::qstring_of(gif.filename()), quorvel::qstring_of(save.filename()),
+                                               QString::number(done.frames),
                                                QDir::toNativeSeparators(quorvel::qstring_of(save.parent_path()))));
-            } else {
-                dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("GIF转换为动态光标失败"));
+                break;
             }
         } catch (const std::exception& error) {
             report_failure(this, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), error.what());

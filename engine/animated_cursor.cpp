@@ -47,11 +47,16 @@ void write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
     }
 }
 
-bool write_animation(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
-                     std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay) {
+AnimationWrite write_animation(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
+                               std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay,
+                               const WriteProgress& progress) {
     if (frames.size() < MIN_FRAMES) {
         diagnostic("至少需要 2 帧才能创建动画光标");
-        return false;
+        return AnimationWrite::failed;
+    }
+    if (frames.size() > MAX_ANIMATION_FRAMES) {
+        diagnostic(too_many_frames(frames.size()));
+        return AnimationWrite::failed;
     }
     std::vector<RgbaImage> images;
     images.reserve(frames.size());
@@ -67,10 +72,12 @@ bool write_animation(const std::vector<AnimationFrame>& frames, const std::files
         write_temporary_file(png, encode_png(image));
         if (!detail::image_to_temporary_cursor(png, cursor, hot_x, hot_y)) {
             diagnostic("创建临时 CUR 文件失败: " + path_text(png));
-            return false;
+            return AnimationWrite::failed;
         }
         temporary.remove(png);
         cursor_files.push_back(cursor);
+        // The temporary files go with `temporary`, and the output is not touched.
+        if (progress && !progress(cursor_files.size(), images.size())) return AnimationWrite::cancelled;
     }
 
     std::vector<std::vector<std::uint8_t>> cursors;
@@ -78,30 +85,41 @@ bool write_animation(const std::vector<AnimationFrame>& frames, const std::files
     write_file(output_path, encode_ani(cursors, jiffies_from_milliseconds(delay)));
     diagnostic("动画光标文件已保存: " + path_text(output_path));
     diagnostic("帧数: " + std::to_string(cursors.size()) + ", 延迟: " + std::to_string(delay) + "ms");
-    return true;
+    return AnimationWrite::written;
 }
 
 template <typename Work>
-bool reporting_failure(Work&& work) {
+AnimationWrite reporting_failure(Work&& work) {
     try {
         return work();
     } catch (const std::exception& error) {
         diagnostic(std::string("创建动画光标失败: ") + error.what());
         report_error("create_animated_cursor", error.what());
-        return false;
+        return AnimationWrite::failed;
     }
 }
 
 }  // namespace
 
+std::string too_many_frames(std::size_t frames) {
+    return "帧数过多: " + std::to_string(frames) + " 帧，动画光标最多 " + std::to_string(MAX_ANIMATION_FRAMES) + " 帧";
+}
+
+AnimationWrite write_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
+                                     std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay,
+                                     const WriteProgress& progress) {
+    return reporting_failure([&] { return write_animation(frames, output_path, hot_x, hot_y, delay, progress); });
+}
+
 bool create_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
                             std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay) {
-    return reporting_failure([&] { return write_animation(frames, output_path, hot_x, hot_y, delay); });
+    return write_animated_cursor(frames, output_path, hot_x, hot_y, delay, {}) == AnimationWrite::written;
 }
 
 bool create_animated_cursor(const FrameProducer& produce, const std::filesystem::path& output_path,
                             std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay) {
-    return reporting_failure([&] { return write_animation(produce(), output_path, hot_x, hot_y, delay); });
+    return reporting_failure([&] { return write_animation(produce(), output_path, hot_x, hot_y, delay, {}); }) ==
+           AnimationWrite::written;
 }
 
 }  // namespace quorvel

@@ -2,9 +2,11 @@
 
 #include "engine/formats/rgba_image.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -16,10 +18,30 @@ using AnimationFrame = std::variant<RgbaImage, std::filesystem::path>;
 // Makes the frames of an animation when asked; called once.
 using FrameProducer = std::function<std::vector<AnimationFrame>()>;
 
-// Writes an animated cursor of at least two frames, each squeezed to 32x32,
-// every frame shown for `delay` milliseconds and with the given hot spot.
-// Each frame passes through image_to_cursor by way of temporary PNG and CUR
-// files, none of which outlives the call. True once the file is written.
+// Told after each frame has become a cursor frame: how many so far, of how
+// many. Returning false stops the writing.
+using WriteProgress = std::function<bool(std::size_t written, std::size_t total)>;
+
+// No real animated cursor has more than a few hundred steps; far more is a
+// file built to stall the program (each frame costs two temporary files and
+// a 4 KB cursor inside the result), so it is refused before any work.
+inline constexpr std::size_t MAX_ANIMATION_FRAMES = 1000;
+
+// Why `frames` frames are refused, for the diagnostic line and the user.
+std::string too_many_frames(std::size_t frames);
+
+enum class AnimationWrite { written, failed, cancelled };
+
+// Writes an animated cursor of 2 to MAX_ANIMATION_FRAMES frames, each
+// squeezed to 32x32, every frame shown for `delay` milliseconds and with the
+// given hot spot. Each frame passes through image_to_cursor by way of
+// temporary PNG and CUR files, none of which outlives the call. A failure or
+// a cancel leaves any earlier file at `output_path` as it was.
+AnimationWrite write_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
+                                     std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay,
+                                     const WriteProgress& progress);
+
+// The same without progress; true once the file is written.
 bool create_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
                             std::int64_t hot_x = 16, std::int64_t hot_y = 16, std::uint32_t delay = 100);
 

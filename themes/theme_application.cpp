@@ -1,6 +1,7 @@
 // Applying the chosen theme: each kind's file is written into the user's
 // cursor scheme, and one report says how it went.
 
+#include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/elevation.h"
 #include "app/main_window.h"
@@ -9,6 +10,7 @@
 #include "engine/cursor_scheme.h"
 #include "engine/diagnostics.h"
 #include "engine/image_io.h"
+#include "engine/input_file.h"
 #include "platform/utf8.h"
 #include "themes/png_theme_cursor.h"
 #include "themes/theme_browser.h"
@@ -35,8 +37,18 @@ struct PreparedKind {
     std::uint32_t id = 0;
     fs::path cursor_path;
     std::optional<QString> failure;
+    // Why the file could not be read: its name goes into the scheme all the
+    // same, as the system checks no more than that, but the report says so.
+    std::optional<QString> unreadable;
     bool temporary = false;  // a cursor written for a PNG entry
 };
+
+std::optional<QString> why_unreadable(const fs::path& file) {
+    const InputFile input = read_input_file(file);
+    if (!input.ok()) return QString::fromStdString(input.error);
+    if (input.bytes.empty()) return QStringLiteral("the file is empty");
+    return std::nullopt;
+}
 
 // Nothing for a key no kind has. Turning a large PNG into a cursor is the
 // slow part of applying a theme, so it happens here, before anything is
@@ -50,7 +62,9 @@ std::optional<PreparedKind> prepare_kind(const std::string& theme_key, const fs:
     prepared.id = kind->second.id;
     prepared.cursor_path = file;
 
-    if (platform::utf8_of(file).ends_with(".png")) {
+    if (!platform::utf8_of(file).ends_with(".png")) {
+        prepared.unreadable = why_unreadable(file);
+    } else {
         const ImageResult opened = decode_image(file);
         if (!opened.ok()) {
             prepared.failure = QStringLiteral("处理 PNG 文件失败: ") + QString::fromStdString(opened.error);
@@ -120,7 +134,7 @@ void ThemeBrowser::apply_theme() {
             if (!window_.isVisible()) reject();
             return;
         }
-        window_.status_label->setText(QStringLiteral("正在应用光标主题 %1...").arg(name));
+        window_.status_label->setText(QStringLiteral("正在应用光标主题 %1...").arg(on_one_line(name)));
         QApplication::processEvents();
 
         const auto prepared = prepare_theme(this, theme);
@@ -132,19 +146,28 @@ void ThemeBrowser::apply_theme() {
         // Kinds go in the theme's own order; one failing does not stop the
         // others, and those written stay written.
         QStringList error_messages;
+        QStringList unreadable;
         for (const PreparedKind& kind : *prepared) {
             if (auto failure = write_kind(kind)) error_messages << *failure;
+            if (kind.unreadable) {
+                unreadable << kind.cursor_name + QStringLiteral(": ") + qstring_of(kind.cursor_path.filename()) +
+                                  QStringLiteral(": ") + *kind.unreadable;
+            }
         }
+        const QString unreadable_note =
+            unreadable.isEmpty() ? QString() : QStringLiteral("\n\n以下文件无法读取:\n") + unreadable.join('\n');
 
         if (error_messages.isEmpty()) {
             dialogs().information(
                 this, QStringLiteral("成功"),
-                QStringLiteral("光标主题 %1 应用成功！\n\n注意：更改将在重启计算机后完全生效。").arg(name));
+                QStringLiteral("光标主题 %1 应用成功！\n\n注意：更改将在重启计算机后完全生效。").arg(name) +
+                    unreadable_note);
             window_.status_label->setText(QStringLiteral("就绪"));
             accept();
         } else {
             dialogs().warning(this, QStringLiteral("失败"),
-                              QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + error_messages.join('\n'));
+                              QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + error_messages.join('\n') +
+                                  unreadable_note);
             window_.status_label->setText(QStringLiteral("就绪"));
         }
     } catch (const std::exception& error) {

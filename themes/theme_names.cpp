@@ -68,7 +68,16 @@ QString title_cased(const QString& text) {
 
 QString theme_display_name(std::string_view theme_name) {
     if (auto name = look_up(theme_names, theme_name)) return *name;
-    return title_cased(QString::fromUtf8(theme_name.data(), theme_name.size()).replace(u'_', u' '));
+    return on_one_line(title_cased(QString::fromUtf8(theme_name.data(), theme_name.size()).replace(u'_', u' ')));
+}
+
+QString on_one_line(QString text) {
+    // "\r\n" is one break; the rest are those Unicode makes a line end at.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const char16_t line_break : {u'\n', u'\r', u'\v', u'\f', u'\u0085', u'\u2028', u'\u2029'}) {
+        text.replace(QChar(line_break), QChar(u'⏎'));
+    }
+    return text;
 }
 
 QString theme_cn_name(std::string_view theme_name) {

@@ -51,7 +51,9 @@ TEST(MainWindow, HasTheTitleGeometryAndNoBars) {
 
 TEST(MainWindow, WidgetTreeIsInOrderWithTheThemeGroupInTheMainColumn) {
     Window w;
-    auto* main_layout = w.window->centralWidget()->layout();
+    // The content sits in a scroll area, for screens shorter than it.
+    EXPECT_EQ(w.window->centralWidget()->objectName(), "central_scroll");
+    auto* main_layout = w.window->findChild<QWidget*>("central_widget")->layout();
     EXPECT_EQ(widget_names(main_layout),
               (QStringList{"title_group", "function_container", "theme_cursor_group", "status_label"}));
     auto* function_container = w.window->findChild<QWidget*>("function_container");

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,10 +30,18 @@ TEST(CursorSelectionDialog, IsBuiltAsTheWindowShowsIt) {
     EXPECT_EQ(dialog.geometry(), QRect(300, 300, 400, 400));
     EXPECT_EQ(dialog.styleSheet(), quorvel::styles::selection_dialog_style);
 
-    auto* layout = dialog.layout();
+    auto* column = dialog.layout();
+    EXPECT_EQ(column->spacing(), 15);
+    EXPECT_EQ(column->contentsMargins(), QMargins(20, 20, 20, 20));
+    // The choices in a scroll area, the button row below it.
+    ASSERT_EQ(column->count(), 2);
+    auto* scroll = qobject_cast<QScrollArea*>(column->itemAt(0)->widget());
+    ASSERT_TRUE(scroll);
+    EXPECT_TRUE(column->itemAt(1)->layout());
+    auto* layout = scroll->widget()->layout();
     EXPECT_EQ(layout->spacing(), 15);
-    EXPECT_EQ(layout->contentsMargins(), QMargins(20, 20, 20, 20));
-    ASSERT_EQ(layout->count(), 13);
+    EXPECT_EQ(layout->contentsMargins(), QMargins());
+    ASSERT_EQ(layout->count(), 12);
     auto* title = qobject_cast<QLabel*>(layout->itemAt(0)->widget());
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), QStringLiteral("请选择要设置的光标类型："));

@@ -8,10 +8,12 @@
 #include "tests/support/gif_writer.h"
 
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using quorvel::testing::GifFrame;
@@ -234,5 +236,84 @@ TEST(GifToAnimatedCursor, ALongConversionShowsItsFramesAndCancellingItWritesNoth
     EXPECT_EQ(w.handler_console(), "用户取消了转换\n");
     EXPECT_EQ(w.dialogs.shown.size(), 2u) << "no box after a cancel";
     EXPECT_FALSE(fs::exists(w.root / "out.ani"));
+    EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+}
+
+TEST(GifToAnimatedCursor, EveryBoxOpensOnlyOnceTheProgressDialogIsGone) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& gif)> write;
+        const char* save_folder;
+        QString box;
+    };
+    const std::vector<Case> cases{
+        {"converted", [](const fs::path& gif) { write_animation(gif, 5); }, "", "information:成功"},
+        {"one frame", [](const fs::path& gif) { write_animation(gif, 1); }, "", "warning:警告"},
+        {"damaged",
+         [](const fs::path& gif) {
+             write_animation(gif, 6);
+             fs::resize_file(gif, fs::file_size(gif) / 2);
+         },
+         "", "critical:错误"},
+        {"unwritable", [](const fs::path& gif) { write_animation(gif, 3); }, "no-such-folder", "warning:警告"},
+        {"too many frames", [](const fs::path& gif) { write_dots_on_a_large_screen(gif, 1, 1001); }, "",
+         "critical:错误"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolWindow w;
+        c.write(w.root / "in.gif");
+        w.dialogs.chosen_paths = {text_of(w.root / "in.gif"), text_of(w.root / c.save_folder / "out.ani")};
+
+        w.window->convert_gif_to_animated_cursor();
+
+        ASSERT_EQ(w.dialogs.summary().last(), c.box);
+        EXPECT_FALSE(w.dialogs.shown.back().dialogs_alive.contains("step_progress"));
+    }
+}
+
+TEST(GifToAnimatedCursor, MoreFramesThanACursorHoldsAreRefusedWithTheirCount) {
+    ToolWindow w;
+    write_dots_on_a_large_screen(w.root / "dots.gif", 1, 20000);
+    w.dialogs.chosen_paths = {text_of(w.root / "dots.gif"), text_of(w.root / "out.ani")};
+
+    w.window->convert_gif_to_animated_cursor();
+
+    ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("critical:错误"));
+    EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("处理GIF文件失败:\n帧数过多: 20000 帧，动画光标最多 1000 帧"));
+    EXPECT_EQ(w.handler_console(), "处理GIF文件失败: 帧数过多: 20000 帧，动画光标最多 1000 帧\n");
+    EXPECT_FALSE(fs::exists(w.root / "out.ani"));
+    EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+}
+
+TEST(GifToAnimatedCursor, CancellingWhileTheCursorIsWrittenWritesNothingAndLeavesNoTemporaryFile) {
+    ToolWindow w;
+    write_dots_on_a_large_screen(w.root / "dots.gif", 4, 200);
+    w.dialogs.chosen_paths = {text_of(w.root / "dots.gif"), text_of(w.root / "out.ani")};
+    w.os.temp_dir_delay = std::chrono::milliseconds(10);
+    QString shown_text;
+    quorvel::testing::ModalDriver modal(std::chrono::seconds(20));
+    // The dialog may come up while the frames are still being taken out; the
+    // cancel waits for the writing.
+    modal.then([&](QWidget& dialog) {
+        auto* watch = new QTimer(&dialog);
+        QObject::connect(watch, &QTimer::timeout, &dialog, [&dialog, &shown_text, watch] {
+            const QString text = dialog.findChild<QLabel*>()->text();
+            if (!text.startsWith(QStringLiteral("正在写入光标帧 "))) return;
+            watch->stop();
+            shown_text = text;
+            quorvel::testing::click_button(dialog, QStringLiteral("取消"));
+        });
+        watch->start(5);
+    });
+
+    w.window->convert_gif_to_animated_cursor();
+
+    EXPECT_TRUE(shown_text.endsWith(QStringLiteral(" / 200"))) << shown_text.toStdString();
+    EXPECT_TRUE(w.handler_console().ends_with("用户取消了转换\n")) << w.handler_console();
+    EXPECT_EQ(w.handler_console().find("动画光标文件已保存"), std::string::npos);
+    EXPECT_EQ(w.dialogs.shown.size(), 2u) << "no box after a cancel";
+    EXPECT_FALSE(fs::exists(w.root / "out.ani"));
+    EXPECT_TRUE(fs::is_empty(w.root / "temp"));
     EXPECT_EQ(w.status(), QStringLiteral("就绪"));
 }

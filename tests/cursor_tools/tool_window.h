@@ -12,8 +12,10 @@
 
 #include <QLabel>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace quorvel::testing {
 
@@ -23,6 +25,9 @@ class StatusWatchingPlatform : public FakePlatform {
 public:
     QLabel* status = nullptr;
     QStringList status_seen;
+    // Paid for every temporary file: stretches work made of many small files
+    // past the moment its progress dialog comes up.
+    std::chrono::milliseconds temp_dir_delay{0};
 
     platform::Result<platform::CursorHandle> load_cursor_file(const std::filesystem::path& file) override {
         note();
@@ -34,6 +39,7 @@ public:
     }
     std::filesystem::path temp_dir() override {
         note();
+        std::this_thread::sleep_for(temp_dir_delay);
         return FakePlatform::temp_dir();
     }
 

@@ -4,7 +4,9 @@
 #include "tests/engine/engine_fixture.h"
 #include "tests/formats/byte_helpers.h"
 
+#include <fstream>
 #include <stdexcept>
+#include <utility>
 
 using namespace quorvel;
 using quorvel::testing::EngineTest;
@@ -145,4 +147,47 @@ TEST_F(AnimatedCursor, ProducerIsCalledOnceAndItsFramesAreUsed) {
         output));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(read_cursor_file(read_bytes(output)).file.frames.size(), 3u);
+}
+
+TEST_F(AnimatedCursor, ProgressFollowsEveryFrameAndACancelAnywhereLeavesTheOldFileAndNoTemporaryFile) {
+    const std::vector<std::uint8_t> earlier{'o', 'l', 'd'};
+    for (std::size_t cancel_after : {1u, 2u, 4u}) {
+        SCOPED_TRACE(cancel_after);
+        std::ofstream(output, std::ios::binary).write("old", 3);
+        std::vector<std::pair<std::size_t, std::size_t>> told;
+        const auto outcome = write_animated_cursor(flat_frames(4), output, 16, 16, 100, [&](std::size_t done, std::size_t total) {
+            told.emplace_back(done, total);
+            return done < cancel_after;
+        });
+        EXPECT_EQ(outcome, AnimationWrite::cancelled);
+        ASSERT_EQ(told.size(), cancel_after);
+        for (std::size_t k = 0; k < told.size(); ++k) EXPECT_EQ(told[k], std::pair(k + 1, std::size_t{4}));
+        EXPECT_EQ(read_bytes(output), earlier);
+        EXPECT_TRUE(temporary_files().empty());
+        // The frames written so far keep their lines; nothing says the file was saved.
+        for (const std::string& line : take_lines()) EXPECT_FALSE(starts_with(line, "动画光标文件已保存")) << line;
+    }
+}
+
+TEST_F(AnimatedCursor, FramesBeyondTheLimitAreRefusedBeforeAnyIsWritten) {
+    struct Case {
+        std::size_t frames;
+        AnimationWrite outcome;  // cancelled: the work had begun
+        std::size_t progress_calls;
+    };
+    for (const Case c : {Case{MAX_ANIMATION_FRAMES, AnimationWrite::cancelled, 1},
+                         Case{MAX_ANIMATION_FRAMES + 1, AnimationWrite::failed, 0}}) {
+        SCOPED_TRACE(c.frames);
+        const std::vector<AnimationFrame> frames(c.frames, RgbaImage(32, 32, {1, 2, 3, 255}));
+        std::size_t calls = 0;
+        const auto stop_at_once = [&](std::size_t, std::size_t) { return ++calls, false; };
+        EXPECT_EQ(write_animated_cursor(frames, output, 16, 16, 100, stop_at_once), c.outcome);
+        EXPECT_EQ(calls, c.progress_calls);
+        const Lines lines = take_lines();
+        if (c.outcome == AnimationWrite::failed) {
+            EXPECT_EQ(lines, Lines{"帧数过多: 1001 帧，动画光标最多 1000 帧"});
+        }
+        EXPECT_FALSE(std::filesystem::exists(output));
+        EXPECT_TRUE(temporary_files().empty());
+    }
 }

@@ -1,22 +1,25 @@
 #include "tests/support/scripted_dialogs.h"
 
+#include <QApplication>
+#include <QDialog>
+
 namespace quorvel::testing {
 
 void ScriptedDialogs::information(QWidget* parent, const QString& title, const QString& text) {
-    shown.push_back({"information", title, text, parent, {}});
+    record("information", parent, title, text);
 }
 
 void ScriptedDialogs::warning(QWidget* parent, const QString& title, const QString& text) {
-    shown.push_back({"warning", title, text, parent, {}});
+    record("warning", parent, title, text);
 }
 
 void ScriptedDialogs::critical(QWidget* parent, const QString& title, const QString& text) {
-    shown.push_back({"critical", title, text, parent, {}});
+    record("critical", parent, title, text);
 }
 
 Dialogs::Button ScriptedDialogs::question(QWidget* parent, const QString& title, const QString& text,
                                           QMessageBox::StandardButtons, Button) {
-    shown.push_back({"question", title, text, parent, {}});
+    record("question", parent, title, text);
     if (answers.empty()) return QMessageBox::No;
     const Button answer = answers.front();
     answers.pop_front();
@@ -25,18 +28,18 @@ Dialogs::Button ScriptedDialogs::question(QWidget* parent, const QString& title,
 
 QString ScriptedDialogs::open_file_name(QWidget* parent, const QString& caption, const QString& dir,
                                         const QString& filter) {
-    shown.push_back({"open", caption, dir, parent, filter});
+    record("open", parent, caption, dir, filter);
     return next_path();
 }
 
 QString ScriptedDialogs::save_file_name(QWidget* parent, const QString& caption, const QString& dir,
                                         const QString& filter) {
-    shown.push_back({"save", caption, dir, parent, filter});
+    record("save", parent, caption, dir, filter);
     return next_path();
 }
 
 QString ScriptedDialogs::existing_directory(QWidget* parent, const QString& caption, const QString& dir) {
-    shown.push_back({"folder", caption, dir, parent, {}});
+    record("folder", parent, caption, dir);
     return next_path();
 }
 
@@ -44,6 +47,15 @@ QStringList ScriptedDialogs::summary() const {
     QStringList lines;
     for (const auto& dialog : shown) lines << dialog.kind + ":" + dialog.title;
     return lines;
+}
+
+void ScriptedDialogs::record(const QString& kind, QWidget* parent, const QString& title, const QString& text,
+                             const QString& filter) {
+    QStringList alive;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(window)) alive << window->objectName();
+    }
+    shown.push_back({kind, title, text, parent, filter, alive});
 }
 
 QString ScriptedDialogs::next_path() {

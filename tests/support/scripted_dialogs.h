@@ -18,6 +18,10 @@ struct ShownDialog {
     QString text;  // message text, or the chooser's start folder
     QWidget* parent = nullptr;
     QString filter;
+    // The object names of the other dialogs that existed when it was shown: a
+    // box must not open while a progress dialog lives, which would show up
+    // over it, hiding its text and taking its keyboard.
+    QStringList dialogs_alive;
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -42,6 +46,8 @@ public:
 
 private:
     QString next_path();
+    void record(const QString& kind, QWidget* parent, const QString& title, const QString& text,
+                const QString& filter = {});
 };
 
 }  // namespace quorvel::testing

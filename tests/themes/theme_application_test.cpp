@@ -9,6 +9,7 @@
 #include <QListWidget>
 
 #include <fstream>
+#include <map>
 #include <iterator>
 
 namespace fs = std::filesystem;
@@ -239,4 +240,38 @@ TEST_F(ApplyTheme, CancellingALongPreparationWritesNothing) {
     EXPECT_TRUE(fs::is_empty(os.temp));
     EXPECT_TRUE(browser->isVisible());
     EXPECT_EQ(window->status_label->text(), QStringLiteral("就绪"));
+}
+
+TEST_F(ApplyTheme, FilesThatCannotBeReadAreWrittenByNameAndNamedInTheReport) {
+    write_cursor(user_file("odd", "hand.cur"));
+    std::ofstream(user_file("odd", "ibeam.cur")).close();
+    fs::create_directories(user_file("odd", "cross.cur"));
+    const std::map<std::string, QString> lines{
+        {"ibeam", QStringLiteral("文本选择: ibeam.cur: the file is empty")},
+        {"cross", QStringLiteral("十字光标: cross.cur: it is a folder, not a file")},
+    };
+    QStringList expected;
+    for (const auto& [key, file] : files_of("odd"))
+        if (lines.contains(key)) expected << lines.at(key);
+
+    auto browser = browser_with("odd");
+    browser->apply_theme();
+
+    ASSERT_EQ(report.summary(), QStringList{QStringLiteral("information:成功")});
+    EXPECT_EQ(report.shown[0].text,
+              QStringLiteral("光标主题 odd 应用成功！\n\n注意：更改将在重启计算机后完全生效。\n\n以下文件无法读取:\n") +
+                  expected.join('\n'));
+    EXPECT_EQ(os.scheme.at("IBeam"), quorvel::platform::utf8_of(user_file("odd", "ibeam.cur")));
+    EXPECT_EQ(os.scheme.size(), 3u);
+}
+
+TEST_F(ApplyTheme, AFolderNameWithLineBreaksKeepsTheStatusLineOnOneLine) {
+    write_cursor(user_file("two\nlines", "hand.cur"));
+    auto browser = browser_with("two\nlines");
+    browser->apply_theme();
+
+    ASSERT_EQ(report.summary(), QStringList{QStringLiteral("information:成功")});
+    EXPECT_EQ(report.status_during_box, QStringList{QStringLiteral("正在应用光标主题 two⏎lines...")});
+    EXPECT_TRUE(report.shown[0].text.startsWith(QStringLiteral("光标主题 two\nlines 应用成功！")));
+    EXPECT_FALSE(report.shown[0].dialogs_alive.contains("step_progress"));
 }

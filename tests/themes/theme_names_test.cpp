@@ -26,6 +26,12 @@ TEST(ThemeNames, DisplayNamesAndDescriptions) {
         {"应用加载", "应用加载", "启动进度指示"},
         {"等待", "等待", "动态加载动画"},
         {"", "", ""},
+        // Line breaks show as a symbol, so a name keeps to its one line.
+        {"two\nlines", "Two⏎Lines", ""},
+        {"dos\r\nend", "Dos⏎End", ""},
+        {"\rmac\n\n", "⏎Mac⏎⏎", ""},
+        {"tab\vfeed\fnext\u0085", "Tab⏎Feed⏎Next⏎", ""},
+        {"line\u2028para\u2029", "Line⏎Para⏎", ""},
     };
     for (const NameCase& c : cases) {
         const QString display = quorvel::theme_display_name(c.theme_name);
