@@ -95,7 +95,10 @@ int choose_largest_image(QImageReader& reader) {
         const QSize size = reader.size();
         const std::pair<qint64, int> rank{qint64{size.width()} * size.height(),
                                           QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel()};
-        if (rank > best_rank) best = index, best_rank = rank;
+        if (rank > best_rank) {
+            best = index;
+            best_rank = rank;
+        }
     }
     reader.jumpToImage(best);
     return best;
