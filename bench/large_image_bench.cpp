@@ -2,7 +2,8 @@
 // the time and peak memory of each against the same conversion of a 1080p
 // image of that format, measured in the same run:
 //   image_to_cursor, 10000x10000  vs  image_to_cursor, 1920x1080
-// The inputs are generated first; the peak is that of the conversion alone.
+// The inputs are generated first; the peak is that of the conversion alone,
+// above what its process held before it. Linux only, like the other benches.
 
 #include "engine/image_to_cursor.h"
 
@@ -18,6 +19,9 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace quorvel;
@@ -61,22 +65,34 @@ void write_photo(const fs::path& path, int width, int height, const char* format
     if (!image.save(QString::fromStdString(path.string()), format, 90)) std::abort();
 }
 
-// The engine's progress lines would drown the figures.
+// Runs one conversion in a child process of its own, so memory an earlier
+// conversion freed but kept cannot hide this one's peak. The engine's
+// progress lines would drown the figures.
 Measure convert(const fs::path& image, const fs::path& cursor) {
-    std::ostringstream sink;
-    std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
-    const double before = resident_mb();
-    reset_peak_memory();
-    const auto start = std::chrono::steady_clock::now();
-    const bool converted = image_to_cursor(image, cursor);
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    const double peak = peak_memory_mb();
-    std::cout.rdbuf(saved);
-    if (!converted) {
-        std::cerr << "converting " << image << " failed:\n" << sink.str();
-        std::exit(1);
+    int channel[2];
+    if (pipe(channel) != 0) std::abort();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::ostringstream sink;
+        std::cout.rdbuf(sink.rdbuf());
+        const double before = resident_mb();
+        reset_peak_memory();
+        const auto start = std::chrono::steady_clock::now();
+        const bool converted = image_to_cursor(image, cursor);
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        const Measure measured{elapsed.count(), peak_memory_mb() - before};
+        if (!converted) std::cerr << "converting " << image << " failed:\n" << sink.str();
+        if (!converted || write(channel[1], &measured, sizeof measured) != sizeof measured) _exit(1);
+        _exit(0);
     }
-    return {elapsed.count(), peak - before};
+    Measure measured;
+    int status = 0;
+    const bool read_whole = read(channel[0], &measured, sizeof measured) == sizeof measured;
+    waitpid(child, &status, 0);
+    if (!read_whole || status != 0) std::exit(1);
+    close(channel[0]);
+    close(channel[1]);
+    return measured;
 }
 
 }  // namespace
