@@ -11,6 +11,8 @@
 #include "engine/image_to_cursor.h"
 #include "platform/files.h"
 
+#include <QDir>
+
 namespace fs = std::filesystem;
 using quorvel::dialogs;
 
@@ -30,7 +32,8 @@ bool prepare_save_folder(QWidget* parent, const fs::path& save_dir) {
     if (!refused) return true;
     if (refused->access_denied) {
         dialogs().warning(parent, QStringLiteral("权限错误"),
-                          QStringLiteral("没有权限写入目录: %1\n请尝试保存到桌面或文档文件夹。").arg(quorvel::qstring_of(save_dir)));
+                          QStringLiteral("没有权限写入目录: %1\n请尝试保存到桌面或文档文件夹。")
+                              .arg(QDir::toNativeSeparators(quorvel::qstring_of(save_dir))));
         return false;
     }
     dialogs().critical(parent, QStringLiteral("错误"),

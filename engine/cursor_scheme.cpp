@@ -38,10 +38,16 @@ bool unexpected(std::string_view operation, std::string_view prefix, const std::
     return false;
 }
 
+// The desktop's reason for a failed reload comes first: on X11 it names the
+// theme folder that could not be written or found.
 bool reload(std::string_view success, std::string_view notification_failed) {
-    const bool reloaded = restore_system_cursor();
-    diagnostic(reloaded ? success : notification_failed);
-    return reloaded;
+    if (const auto failed = os().reload_system_cursors()) {
+        diagnostic("重新加载系统光标失败: " + reason(*failed));
+        diagnostic(notification_failed);
+        return false;
+    }
+    diagnostic(success);
+    return true;
 }
 
 bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 
 #include <exception>
@@ -147,7 +148,7 @@ void QuorvelGUI::convert_image_to_ico() {
         } catch (const PermissionRefused& refused) {
             dialogs().warning(this, QStringLiteral("权限错误"),
                               QStringLiteral("没有权限写入目录: %1\n请尝试保存到桌面或文档文件夹。")
-                                  .arg(quorvel::qstring_of(refused.save_dir)));
+                                  .arg(QDir::toNativeSeparators(quorvel::qstring_of(refused.save_dir))));
             status_label->setText(ready);
             return;
         } catch (const std::exception& error) {
@@ -159,7 +160,7 @@ void QuorvelGUI::convert_image_to_ico() {
         }
         line(QStringLiteral("保存成功"));
         dialogs().information(this, QStringLiteral("成功"),
-                              QStringLiteral("图片转换为 ICO 文件成功！\n保存位置: ") + ico_path);
+                              QStringLiteral("图片转换为 ICO 文件成功！\n保存位置: ") + QDir::toNativeSeparators(ico_path));
         status_label->setText(ready);
     } catch (const std::exception& error) {
         const QString reason = QString::fromStdString(error.what());

@@ -118,7 +118,7 @@ void QuorvelGUI::resize_ico_file() {
                                   .arg(height)
                                   .arg(new_width)
                                   .arg(new_height)
-                                  .arg(save_path));
+                                  .arg(QDir::toNativeSeparators(save_path)));
         status_label->setText(ready);
     } catch (const std::exception& error) {
         const QString reason = text_of(error.what());

@@ -126,9 +126,15 @@ TEST_F(CursorScheme, AFailedReloadAfterTheWritesIsReportedAndTheValuesStay) {
     fake.reload_error = Error{1439, "Invalid system-wide (SPI_*) parameter."};
     EXPECT_FALSE(set_permanent_cursor("arrow.cur"));
     EXPECT_EQ(fake.scheme.size(), 14u);
-    EXPECT_EQ(lines().back(), "注册表设置成功，但系统通知失败");
+    // The system's reason comes before the line that sums the failure up.
+    const std::string why = "重新加载系统光标失败: [错误码 1439] Invalid system-wide (SPI_*) parameter.";
+    const auto last_two = [this] {
+        const Lines all = lines();
+        return Lines(all.end() - 2, all.end());
+    };
+    EXPECT_EQ(last_two(), (Lines{why, "注册表设置成功，但系统通知失败"}));
     EXPECT_FALSE(restore_permanent_cursor());
-    EXPECT_EQ(lines().back(), "注册表恢复成功，但系统通知失败");
+    EXPECT_EQ(last_two(), (Lines{why, "注册表恢复成功，但系统通知失败"}));
 }
 
 TEST_F(CursorScheme, RestoreEmptiesAllFourteenValuesInOrder) {

@@ -38,7 +38,9 @@ TEST(Win32EngineChain, WineStoresTheSchemeButItsReloadFailsSoTheResultIsFalse) {
     EXPECT_FALSE(set_permanent_cursor(cursor));
     EXPECT_EQ(scheme_value(L"Arrow"), cursor.wstring());
     EXPECT_EQ(scheme_value(L"No"), cursor.wstring());
-    EXPECT_EQ(streams.lines().size(), 15u);
+    // Fourteen values, then the system's reason for the failed reload.
+    EXPECT_EQ(streams.lines().size(), 16u);
+    EXPECT_TRUE(streams.lines()[14].starts_with("重新加载系统光标失败: [错误码 ")) << streams.lines()[14];
     EXPECT_EQ(streams.lines().back(), "注册表设置成功，但系统通知失败");
 
     EXPECT_FALSE(restore_permanent_cursor());
