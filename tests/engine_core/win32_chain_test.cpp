@@ -50,5 +50,6 @@ TEST(Win32EngineChain, WineStoresTheSchemeButItsReloadFailsSoTheResultIsFalse) {
     // SetSystemCursor is a stub that accepts everything; the reload fails.
     EXPECT_TRUE(set_system_cursor(cursor));
     EXPECT_FALSE(restore_system_cursor());
-    EXPECT_EQ(streams.lines().size(), 30u);
+    // Each failed reload above said its reason before its summing-up line.
+    EXPECT_EQ(streams.lines().size(), 32u);
 }
