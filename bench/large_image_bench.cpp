@@ -65,33 +65,43 @@ void write_photo(const fs::path& path, int width, int height, const char* format
     if (!image.save(QString::fromStdString(path.string()), format, 90)) std::abort();
 }
 
-// Runs one conversion in a child process of its own, so memory an earlier
-// conversion freed but kept cannot hide this one's peak. The engine's
-// progress lines would drown the figures.
+// Measures one conversion in this process; the engine's progress lines would
+// drown the figures.
+Measure measure_conversion(const fs::path& image, const fs::path& cursor) {
+    std::ostringstream sink;
+    std::streambuf* const shown = std::cout.rdbuf(sink.rdbuf());
+    const double before = resident_mb();
+    reset_peak_memory();
+    const auto start = std::chrono::steady_clock::now();
+    const bool converted = image_to_cursor(image, cursor);
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    std::cout.rdbuf(shown);
+    if (!converted) {
+        std::cerr << "converting " << image << " failed:\n" << sink.str();
+        std::exit(1);
+    }
+    return {elapsed.count(), peak_memory_mb() - before};
+}
+
+// Runs one conversion in a new run of this program, started afresh: memory
+// an earlier conversion or the input generation freed but kept, or pages a
+// forked child would share with its parent, cannot hide this one's peak.
 Measure convert(const fs::path& image, const fs::path& cursor) {
     int channel[2];
     if (pipe(channel) != 0) std::abort();
     const pid_t child = fork();
     if (child == 0) {
-        std::ostringstream sink;
-        std::cout.rdbuf(sink.rdbuf());
-        const double before = resident_mb();
-        reset_peak_memory();
-        const auto start = std::chrono::steady_clock::now();
-        const bool converted = image_to_cursor(image, cursor);
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        const Measure measured{elapsed.count(), peak_memory_mb() - before};
-        if (!converted) std::cerr << "converting " << image << " failed:\n" << sink.str();
-        if (!converted || write(channel[1], &measured, sizeof measured) != sizeof measured) _exit(1);
-        _exit(0);
+        dup2(channel[1], STDOUT_FILENO);
+        execl("/proc/self/exe", "large_image_bench", "--convert", image.c_str(), cursor.c_str(), nullptr);
+        _exit(127);
     }
+    close(channel[1]);
     Measure measured;
     int status = 0;
     const bool read_whole = read(channel[0], &measured, sizeof measured) == sizeof measured;
     waitpid(child, &status, 0);
-    if (!read_whole || status != 0) std::exit(1);
     close(channel[0]);
-    close(channel[1]);
+    if (!read_whole || status != 0) std::exit(1);
     return measured;
 }
 
@@ -99,6 +109,10 @@ Measure convert(const fs::path& image, const fs::path& cursor) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--convert") {
+        const Measure measured = measure_conversion(argv[2], argv[3]);
+        return write(STDOUT_FILENO, &measured, sizeof measured) == sizeof measured ? 0 : 1;
+    }
     const fs::path folder = fs::temp_directory_path() / "quorvel-large-image-bench";
     fs::create_directories(folder);
     for (const char* format : {"PNG", "JPEG"}) {
