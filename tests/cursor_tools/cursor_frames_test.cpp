@@ -3,9 +3,11 @@
 #include "tests/support/gif_writer.h"
 #include "tests/support/temp_folder.h"
 
+#include <QImageReader>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using quorvel::cursor_tools::take_cursor_frames;
@@ -70,7 +72,11 @@ TEST(CursorFrames, AnAnimationCutShortIsRefusedAsIncomplete) {
         {"a six-page TIFF whose last page is cut", first(tiff, tiff.size() - 200), 0,
          "The file is incomplete: frame 6 is cut short or missing"},
     };
+    // Qt reads TIFF through its image-formats plug-in, which the Windows
+    // build does not ship.
+    const bool reads_tiff = QImageReader::supportedImageFormats().contains("tiff");
     for (const auto& c : cases) {
+        if (!reads_tiff && std::string_view(c.name).find("TIFF") != std::string_view::npos) continue;
         write_bytes(folder / "input", c.file);
         const auto taken = take_cursor_frames(folder / "input");
         EXPECT_EQ(taken.error, c.error) << c.name;

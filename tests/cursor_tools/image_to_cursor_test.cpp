@@ -4,6 +4,7 @@
 #include "tests/cursor_tools/tool_window.h"
 #include "tests/support/modal_driver.h"
 
+#include <QDir>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -139,7 +140,8 @@ TEST(ImageToCursor, AFolderThatRefusesWritingGetsThePermissionBoxAndNothingIsWri
     convert_to(w, "/sys/kernel/x.cur", write_png(w.root / "a.png", 8, 8));
     ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("warning:权限错误"));
     EXPECT_EQ(w.dialogs.shown.back().text,
-              QStringLiteral("没有权限写入目录: /sys/kernel\n请尝试保存到桌面或文档文件夹。"));
+              QStringLiteral("没有权限写入目录: %1\n请尝试保存到桌面或文档文件夹。")
+                  .arg(QDir::toNativeSeparators(QStringLiteral("/sys/kernel"))));
     EXPECT_EQ(w.dialogs.shown.back().parent, w.window.get());
     EXPECT_FALSE(fs::exists("/sys/kernel/x.cur"));
     EXPECT_EQ(w.status(), QStringLiteral("就绪"));
