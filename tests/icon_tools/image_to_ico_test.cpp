@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "tests/icon_tools/icon_window.h"
 
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
 #include <gtest/gtest.h>
@@ -183,7 +184,8 @@ TEST(ImageToIco, ARefusedSaveFolderGetsThePermissionBoxAndNothingIsWritten) {
     const Lines lines = w.run(&QuorvelGUI::convert_image_to_ico);
     EXPECT_EQ(lines.back(), "用户选择了保存路径，开始转换...");
     ASSERT_EQ(w.dialogs.summary().last(), "warning:权限错误");
-    EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("没有权限写入目录: /sys\n请尝试保存到桌面或文档文件夹。"));
+    EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("没有权限写入目录: %1\n请尝试保存到桌面或文档文件夹。")
+                                               .arg(QDir::toNativeSeparators(QStringLiteral("/sys"))));
     EXPECT_EQ(w.status(), "就绪");
 }
 
