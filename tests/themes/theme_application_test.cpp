@@ -266,6 +266,9 @@ TEST_F(ApplyTheme, FilesThatCannotBeReadAreWrittenByNameAndNamedInTheReport) {
 }
 
 TEST_F(ApplyTheme, AFolderNameWithLineBreaksKeepsTheStatusLineOnOneLine) {
+    std::error_code refused;
+    std::filesystem::create_directories(user_file("two\nlines", "hand.cur").parent_path(), refused);
+    if (refused) GTEST_SKIP() << "this system's folder names cannot hold a line break";
     write_cursor(user_file("two\nlines", "hand.cur"));
     auto browser = browser_with("two\nlines");
     browser->apply_theme();
