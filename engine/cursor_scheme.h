@@ -11,13 +11,13 @@
 
 namespace quorvel {
 
-// Stores the file's absolute path as the cursor of `cursor_type`, or of all
-// fourteen kinds when it is absent, then reloads the system cursors. The
+// Stores the file's absolute path as the cursor of `cursor_type`, or of every
+// kind when it is absent, then reloads the system cursors. The
 // reload's result, or false on any earlier failure.
 bool set_permanent_cursor(const std::filesystem::path& cursor_path,
                           std::optional<std::uint32_t> cursor_type = std::nullopt);
 
-// Empties the fourteen values, so the system's own cursors apply, then
+// Empties every kind's value, so the system's own cursors apply, then
 // reloads. The reload's result, or false when the key cannot be opened.
 bool restore_permanent_cursor();
 

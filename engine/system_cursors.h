@@ -13,7 +13,7 @@ namespace quorvel {
 // or ".ani"; otherwise writes the reason and returns false.
 bool check_cursor_file(const std::filesystem::path& cursor_path);
 
-// Replaces all fourteen kinds, in CURSOR_TYPES order, from one load of the
+// Replaces every kind, in CURSOR_TYPES order, from one load of the
 // file. Stops at the first failure; kinds replaced before stay so.
 bool set_system_cursor(const std::filesystem::path& cursor_path);
 

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // The desktop's own cursors, as a Windows desktop has them; the engine's
 // kinds name these ids and values.
-constexpr std::array<SystemCursor, 14> SYSTEM_CURSORS{{
+constexpr std::array<SystemCursor, 17> SYSTEM_CURSORS{{
     {32512, "Arrow"},
     {32649, "Hand"},
     {32515, "Crosshair"},
@@ -31,6 +31,9 @@ constexpr std::array<SystemCursor, 14> SYSTEM_CURSORS{{
     {32644, "SizeWE"},
     {32516, "UpArrow"},
     {32648, "No"},
+    {32631, "NWPen"},
+    {32671, "Pin"},
+    {32672, "Person"},
 }};
 
 std::string_view windows_text(int code) {

@@ -27,7 +27,7 @@ struct XCursorNames {
     }
 };
 
-inline constexpr std::array<XCursorNames, 14> X_CURSOR_NAMES{{
+inline constexpr std::array<XCursorNames, 17> X_CURSOR_NAMES{{
     {32512, {"left_ptr", "default", "arrow", "top_left_arrow", "left_arrow"}},
     {32649, {"hand2", "pointer", "hand1", "pointing_hand", "hand", "e29285e634086352946a0e7090d73106",
              "9d800788f1b08800ae810202380a0822"}},
@@ -53,6 +53,11 @@ inline constexpr std::array<XCursorNames, 14> X_CURSOR_NAMES{{
              "left_side", "right_side", "e-resize", "w-resize"}},
     {32516, {"sb_up_arrow", "up_arrow", "center_ptr"}},
     {32648, {"crossed_circle", "not-allowed", "forbidden", "circle", "no-drop", "03b6e0fcb3499374a867c041f52298f0"}},
+    {32631, {"pencil"}},
+    // No X standard names these two; themes converted from Windows packs
+    // call them so.
+    {32671, {"pin"}},
+    {32672, {"person"}},
 }};
 
 namespace detail {
