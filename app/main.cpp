@@ -3,6 +3,7 @@
 #include "app/splash_screen.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     quorvel::quiet_shadow_property_warnings();
@@ -17,5 +18,7 @@ int main(int argc, char* argv[]) {
 
     QuorvelGUI window;
     window.show();
+    // A pack the program was opened with comes up once the window is shown.
+    QTimer::singleShot(0, &window, [&window] { window.open_command_line_pack(QApplication::arguments()); });
     return app.exec();
 }

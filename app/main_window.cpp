@@ -56,6 +56,8 @@ QVBoxLayout* spaced_column(const char* name, int spacing) {
 QuorvelGUI::QuorvelGUI() : QMainWindow(nullptr) {
     setWindowTitle(QStringLiteral("Quorvel - Windows 鼠标指针自定义工具"));
     setGeometry(100, 100, 700, 500);
+    // Cursor packs can be dropped on the window.
+    setAcceptDrops(true);
 
     const QString icon_path = quorvel::qstring_of(quorvel::application_icon_path());
     if (QFile::exists(icon_path)) setWindowIcon(QIcon(icon_path));

@@ -3,6 +3,10 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <string>
 
 class ImagePreviewWidget;
 class QLabel;
@@ -54,8 +58,21 @@ public slots:
     void change_file_icon();
     void show_cursor_themes();
 
+public:
+    // The theme browser, with the theme named `selected_theme` chosen.
+    void open_theme_browser(const std::string& selected_theme);
+    // Imports a cursor pack and opens the browser on the new theme.
+    void import_cursor_pack(const std::filesystem::path& source);
+    // A pack named on the command line (as "Open with" passes it) is imported
+    // as if it had been dropped; `arguments` are the application's, the
+    // program's own name first.
+    void open_command_line_pack(const QStringList& arguments);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    // A cursor pack dropped on the window is imported.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void build_widgets();

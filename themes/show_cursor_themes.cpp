@@ -7,7 +7,9 @@
 #include <exception>
 #include <memory>
 
-void QuorvelGUI::show_cursor_themes() {
+void QuorvelGUI::show_cursor_themes() { open_theme_browser({}); }
+
+void QuorvelGUI::open_theme_browser(const std::string& selected_theme) {
     std::unique_ptr<quorvel::ThemeBrowser> browser;
     try {
         const quorvel::ThemePlaces places = quorvel::theme_places();
@@ -29,5 +31,6 @@ void QuorvelGUI::show_cursor_themes() {
                                    QStringLiteral("显示主题对话框失败: ") + QString::fromStdString(error.what()));
         return;
     }
+    browser->select_theme(selected_theme);
     browser->exec();
 }

@@ -5,18 +5,37 @@
 #include "app/styles.h"
 #include "engine/diagnostics.h"
 #include "engine/image_io.h"
+#include "themes/pack_import.h"
 #include "themes/theme_names.h"
 #include "themes/theme_thumbnail.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 namespace quorvel {
+
+namespace {
+
+// The cursor a tile shows: the hand, or the arrow of a pack that brings no
+// hand. A folder with neither is not listed.
+std::optional<std::string> thumbnail_key(const CursorFiles& cursor_files) {
+    for (const char* key : {"hand", "normal"}) {
+        if (cursor_files.contains(key)) return key;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : QDialog(&window), window_(window) {
     setObjectName("theme_dialog");
@@ -46,6 +65,10 @@ ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : Q
     layout->addWidget(theme_list_);
 
     auto* buttons = new QHBoxLayout;
+    auto* import_button = new QPushButton(QStringLiteral("导入光标包"));
+    import_button->setObjectName("import_pack_button");
+    connect(import_button, &QPushButton::clicked, this, &ThemeBrowser::import_pack);
+    buttons->addWidget(import_button);
     buttons->addStretch();
     auto* apply_button = new QPushButton(QStringLiteral("应用主题"));
     apply_button->setObjectName("apply_button");
@@ -57,9 +80,54 @@ ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : Q
     buttons->addWidget(cancel_button);
     layout->addLayout(buttons);
 
+    setAcceptDrops(true);
+    show_themes(themes);
+}
+
+void ThemeBrowser::show_themes(const ThemeCatalogue& themes) {
+    theme_list_->clear();
     for (const auto& [theme_name, cursor_files] : themes) {
-        if (cursor_files.contains("hand")) add_theme_item(theme_name, cursor_files);
+        if (thumbnail_key(cursor_files)) add_theme_item(theme_name, cursor_files);
     }
+}
+
+void ThemeBrowser::select_theme(const std::string& theme_name) {
+    for (int row = 0; row < theme_list_->count(); ++row) {
+        QListWidgetItem* item = theme_list_->item(row);
+        if (item->data(Qt::UserRole).value<Theme>().name == theme_name) {
+            theme_list_->setCurrentItem(item);
+            theme_list_->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void ThemeBrowser::import_pack() {
+    if (const auto source = choose_cursor_pack(this)) import_pack_from(*source);
+}
+
+void ThemeBrowser::import_pack_from(const std::filesystem::path& source) {
+    const auto imported = import_cursor_pack(this, source);
+    if (!imported) return;
+    try {
+        show_themes(build_theme_catalogue(theme_places()));
+    } catch (const std::exception& error) {
+        report_error("import_pack", error.what());
+    }
+    select_theme(*imported);
+}
+
+void ThemeBrowser::dragEnterEvent(QDragEnterEvent* event) {
+    if (!dropped_paths(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void ThemeBrowser::dropEvent(QDropEvent* event) {
+    const auto paths = dropped_paths(*event->mimeData());
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    // The preview is modal: opened from inside the drop, it would keep the
+    // file manager that started the drag waiting until it closes.
+    QTimer::singleShot(0, this, [this, source = paths.front()] { import_pack_from(source); });
 }
 
 void ThemeBrowser::add_theme_item(const std::string& theme_name, const CursorFiles& cursor_files) {
@@ -70,7 +138,7 @@ void ThemeBrowser::add_theme_item(const std::string& theme_name, const CursorFil
     // An unreadable hand file leaves the tile without a picture; only a
     // failure while drawing shrinks it.
     // Read as every other image is: a pipe or a damaged file gives no picture.
-    const ImageResult decoded = decode_image(*cursor_files.find("hand"));
+    const ImageResult decoded = decode_image(*cursor_files.find(*thumbnail_key(cursor_files)));
     const QImage hand = decoded.ok() ? to_qimage(decoded.image.pixels) : QImage();
     if (!hand.isNull()) {
         try {

@@ -22,11 +22,24 @@ public:
 
     QListWidget* theme_list() const { return theme_list_; }
 
+    // Selects the tile of the theme named so, when there is one.
+    void select_theme(const std::string& theme_name);
+
 public slots:
     void apply_theme();
+    // Asks for a cursor pack and imports it.
+    void import_pack();
+
+protected:
+    // A pack (folder, archive or .inf) dropped on the browser is imported.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    void show_themes(const ThemeCatalogue& themes);
     void add_theme_item(const std::string& theme_name, const CursorFiles& cursor_files);
+    // Imports the pack at `source`; the new theme then shows, selected.
+    void import_pack_from(const std::filesystem::path& source);
 
     QuorvelGUI& window_;
     QListWidget* theme_list_ = nullptr;

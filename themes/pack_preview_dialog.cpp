@@ -1,0 +1,132 @@
+#include "themes/pack_preview_dialog.h"
+
+#include "app/screen_fit.h"
+#include "app/styles.h"
+#include "engine/cursor_kinds.h"
+#include "themes/cursor_preview.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int PREVIEW_SIDE = 48;
+
+QString text_of(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString label_of(std::uint32_t id) {
+    const auto kind = std::find_if(CURSOR_KINDS.begin(), CURSOR_KINDS.end(),
+                                   [id](const CursorKind& candidate) { return candidate.id == id; });
+    return kind == CURSOR_KINDS.end() ? QString::number(id) : text_of(kind->label);
+}
+
+const packs::PackFile* file_named(const packs::PackSource& source, const std::string& path) {
+    const auto found = std::find_if(source.files.begin(), source.files.end(),
+                                    [&](const packs::PackFile& file) { return file.path == path; });
+    return found == source.files.end() ? nullptr : &*found;
+}
+
+QLabel* wrapped(const QString& text, const QString& object_name) {
+    auto* label = new QLabel(text);
+    label->setObjectName(object_name);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+// One row per role the pack fills: its cursor, its name, and the pack's file.
+QWidget* role_grid(const packs::PackSource& source, const packs::PackPlan& plan) {
+    auto* grid_widget = new QWidget;
+    grid_widget->setObjectName("role_grid");
+    auto* grid = new QGridLayout(grid_widget);
+    grid->setHorizontalSpacing(12);
+    int row = 0;
+    for (const packs::RoleFile& role : plan.roles) {
+        const packs::PackFile* file = file_named(source, role.file);
+        const CursorReadResult cursor = file ? read_cursor_file(file->bytes) : CursorReadResult{{}, "missing"};
+        auto* preview = new CursorPreview(cursor.ok() ? cursor.file : CursorFile{}, PREVIEW_SIDE);
+        preview->setObjectName(QStringLiteral("preview_%1").arg(role.kind_id));
+        grid->addWidget(preview, row, 0);
+        grid->addWidget(new QLabel(label_of(role.kind_id)), row, 1);
+        grid->addWidget(wrapped(QString::fromStdString(role.file), QStringLiteral("file_%1").arg(role.kind_id)), row, 2);
+        ++row;
+    }
+    grid->setColumnStretch(2, 1);
+    return grid_widget;
+}
+
+QString empty_roles_text(const packs::PackPlan& plan) {
+    if (plan.empty_roles.empty()) return QStringLiteral("全部 %1 个角色都已设置").arg(CURSOR_KINDS.size());
+    QStringList names;
+    for (const std::uint32_t id : plan.empty_roles) names << label_of(id);
+    return QStringLiteral("未设置的角色 (保持系统光标): ") + names.join(QStringLiteral("、"));
+}
+
+QString unused_text(const packs::PackPlan& plan) {
+    QStringList lines;
+    for (const packs::UnusedFile& unused : plan.unused) {
+        lines << QString::fromStdString(unused.path) + QStringLiteral(": ") + QString::fromStdString(unused.reason);
+    }
+    return QStringLiteral("未使用的文件:\n") + lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackSource& source, const packs::PackPlan& plan)
+    : QDialog(parent) {
+    setObjectName("pack_preview_dialog");
+    setWindowTitle(QStringLiteral("导入光标包"));
+    setStyleSheet(styles::theme_dialog_style);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(12);
+    auto* title = new QLabel(QStringLiteral("光标包: ") + QString::fromStdString(plan.scheme_name));
+    title->setObjectName("pack_title");
+    title->setStyleSheet(styles::theme_title_style);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    column->addWidget(wrapped(plan.from_inf ? QStringLiteral("角色来自光标包的安装信息 (.inf)")
+                                            : QStringLiteral("光标包没有安装信息 (.inf)，角色按文件名推断"),
+                              "role_source"));
+    column->addWidget(role_grid(source, plan));
+    column->addWidget(wrapped(empty_roles_text(plan), "empty_roles"));
+    if (!plan.unused.empty()) column->addWidget(wrapped(unused_text(plan), "unused_files"));
+    column->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(scrolling(content));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    import_button_ = new QPushButton(QStringLiteral("导入"));
+    import_button_->setObjectName("import_button");
+    import_button_->setDefault(true);
+    connect(import_button_, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(import_button_);
+    auto* cancel_button = new QPushButton(QStringLiteral("取消"));
+    cancel_button->setObjectName("cancel_button");
+    cancel_button->setAutoDefault(false);
+    connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel_button);
+    layout->addLayout(buttons);
+}
+
+void PackPreviewDialog::showEvent(QShowEvent* event) {
+    if (!fitted_to_screen_) {
+        fitted_to_screen_ = true;
+        fit_into_screen(*this, QSize(640, 600));
+    }
+    QDialog::showEvent(event);
+}
+
+}  // namespace quorvel
