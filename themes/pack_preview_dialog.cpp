@@ -100,6 +100,13 @@ PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackSource& s
                               "role_source"));
     column->addWidget(role_grid(source, plan));
     column->addWidget(wrapped(empty_roles_text(plan), "empty_roles"));
+    const bool has_hand = std::any_of(plan.roles.begin(), plan.roles.end(),
+                                      [](const packs::RoleFile& role) { return role.kind_id == OCR_HAND; });
+    if (!has_hand) {
+        column->addWidget(wrapped(QStringLiteral("注意: 光标包没有手形指针，主题浏览器只列出有手形指针的主题，"
+                                                 "导入后在浏览器中看不到它。"),
+                                  "no_hand_note"));
+    }
     if (!plan.unused.empty()) column->addWidget(wrapped(unused_text(plan), "unused_files"));
     column->addStretch();
 

@@ -20,22 +20,9 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <optional>
 
 namespace quorvel {
 
-namespace {
-
-// The cursor a tile shows: the hand, or the arrow of a pack that brings no
-// hand. A folder with neither is not listed.
-std::optional<std::string> thumbnail_key(const CursorFiles& cursor_files) {
-    for (const char* key : {"hand", "normal"}) {
-        if (cursor_files.contains(key)) return key;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : QDialog(&window), window_(window) {
     setObjectName("theme_dialog");
@@ -87,7 +74,7 @@ ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : Q
 void ThemeBrowser::show_themes(const ThemeCatalogue& themes) {
     theme_list_->clear();
     for (const auto& [theme_name, cursor_files] : themes) {
-        if (thumbnail_key(cursor_files)) add_theme_item(theme_name, cursor_files);
+        if (cursor_files.contains("hand")) add_theme_item(theme_name, cursor_files);
     }
 }
 
@@ -138,7 +125,7 @@ void ThemeBrowser::add_theme_item(const std::string& theme_name, const CursorFil
     // An unreadable hand file leaves the tile without a picture; only a
     // failure while drawing shrinks it.
     // Read as every other image is: a pipe or a damaged file gives no picture.
-    const ImageResult decoded = decode_image(*cursor_files.find(*thumbnail_key(cursor_files)));
+    const ImageResult decoded = decode_image(*cursor_files.find("hand"));
     const QImage hand = decoded.ok() ? to_qimage(decoded.image.pixels) : QImage();
     if (!hand.isNull()) {
         try {
