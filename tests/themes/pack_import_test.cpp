@@ -1,0 +1,200 @@
+// Importing a cursor pack through the window: the browser's button, a drop
+// on the browser or the main window, and a path on the command line.
+
+#include "engine/cursor_kinds.h"
+#include "engine/formats/ani_writer.h"
+#include "engine/formats/cur_writer.h"
+#include "platform/files.h"
+#include "platform/utf8.h"
+#include "tests/support/modal_driver.h"
+#include "tests/themes/theme_fixture.h"
+#include "themes/cursor_preview.h"
+#include "themes/theme_catalogue.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using quorvel::Theme;
+using quorvel::testing::click_button;
+using quorvel::testing::ModalDriver;
+using quorvel::testing::ThemeTest;
+
+namespace {
+
+std::vector<std::uint8_t> cursor_bytes(std::uint8_t red) {
+    return quorvel::encode_cur(quorvel::RgbaImage(32, 32, {red, 0, 0, 255}), 1, 1).bytes;
+}
+
+void write_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+class PackImport : public ThemeTest {
+protected:
+    // A downloaded pack as Windows installs it: an .inf naming three roles,
+    // one of them animated, under file names of the pack's own choosing.
+    fs::path write_pack() {
+        const fs::path pack = root / "downloads" / "Neon Pack";
+        write_bytes(pack / "Pointer.cur", cursor_bytes(200));
+        write_bytes(pack / "Link.CUR", cursor_bytes(100));
+        const std::vector<std::vector<std::uint8_t>> frames{cursor_bytes(10), cursor_bytes(250)};
+        write_bytes(pack / "Busy.ani", quorvel::encode_ani(frames, 6));
+        std::ofstream(pack / "install.inf") << "[Version]\r\nsignature=\"$CHICAGO$\"\r\n"
+                                               "[DefaultInstall]\r\nAddReg = Scheme.Reg\r\n"
+                                               "[Scheme.Reg]\r\n"
+                                               "HKCU,\"Control Panel\\Cursors\",Arrow,0x00020000,\"%10%\\%CUR_DIR%\\%pointer%\"\r\n"
+                                               "HKCU,\"Control Panel\\Cursors\",Wait,0x00020000,\"%10%\\%CUR_DIR%\\%busy%\"\r\n"
+                                               "HKCU,\"Control Panel\\Cursors\",Hand,0x00020000,\"%10%\\%CUR_DIR%\\%link%\"\r\n"
+                                               "[Strings]\r\nCUR_DIR = \"Cursors\\Neon Pack\"\r\n"
+                                               "SCHEME_NAME = \"Neon Pack\"\r\n"
+                                               "pointer = \"pointer.cur\"\r\nbusy = \"Busy.ani\"\r\nlink = \"link.cur\"\r\n";
+        return pack;
+    }
+
+    QMimeData* dragged(const fs::path& path) {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(QString::fromStdString(quorvel::platform::utf8_of(path)))});
+        return data;
+    }
+
+    // Drops `path` on `target` as a file manager would.
+    void drop(QWidget& target, const fs::path& path) {
+        std::unique_ptr<QMimeData> data(dragged(path));
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+    }
+
+    // Checks the preview of write_pack's pack, then presses Enter in it.
+    static void import_with_enter(QWidget& preview) {
+        EXPECT_EQ(preview.windowTitle(), QStringLiteral("导入光标包"));
+        EXPECT_EQ(preview.findChild<QLabel*>("pack_title")->text(), QStringLiteral("光标包: Neon Pack"));
+        const auto* busy = preview.findChild<quorvel::CursorPreview*>(QStringLiteral("preview_%1").arg(quorvel::OCR_WAIT));
+        ASSERT_TRUE(busy);
+        EXPECT_EQ(busy->step_count(), 2);
+        EXPECT_TRUE(preview.findChild<quorvel::CursorPreview*>(QStringLiteral("preview_%1").arg(quorvel::OCR_HAND)));
+        EXPECT_FALSE(preview.findChild<quorvel::CursorPreview*>(QStringLiteral("preview_%1").arg(quorvel::OCR_HELP)));
+        EXPECT_TRUE(preview.findChild<QLabel*>("empty_roles")->text().contains(QStringLiteral("帮助选择")));
+        QTest::keyClick(&preview, Qt::Key_Return);
+    }
+
+    void expect_imported_theme(const std::string& name) {
+        const fs::path folder = user_root / name;
+        for (const char* file : {"normal.cur", "wait.ani", "hand.cur"}) {
+            EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+    }
+
+    static std::string selected_theme(QWidget& browser) {
+        const auto* list = browser.findChild<QListWidget*>("theme_list");
+        return list->currentItem() ? list->currentItem()->data(Qt::UserRole).value<Theme>().name : std::string();
+    }
+};
+
+TEST_F(PackImport, TheBrowsersButtonImportsTheChosenPackAndShowsItSelected) {
+    const fs::path pack = write_pack();
+    write_cursor(user_file("neon_blue", "hand.cur"));
+    dialogs.chosen_paths.push_back(QString::fromStdString(quorvel::platform::utf8_of(pack / "install.inf")));
+
+    std::string selected;
+    ModalDriver modal;
+    modal.then([](QWidget& browser) { click_button(browser, QStringLiteral("导入光标包")); })
+        .then([](QWidget& preview) { import_with_enter(preview); })
+        .then([&](QWidget& browser) {
+            selected = selected_theme(browser);
+            click_button(browser, QStringLiteral("取消"));
+        });
+    window->show_cursor_themes();
+
+    EXPECT_EQ(modal.steps_run(), 3);
+    EXPECT_EQ(selected, "Neon Pack");
+    expect_imported_theme("Neon Pack");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("open"));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("选择光标包"));
+}
+
+// On a fresh install there is no theme folder yet: a pack dropped on the
+// window creates it, and the browser opens on the new theme.
+TEST_F(PackImport, APackDroppedOnTheWindowIsImportedWithoutAThemeFolder) {
+    const fs::path pack = write_pack();
+    ASSERT_FALSE(fs::exists(user_root));
+
+    std::string selected;
+    ModalDriver modal;
+    modal.then([](QWidget& preview) { import_with_enter(preview); })
+        .then([&](QWidget& browser) {
+            selected = selected_theme(browser);
+            click_button(browser, QStringLiteral("取消"));
+        });
+    drop(*window, pack);
+    QTRY_COMPARE_WITH_TIMEOUT(modal.steps_run(), 2, 5000);
+
+    EXPECT_EQ(selected, "Neon Pack");
+    expect_imported_theme("Neon Pack");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(PackImport, APackDroppedOnTheBrowserTakesAFreeNameBesideATakenOne) {
+    const fs::path pack = write_pack();
+    write_cursor(user_file("Neon Pack", "hand.cur"));
+
+    std::string selected;
+    ModalDriver modal;
+    modal.then([&](QWidget& browser) { drop(browser, pack); })
+        .then([](QWidget& preview) { import_with_enter(preview); })
+        .then([&](QWidget& browser) {
+            selected = selected_theme(browser);
+            click_button(browser, QStringLiteral("取消"));
+        });
+    window->show_cursor_themes();
+
+    EXPECT_EQ(modal.steps_run(), 3);
+    EXPECT_EQ(selected, "Neon Pack (2)");
+    expect_imported_theme("Neon Pack (2)");
+    EXPECT_EQ(std::distance(fs::directory_iterator(user_root / "Neon Pack"), fs::directory_iterator()), 1);
+}
+
+TEST_F(PackImport, ThePackNamedOnTheCommandLineIsPreviewedAndCancellingWritesNothing) {
+    const fs::path pack = write_pack();
+    QString title;
+    ModalDriver modal;
+    modal.then([&](QWidget& preview) {
+        title = preview.windowTitle();
+        click_button(preview, QStringLiteral("取消"));
+    });
+    window->open_command_line_pack(
+        {QStringLiteral("quorvel"), QString::fromStdString(quorvel::platform::utf8_of(pack))});
+
+    EXPECT_EQ(title, QStringLiteral("导入光标包"));
+    EXPECT_FALSE(fs::exists(user_root / "Neon Pack"));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(PackImport, APackWithoutAUsableCursorIsRefusedWithItsFilesReasons) {
+    const fs::path pack = root / "downloads" / "empty pack";
+    write_text(pack / "arrow.cur");
+    window->import_cursor_pack(pack);
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warning"));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("导入失败"));
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("arrow.cur: "))) << dialogs.shown[0].text.toStdString();
+    EXPECT_FALSE(fs::exists(user_root));
+}
+
+}  // namespace
