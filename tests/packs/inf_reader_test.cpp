@@ -60,6 +60,9 @@ struct InfCase {
     Paths paths;
 };
 
+// Named by its case in test listings, not by its bytes.
+void PrintTo(const InfCase& c, std::ostream* out) { *out << c.name; }
+
 class InfForms : public ::testing::TestWithParam<InfCase> {};
 
 TEST_P(InfForms, GiveTheSchemeNameAndEachRolesPath) {

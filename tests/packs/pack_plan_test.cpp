@@ -101,6 +101,9 @@ struct PlanCase {
     bool from_inf;
 };
 
+// Named by its case in test listings, not by its bytes.
+void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.name; }
+
 class PackForms : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(PackForms, GiveTheirRoles) {
