@@ -84,6 +84,13 @@ void remove_stale_scratch_files(const std::filesystem::path& folder);
 // symbolic link and never creating the file: for a name already reserved.
 std::optional<Error> overwrite_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// Renames the file or folder `from` to `to` unless something already has
+// the name `to` (on Windows, in any letter case): then nothing changes and
+// the result is false. What is there is never replaced, not even an empty
+// folder, and no other process can slip one in between a check and the
+// rename.
+Result<bool> rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The text of a std::error_code as an Error value.
 Error error_from(const std::error_code& code);
 

@@ -2,6 +2,7 @@
 #include "platform/posix_support.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <random>
 #include <fcntl.h>
 #include <string>
@@ -177,6 +178,29 @@ TempFileResult create_temp_file(const std::filesystem::path& folder, std::string
     if (fd < 0) return {{}, errno_error(errno)};
     ::close(fd);
     return {std::filesystem::path(pattern), std::nullopt};
+}
+
+Result<bool> rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno_error(errno);
+    // A file system that cannot rename without replacing: the name is first
+    // claimed exclusively, a folder's by an empty folder of our own that the
+    // rename then replaces, a file's by a second link.
+    struct stat source {};
+    if (::lstat(from.c_str(), &source) != 0) return errno_error(errno);
+    if (!S_ISDIR(source.st_mode)) {
+        if (::link(from.c_str(), to.c_str()) != 0) return errno == EEXIST ? Result<bool>(false) : errno_error(errno);
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (::mkdir(to.c_str(), 0700) != 0) return errno == EEXIST ? Result<bool>(false) : errno_error(errno);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const Error failed = errno_error(errno);
+        ::rmdir(to.c_str());
+        return failed;
+    }
+    return true;
 }
 
 }  // namespace quorvel::platform

@@ -145,4 +145,12 @@ TempFileResult create_temp_file(const std::filesystem::path& folder, std::string
     return {{}, win32::error_for(ERROR_FILE_EXISTS)};
 }
 
+Result<bool> rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the system refuses a taken name itself.
+    if (MoveFileExW(from.c_str(), to.c_str(), 0)) return true;
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return false;
+    return win32::error_for(code);
+}
+
 }  // namespace quorvel::platform

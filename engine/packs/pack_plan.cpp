@@ -1,0 +1,178 @@
+#include "engine/packs/pack_plan.h"
+
+#include "engine/cursor_kinds.h"
+#include "engine/formats/cursor_reader.h"
+#include "engine/packs/inf_reader.h"
+#include "engine/packs/inf_text.h"
+#include "engine/packs/role_guess.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace quorvel::packs {
+
+namespace {
+
+std::string_view folder_of(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+}
+
+std::string_view name_of(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool has_extension(std::string_view path, std::string_view extension) {
+    return path.size() >= extension.size() && equal_ignoring_case(path.substr(path.size() - extension.size()), extension);
+}
+
+// Shallower first, then by path: every choice among equals is the same on
+// every run, whatever order the archive listed its entries in.
+auto placement(const PackFile* file) {
+    return std::tuple(std::count(file->path.begin(), file->path.end(), '/'), std::string_view(file->path));
+}
+
+std::string label_of(std::uint32_t id) {
+    for (const CursorKind& kind : CURSOR_KINDS) {
+        if (kind.id == id) return std::string(kind.label);
+    }
+    return {};
+}
+
+// The cursor reader's verdict on each file, read once.
+class CursorCheck {
+public:
+    // Empty when the file is a cursor or an animated cursor.
+    const std::string& problem(const PackFile& file) {
+        const auto [entry, added] = problems_.try_emplace(&file);
+        if (added) {
+            const CursorReadResult read = read_cursor_file(file.bytes);
+            if (!read.ok()) entry->second = "不是有效的光标文件：" + read.error;
+            else if (read.file.type == CursorFileType::icon) entry->second = "这是图标文件，不是光标文件";
+        }
+        return entry->second;
+    }
+
+private:
+    std::map<const PackFile*, std::string> problems_;
+};
+
+const PackFile* choose_inf(const PackSource& source) {
+    std::vector<const PackFile*> infs, installs;
+    for (const PackFile& file : source.files) {
+        if (source.chosen_inf && file.path == *source.chosen_inf) return &file;
+        if (!has_extension(file.path, ".inf")) continue;
+        infs.push_back(&file);
+        if (equal_ignoring_case(name_of(file.path), "install.inf")) installs.push_back(&file);
+    }
+    const auto& pool = installs.empty() ? infs : installs;
+    if (pool.empty()) return nullptr;
+    return *std::min_element(pool.begin(), pool.end(),
+                             [](const PackFile* a, const PackFile* b) { return placement(a) < placement(b); });
+}
+
+// The pack's file an .inf path names: matched by file name in any letter
+// case, as Windows finds it, one in the .inf's own folder first.
+const PackFile* file_named(const PackSource& source, const PackFile& inf, std::string_view inf_path) {
+    const std::string wanted = file_name_of(inf_path);
+    if (wanted.empty()) return nullptr;
+    const PackFile* best = nullptr;
+    const auto rank = [&](const PackFile* file) {
+        return std::tuple(!equal_ignoring_case(folder_of(file->path), folder_of(inf.path)), placement(file));
+    };
+    for (const PackFile& file : source.files) {
+        if (equal_ignoring_case(name_of(file.path), wanted) && (!best || rank(&file) < rank(best))) best = &file;
+    }
+    return best;
+}
+
+class Planner {
+public:
+    explicit Planner(const PackSource& source) : source_(source) {
+        for (const SkippedEntry& skipped : source.skipped) plan_.unused.push_back({skipped.path, skipped.reason});
+    }
+
+    void take_inf_roles(const PackFile& inf, const InfScheme& scheme) {
+        plan_.from_inf = true;
+        for (const auto& [id, path] : scheme.paths) {
+            const PackFile* file = file_named(source_, inf, path);
+            if (!file) {
+                plan_.unused.push_back({path, "包中没有这个文件"});
+            } else if (const std::string& problem = check_.problem(*file); !problem.empty()) {
+                report(*file, problem);
+            } else {
+                chosen_[id] = file;
+            }
+        }
+    }
+
+    void guess_roles() {
+        struct Claim {
+            const PackFile* file;
+            bool exact;
+        };
+        std::map<std::uint32_t, std::vector<Claim>> claims;
+        for (const PackFile& file : source_.files) {
+            if (has_extension(file.path, ".inf") || !check_.problem(file).empty()) continue;
+            if (const auto guess = guess_role(file.path)) claims[guess->kind_id].push_back({&file, guess->exact});
+        }
+        for (auto& [id, claimants] : claims) {
+            std::sort(claimants.begin(), claimants.end(), [](const Claim& a, const Claim& b) {
+                return std::tuple(!a.exact, placement(a.file)) < std::tuple(!b.exact, placement(b.file));
+            });
+            chosen_[id] = claimants.front().file;
+            for (std::size_t i = 1; i < claimants.size(); ++i) {
+                report(*claimants[i].file, "「" + label_of(id) + "」已由 " + claimants.front().file->path + " 提供");
+            }
+        }
+    }
+
+    PackPlan finish(std::optional<std::string> inf_name) {
+        std::set<const PackFile*> used;
+        for (const auto& [id, file] : chosen_) used.insert(file);
+        const std::string spare = plan_.from_inf ? "安装信息文件没有用到这个文件" : "无法从文件名判断它的用途";
+        for (const PackFile& file : source_.files) {
+            if (used.contains(&file) || reported_.contains(&file) || has_extension(file.path, ".inf")) continue;
+            const std::string& problem = check_.problem(file);
+            // Pictures, texts and the like are no cursors that went unused.
+            if (problem.empty()) report(file, spare);
+            else if (has_extension(file.path, ".cur") || has_extension(file.path, ".ani")) report(file, problem);
+        }
+        for (const std::uint32_t id : CURSOR_TYPES) {
+            const auto found = chosen_.find(id);
+            if (found == chosen_.end()) plan_.empty_roles.push_back(id);
+            else plan_.roles.push_back({id, found->second->path});
+        }
+        plan_.scheme_name = inf_name ? std::move(*inf_name) : source_.name;
+        return std::move(plan_);
+    }
+
+private:
+    void report(const PackFile& file, std::string reason) {
+        if (reported_.insert(&file).second) plan_.unused.push_back({file.path, std::move(reason)});
+    }
+
+    const PackSource& source_;
+    PackPlan plan_;
+    CursorCheck check_;
+    std::map<std::uint32_t, const PackFile*> chosen_;
+    std::set<const PackFile*> reported_;
+};
+
+}  // namespace
+
+PackPlan plan_pack(const PackSource& source) {
+    Planner planner(source);
+    const PackFile* inf = choose_inf(source);
+    InfScheme scheme = inf ? read_inf_scheme(inf->bytes) : InfScheme{};
+    // An .inf that names no role at all (a driver's, or a broken one) leaves
+    // the guessing to the file names.
+    if (inf && !scheme.paths.empty()) planner.take_inf_roles(*inf, scheme);
+    else planner.guess_roles();
+    return planner.finish(std::move(scheme.name));
+}
+
+}  // namespace quorvel::packs

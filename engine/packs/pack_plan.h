@@ -1,0 +1,39 @@
+#pragma once
+
+// Which file of a cursor pack serves which cursor kind, decided before
+// anything is written: from the pack's .inf when it has one that names
+// roles, from the files' names otherwise. Every file the plan uses has been
+// read whole by the cursor reader.
+
+#include "engine/packs/pack_source.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvel::packs {
+
+struct RoleFile {
+    std::uint32_t kind_id;
+    std::string file;  // a path within PackSource::files
+};
+
+struct UnusedFile {
+    std::string path;
+    std::string reason;
+};
+
+struct PackPlan {
+    std::string scheme_name;
+    std::vector<RoleFile> roles;               // in CURSOR_TYPES order
+    std::vector<std::uint32_t> empty_roles;    // the kinds no file serves, in CURSOR_TYPES order
+    std::vector<UnusedFile> unused;            // what the reader skipped, broken or missing files, spare cursors
+    bool from_inf = false;
+};
+
+// The .inf read is the chosen one, else the one named install.inf (in any
+// letter case; the shallowest, then the first in path order, when there are
+// several), else the shallowest .inf, then the first in path order.
+PackPlan plan_pack(const PackSource& source);
+
+}  // namespace quorvel::packs
