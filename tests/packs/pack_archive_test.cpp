@@ -1,4 +1,5 @@
 #include "engine/packs/pack_source.h"
+#include "platform/utf8.h"
 #include "tests/packs/archive_fixtures.h"
 #include "tests/support/temp_folder.h"
 
@@ -54,7 +55,8 @@ class ArchiveFormats : public testing::TestWithParam<ArchiveFormat> {};
 // and the format is known by content: the 7z is named .zip, the zip .dat.
 TEST_P(ArchiveFormats, ReadsEveryFileWholeKnowingTheFormatByContent) {
     quorvel::testing::TempFolder folder;
-    const auto path = folder / (GetParam() == ArchiveFormat::seven_zip ? "光标包.part1.ZIP" : "Pack v1.2.dat");
+    const auto path = folder / quorvel::platform::path_from_utf8(
+                                   GetParam() == ArchiveFormat::seven_zip ? "光标包.part1.ZIP" : "Pack v1.2.dat");
     write_file(path, write_archive(GetParam(), ordinary_pack));
     auto pack = read_pack_source(path);
     ASSERT_TRUE(pack) << pack.error().message;
