@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libraries the Windows program needs, Qt 6 base (shared), giflib and
-# libjpeg-turbo, for x86_64-w64-mingw32 from Debian's own source packages, at the version of
-# the host's Qt tools (moc, rcc and uic must fit the libraries).
+# Builds the libraries the Windows program needs, Qt 6 base (shared), giflib,
+# libjpeg-turbo, and libarchive with xz's liblzma, for x86_64-w64-mingw32 from Debian's own
+# source packages, at the version of the host's Qt tools (moc, rcc and uic must fit the
+# libraries) and of the host's -dev packages.
 #
 # Each result lives in ~/.cache/quorvel/<name>-<version>-<options hash>; it is
 # moved into place only when whole, so an interrupted run is built again, and a
 # second run costs nothing. The last line printed on standard output is
-# "<qt prefix>;<giflib prefix>;<libjpeg-turbo prefix>", for
+# "<qt prefix>;<giflib prefix>;<libjpeg-turbo prefix>;<liblzma prefix>;<libarchive prefix>", for
 # CMAKE_FIND_ROOT_PATH; progress goes to standard error.
 #
 # The machine's apt configuration is left untouched: the sources are fetched
@@ -128,6 +129,90 @@ build_libjpeg() {
     libjpeg_prefix=$prefix
 }
 
+# liblzma alone, static, for the LZMA and LZMA2 coders of 7z (and zip's LZMA
+# and xz methods). Only the library target is built; the xz programs are not.
+xz_options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF)
+
+build_xz() {
+    local version prefix work src
+    version=$(package_version liblzma-dev)
+    prefix="$cache/liblzma-$version-$(options_hash liblzma "${xz_options[@]}")"
+    if [ ! -f "$prefix/complete" ]; then
+        say "building liblzma $version"
+        work="$cache/work/xz-utils"
+        fetch_source xz-utils "$version" "$work/source"
+        src=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'xz-utils-*' | head -n 1)
+        rm -rf "$prefix.partial" "$prefix"
+        cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${xz_options[@]}" >&2
+        cmake --build "$work/build" -j "$jobs" --target liblzma >&2
+        mkdir -p "$prefix.partial/lib" "$prefix.partial/include" "$prefix.partial/share/licenses/xz"
+        cp "$work/build/liblzma.a" "$prefix.partial/lib/"
+        cp -r "$src/src/liblzma/api/lzma.h" "$src/src/liblzma/api/lzma" "$prefix.partial/include/"
+        cp "$src/COPYING" "$prefix.partial/share/licenses/xz/"
+        echo "Debian source package xz-utils $version (liblzma only), built with: ${xz_options[*]}" \
+            >"$prefix.partial/share/licenses/xz/SOURCE"
+        touch "$prefix.partial/complete"
+        mv "$prefix.partial" "$prefix"
+        rm -rf "$work"
+    fi
+    xz_prefix=$prefix
+}
+
+# libarchive, static, reading what cursor packs come in: zip (deflate through
+# the cross build's static zlib), 7z (LZMA and LZMA2 through liblzma above) and
+# RAR 4 and 5 (built in). Everything a pack reader has no use for is off: the
+# command-line programs, encryption (an encrypted entry is skipped), bzip2,
+# zstd, lz4, lzo and libb2 (RAR 5 then uses its own BLAKE2), XML (xar), regular
+# expressions (only for choosing entries by pattern),
+# extended attributes, ACLs and iconv (on Windows, names are converted through
+# the system's code pages).
+libarchive_options=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_TEST=OFF -DENABLE_WERROR=OFF
+    -DENABLE_OPENSSL=OFF -DENABLE_NETTLE=OFF -DENABLE_MBEDTLS=OFF -DENABLE_CNG=OFF
+    -DENABLE_ZLIB=ON -DENABLE_LZMA=ON -DENABLE_BZip2=OFF -DENABLE_ZSTD=OFF -DENABLE_LZ4=OFF
+    -DENABLE_LZO=OFF -DENABLE_LIBB2=OFF
+    -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF -DPOSIX_REGEX_LIB=NONE
+    -DENABLE_XATTR=OFF -DENABLE_ACL=OFF -DENABLE_ICONV=OFF
+)
+
+build_libarchive() {
+    local version prefix work src
+    version=$(package_version libarchive-dev)
+    prefix="$cache/libarchive-$version-$(options_hash libarchive "$xz_prefix" "${libarchive_options[@]}")"
+    if [ ! -f "$prefix/complete" ]; then
+        say "building libarchive $version"
+        work="$cache/work/libarchive"
+        fetch_source libarchive "$version" "$work/source"
+        src=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'libarchive-*' | head -n 1)
+        rm -rf "$prefix.partial" "$prefix"
+        # libarchive asks, by running a test program, whether zlib was built
+        # with ZLIB_WINAPI. Debian's is not; the answer is given here so that
+        # configuring runs nothing under Wine.
+        printf 'include("%s")\nunset(CMAKE_CROSSCOMPILING_EMULATOR)\n' "$toolchain" >"$work/toolchain.cmake"
+        cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev \
+            -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+            -DZLIB_WINAPI_EXITCODE=1 -DZLIB_WINAPI_EXITCODE__TRYRUN_OUTPUT= \
+            -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a \
+            -DLIBLZMA_INCLUDE_DIR="$xz_prefix/include" -DLIBLZMA_LIBRARY="$xz_prefix/lib/liblzma.a" \
+            "${libarchive_options[@]}" >&2
+        cmake --build "$work/build" -j "$jobs" --target archive_static >&2
+        mkdir -p "$prefix.partial/lib" "$prefix.partial/include" "$prefix.partial/share/licenses/libarchive"
+        # Named as the library is everywhere else, so find_package(LibArchive)
+        # finds it; users define LIBARCHIVE_STATIC.
+        cp "$work/build/libarchive/libarchive_static.a" "$prefix.partial/lib/libarchive.a"
+        cp "$src/libarchive/archive.h" "$src/libarchive/archive_entry.h" "$prefix.partial/include/"
+        cp "$src/COPYING" "$prefix.partial/share/licenses/libarchive/"
+        echo "Debian source package libarchive $version, built with: ${libarchive_options[*]}" \
+            >"$prefix.partial/share/licenses/libarchive/SOURCE"
+        touch "$prefix.partial/complete"
+        mv "$prefix.partial" "$prefix"
+        rm -rf "$work"
+    fi
+    libarchive_prefix=$prefix
+}
+
 # Only what the program and its tests use: Core, Gui, Widgets, Test, the
 # windows and offscreen platforms and the image formats. Debian's source has
 # no wintab (tablet input), and with OpenGL off the windows plugin still
@@ -186,5 +271,7 @@ build_qt() {
 
 build_giflib
 build_libjpeg
+build_xz
+build_libarchive
 build_qt
-echo "$qt_prefix;$giflib_prefix;$libjpeg_prefix"
+echo "$qt_prefix;$giflib_prefix;$libjpeg_prefix;$xz_prefix;$libarchive_prefix"

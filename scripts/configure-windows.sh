@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures a cross build of the Windows program in the given folder, with
-# Qt, giflib and libjpeg-turbo for Windows from the cache (built first when missing).
+# Qt, giflib, libjpeg-turbo, libarchive and liblzma for Windows from the cache (built first when missing).
 # Usage: scripts/configure-windows.sh BUILD_FOLDER
 set -euo pipefail
 cd "$(dirname "$0")/.."

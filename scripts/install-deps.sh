@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
-    libgif-dev zlib1g-dev libjpeg62-turbo-dev
+    libgif-dev zlib1g-dev libjpeg62-turbo-dev libarchive-dev
     libx11-dev libxcursor-dev libxfixes-dev
     fonts-wqy-microhei fonts-noto-color-emoji xdg-utils
 )
@@ -14,7 +14,7 @@ case "${1:-run}" in
     test)
         packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64 xvfb xauth
             xcursor-themes gsettings-desktop-schemas libglib2.0-bin openbox
-            dpkg-dev xz-utils perl x11-utils)
+            dpkg-dev xz-utils liblzma-dev perl x11-utils)
         ;;
     # libFuzzer and the sanitizer runtimes come with clang's runtime package.
     fuzz) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev) ;;

@@ -2,8 +2,8 @@
 # Makes the Windows release: build/package/Quorvel-<version>-win64.zip, holding
 # quorvel.exe and quorvel-engine.exe, the Qt and compiler runtime DLLs with
 # Qt's plugins in their usual folders, the shipped resources, and the licence
-# texts of everything built in with where its sources come from. Qt, giflib and
-# libjpeg-turbo for Windows come from the cache (built first when missing).
+# texts of everything built in with where its sources come from. Qt, giflib,
+# libjpeg-turbo, libarchive and liblzma for Windows come from the cache (built first when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -45,6 +45,10 @@ scripts/build-windows-deps.sh:
 - giflib (linked into quorvel.exe; MIT, see giflib/): source package giflib $(dpkg-query -W -f='${Version}' libgif-dev).
 - libjpeg-turbo (linked into both programs; IJG licence and BSD-3-Clause, see
   libjpeg-turbo/): source package libjpeg-turbo $(dpkg-query -W -f='${Version}' libjpeg62-turbo-dev).
+- libarchive (linked into quorvel.exe; BSD-2-Clause, see libarchive/): source package
+  libarchive $(dpkg-query -W -f='${Version}' libarchive-dev).
+- liblzma (linked into quorvel.exe; public domain, see xz/): source package xz-utils
+  $(dpkg-query -W -f='${Version}' liblzma-dev).
 - zlib (linked into both programs; zlib licence, see zlib/): source package zlib, as libz-mingw-w64 $(dpkg-query -W -f='${Version}' libz-mingw-w64-dev).
 - The compiler runtime (libstdc++-6.dll, libgcc_s_seh-1.dll: GPL-3.0 with the GCC
   Runtime Library Exception; libwinpthread-1.dll: MIT/BSD, see mingw-w64-runtime/):

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the folder and archive readers share: how names become pack paths,
+// and the account of entries and bytes that enforces PackLimits.
+
+#include "engine/packs/pack_source.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace quorvel::packs::detail {
+
+platform::Error pack_error(int code, std::string message, bool access_denied = false);
+
+// A name's bytes as UTF-8: valid UTF-8 as it is, else read as GB 18030 (Chinese
+// Windows writes zip names and file names in GBK); nothing when neither fits.
+std::optional<std::string> text_of_name(std::string_view bytes);
+
+// A name from a pack as a path below the pack's top, or why it is refused:
+// "..", an absolute path, a drive letter or any other ':', nothing left, or
+// more than `max_depth` folders.
+struct EntryPath {
+    std::string path;     // when refused: the name with '/' for '\\', to show
+    std::string refusal;  // empty when the path is taken
+};
+EntryPath entry_path(std::string_view name, std::size_t max_depth);
+
+// "64 MB", or bytes for the small limits of tests.
+std::string size_text(std::uint64_t bytes);
+
+class PackCollector {
+public:
+    PackCollector(PackSource& source, const PackLimits& limits) : source_(source), limits_(limits) {}
+
+    // One more entry of any kind; the error once there are too many.
+    std::optional<platform::Error> count_entry();
+    // Bytes read or decompressed, kept or not; the error once too many.
+    std::optional<platform::Error> count_bytes(std::uint64_t bytes);
+    std::uint64_t total_bytes() const { return total_bytes_; }
+
+    void skip(std::string path, std::string reason);
+    // Takes the file, unless a file of the same path was taken before.
+    void take(std::string path, std::vector<std::uint8_t> bytes);
+    // The reason given for a file over max_entry_bytes.
+    std::string too_large_reason() const;
+
+    const PackLimits& limits() const { return limits_; }
+
+private:
+    PackSource& source_;
+    const PackLimits& limits_;
+    std::size_t entries_ = 0;
+    std::uint64_t total_bytes_ = 0;
+    std::unordered_set<std::string> taken_;
+};
+
+// Reads `folder` recursively into `collector`, never following a link.
+std::optional<platform::Error> read_folder(const std::filesystem::path& folder, PackCollector& collector);
+
+}  // namespace quorvel::packs::detail

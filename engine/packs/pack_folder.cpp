@@ -1,0 +1,101 @@
+// A pack unpacked by the user, or the folder of the .inf they opened. The
+// folder is theirs, but what is in it came from outside: a link is never
+// followed (it could lead anywhere on the machine), and only regular files
+// are opened (a pipe or a device could block for ever or never end).
+
+#include "engine/packs/pack_collector.h"
+
+#include "engine/input_file.h"
+#include "platform/platform.h"
+#include "platform/utf8.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+namespace quorvel::packs::detail {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string kind_refusal(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::block:
+        case fs::file_type::character: return "设备文件，未读取";
+        case fs::file_type::fifo: return "命名管道，未读取";
+        case fs::file_type::socket: return "套接字，未读取";
+        default: return "不是普通文件";
+    }
+}
+
+std::optional<platform::Error> read_file(const fs::path& file, std::string path, PackCollector& collector) {
+    const PackLimits& limits = collector.limits();
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (!error && size > limits.max_entry_bytes) {
+        collector.skip(std::move(path), collector.too_large_reason());
+        return std::nullopt;
+    }
+    InputFile input = read_input_file(file, limits.max_entry_bytes);
+    if (!input.ok()) {
+        collector.skip(std::move(path), "无法读取");
+        return std::nullopt;
+    }
+    if (auto failure = collector.count_bytes(input.bytes.size())) return failure;
+    collector.take(std::move(path), std::move(input.bytes));
+    return std::nullopt;
+}
+
+std::optional<platform::Error> walk(const fs::path& folder, const std::string& prefix, std::size_t depth,
+                                    PackCollector& collector) {
+    std::error_code error;
+    std::vector<fs::path> children;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        children.push_back(it->path());
+    }
+    if (error && prefix.empty()) {
+        return pack_error(PACK_UNREADABLE, "无法打开这个文件夹", error == std::errc::permission_denied);
+    }
+    if (error) {
+        collector.skip(prefix, "无法打开此文件夹");
+        return std::nullopt;
+    }
+    // The system lists a folder in no particular order; the preview should not change between runs.
+    std::sort(children.begin(), children.end());
+    for (const auto& child : children) {
+        if (auto failure = collector.count_entry()) return failure;
+        const auto name = text_of_name(platform::utf8_of(child.filename()));
+        const std::string path = (prefix.empty() ? "" : prefix + "/") + (name ? *name : "?");
+        if (!name) {
+            collector.skip(path, "名称无法识别");
+            continue;
+        }
+        auto link = platform::os().link_info(child);
+        const auto status = fs::symlink_status(child, error);
+        if (!link || error) {
+            collector.skip(path, "无法读取");
+        } else if (link->symbolic || fs::is_symlink(status)) {
+            collector.skip(path, "符号链接，未跟随");
+        } else if (fs::is_directory(status)) {
+            if (depth + 1 > collector.limits().max_depth) {
+                collector.skip(path, "文件夹层级过深");
+            } else if (auto failure = walk(child, path, depth + 1, collector)) {
+                return failure;
+            }
+        } else if (fs::is_regular_file(status)) {
+            if (auto failure = read_file(child, path, collector)) return failure;
+        } else {
+            collector.skip(path, kind_refusal(status.type()));
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<platform::Error> read_folder(const fs::path& folder, PackCollector& collector) {
+    return walk(folder, {}, 0, collector);
+}
+
+}  // namespace quorvel::packs::detail

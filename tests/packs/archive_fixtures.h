@@ -1,0 +1,33 @@
+#pragma once
+
+// Archives for the tests, built in memory: zip (deflate) and 7z through
+// libarchive's writer, and plain stored zips written byte by byte where a test
+// needs a name's exact bytes, the UTF-8 flag, or an entry kind the writer
+// refuses (a pipe, a device).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvel::testing {
+
+enum class ArchiveFormat { zip_deflate, seven_zip };
+
+struct FixtureEntry {
+    std::string name;        // ASCII
+    std::string data;        // a link's target for a link
+    unsigned mode = 0100644; // Unix type and permission bits (regular file)
+};
+
+std::vector<std::uint8_t> write_archive(ArchiveFormat format, const std::vector<FixtureEntry>& entries);
+
+struct StoredZipEntry {
+    std::string name;         // the bytes written as the name
+    std::string data;
+    bool utf8_flag = false;   // general purpose flag bit 11
+    unsigned unix_mode = 0;   // when set: made by Unix, with this type and mode
+};
+
+std::vector<std::uint8_t> write_stored_zip(const std::vector<StoredZipEntry>& entries);
+
+}  // namespace quorvel::testing
