@@ -37,17 +37,15 @@ public:
 };
 
 std::optional<std::string> import_pack(QWidget* parent, const std::filesystem::path& source) {
-    std::optional<platform::Result<packs::PackSource>> read;
+    std::optional<WaitCursor> waiting(std::in_place);
+    auto read = packs::read_pack_source(source);
     std::optional<packs::PackPlan> plan;
-    {
-        WaitCursor waiting;
-        read.emplace(packs::read_pack_source(source));
-        if (**read) plan = packs::plan_pack(***read);
-    }
-    if (!*read) {
+    if (read) plan = packs::plan_pack(*read);
+    waiting.reset();
+    if (!read) {
         dialogs().warning(parent, IMPORT_FAILED,
                           QStringLiteral("无法读取光标包 %1:\n%2")
-                              .arg(native(source), QString::fromStdString(read->error().message)));
+                              .arg(native(source), QString::fromStdString(read.error().message)));
         return std::nullopt;
     }
     if (plan->roles.empty()) {
@@ -60,10 +58,10 @@ std::optional<std::string> import_pack(QWidget* parent, const std::filesystem::p
         return std::nullopt;
     }
 
-    PackPreviewDialog preview(parent, **read, *plan);
+    PackPreviewDialog preview(parent, *read, *plan);
     if (preview.exec() != QDialog::Accepted) return std::nullopt;
 
-    const auto folder = packs::import_pack(**read, *plan, theme_places().user_root);
+    auto folder = packs::import_pack(*read, *plan, theme_places().user_root);
     if (!folder) {
         dialogs().warning(parent, IMPORT_FAILED,
                           QStringLiteral("导入光标包失败: ") + QString::fromStdString(folder.error().message));
