@@ -56,13 +56,7 @@ void set_place(const char* name, const std::filesystem::path& value) {
     ::setenv(name, value.c_str(), 1);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    // ctest lists the tests first; that needs no desktop.
-    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-
+int run_on_a_desktop(int argc, char** argv) {
     TempFolder home;
     set_place("HOME", home.path());
     set_place("XDG_DATA_HOME", home / ".local/share");
@@ -84,4 +78,17 @@ int main(int argc, char** argv) {
     quorvel::quiet_shadow_property_warnings();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // ctest lists the tests first; that needs no desktop.
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    const int result = run_on_a_desktop(argc, argv);
+    // The program's desktop backend keeps its display connection for the
+    // life of the process and closes it on the way out; the server is gone
+    // by then, and Xlib would end the process with an error of its own.
+    std::_Exit(result);
 }
