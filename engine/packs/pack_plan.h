@@ -34,6 +34,12 @@ struct PackPlan {
 // The .inf read is the chosen one, else the one named install.inf (in any
 // letter case; the shallowest, then the first in path order, when there are
 // several), else the shallowest .inf, then the first in path order.
+//
+// An .inf path is matched by its file name alone, in any ASCII letter case,
+// a file in the .inf's own folder first. Without roles from an .inf, names
+// are guessed (role_guess.h); two files for one kind: the one whose whole
+// name names it wins, then the shallower, then the first in path order, and
+// the others are listed as unused.
 PackPlan plan_pack(const PackSource& source);
 
 }  // namespace quorvel::packs
