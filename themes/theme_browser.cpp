@@ -46,6 +46,10 @@ ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : Q
     layout->addWidget(theme_list_);
 
     auto* buttons = new QHBoxLayout;
+    auto* restore_button = new QPushButton(QStringLiteral("恢复系统默认方案"));
+    restore_button->setObjectName("restore_scheme_button");
+    connect(restore_button, &QPushButton::clicked, this, &ThemeBrowser::restore_original_scheme);
+    buttons->addWidget(restore_button);
     buttons->addStretch();
     auto* apply_button = new QPushButton(QStringLiteral("应用主题"));
     apply_button->setObjectName("apply_button");
