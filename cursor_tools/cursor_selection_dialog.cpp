@@ -6,15 +6,20 @@
 #include "engine/cursor_kinds.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+
+// The kinds older theme folders know, which fill the first column.
+constexpr int first_column_rows = 10;
 
 QString label_of(const quorvel::CursorChoice& choice) {
     return QString::fromUtf8(choice.label.data(), static_cast<qsizetype>(choice.label.size()));
@@ -42,15 +47,23 @@ CursorSelectionDialog::CursorSelectionDialog(QWidget* parent) : QDialog(parent) 
     title->setStyleSheet(quorvel::styles::selection_title_style);
     layout->addWidget(title);
 
+    // Two columns, so seventeen kinds fit a laptop's screen: the ten every
+    // theme has always set, in their order, then the others.
+    auto* grid = new QGridLayout;
+    grid->setObjectName("cursor_choice_grid");
+    grid->setHorizontalSpacing(20);
+    grid->setVerticalSpacing(15);
     button_group_ = new QButtonGroup(this);
     button_group_->setExclusive(true);
     for (const auto& choice : quorvel::cursor_types) {
         auto* radio = new QRadioButton(label_of(choice));
         button_group_->addButton(radio);
+        const auto place = static_cast<int>(radio_buttons.size());
+        grid->addWidget(radio, place % first_column_rows, place / first_column_rows);
         radio_buttons.push_back(radio);
-        layout->addWidget(radio);
     }
     radio_buttons.front()->setChecked(true);
+    layout->addLayout(grid);
     layout->addStretch();
 
     const auto buttons = quorvel::cursor_tools::add_ok_cancel_row(*column);
@@ -74,12 +87,18 @@ void CursorSelectionDialog::on_cancel() { reject(); }
 void CursorSelectionDialog::showEvent(QShowEvent* event) {
     if (!fitted_to_screen_) {
         fitted_to_screen_ = true;
-        // Ten padded radio buttons want more than the dialog's 400 pixels:
-        // it grows to show them all where the screen has room, and scrolls
-        // them where it has not.
+        // Ten padded radio buttons in a row want more than the dialog's 400
+        // pixels, and two columns of them more than its width: it grows to
+        // show them all where the screen has room, and scrolls them where it
+        // has not.
         const int unseen = choices_->minimumSizeHint().height() - choices_scroll_->minimumSizeHint().height();
-        const int wanted = layout()->totalMinimumSize().height() + std::max(unseen, 0);
-        quorvel::fit_into_screen(*this, size().expandedTo(QSize(width(), wanted)));
+        const int wanted_height = layout()->totalMinimumSize().height() + std::max(unseen, 0);
+        // Room for the labels as they want to be, and for a scroll bar where
+        // the screen is short.
+        const QMargins margins = layout()->contentsMargins();
+        const int wanted_width = choices_->sizeHint().width() + margins.left() + margins.right() +
+                                 choices_scroll_->verticalScrollBar()->sizeHint().width();
+        quorvel::fit_into_screen(*this, size().expandedTo(QSize(wanted_width, wanted_height)));
     }
     QDialog::showEvent(event);
 }

@@ -8,7 +8,6 @@
 
 #include <exception>
 #include <string>
-#include <vector>
 
 namespace quorvel {
 
@@ -50,6 +49,27 @@ bool reload(std::string_view success, std::string_view notification_failed) {
     return true;
 }
 
+// Every kind's value, going on past a refused one as the live replacement
+// does; false when any was refused, each such named with its reason.
+bool store_every_kind(platform::RegistryKey& key, const std::string& stored) {
+    bool denied = false;
+    bool all_written = true;
+    for (const CursorKind& kind : CURSOR_KINDS) {
+        const std::string reg_name(kind.registry_value);
+        if (auto write_failed = key.set_string(reg_name, stored)) {
+            diagnostic("设置 " + std::string(kind.label) + " (" + reg_name + ") 失败: " + reason(*write_failed));
+            report_error("set_permanent_cursor", "setting " + reg_name + " failed with error " +
+                                                     std::to_string(write_failed->code) + ": " + write_failed->message);
+            denied = denied || write_failed->access_denied;
+            all_written = false;
+            continue;
+        }
+        diagnostic("设置注册表: " + reg_name + " = " + stored);
+    }
+    if (denied) diagnostic("权限不足，需要管理员权限来修改注册表");
+    return all_written;
+}
+
 bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
     constexpr std::string_view operation = "set_permanent_cursor";
     constexpr std::string_view failed = "设置永久光标失败: ";
@@ -59,26 +79,29 @@ bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optio
     if (error) return give_up(operation, failed, "making the path absolute", platform::error_from(error));
     const std::string stored = path_text(absolute);
 
+    bool all_written = true;
     {
         // The key is opened before the id is looked at, and closed on every
         // way out of this block.
         auto key = os().open_cursor_scheme();
         if (!key) return give_up(operation, failed, "opening Control Panel\\Cursors", key.error());
-        std::vector<std::string_view> names;
         if (!cursor_type) {
-            for (const std::uint32_t id : CURSOR_TYPES) names.push_back(cursor_registry_map().at(id));
+            all_written = store_every_kind(**key, stored);
         } else if (const auto found = cursor_registry_map().find(*cursor_type); found != cursor_registry_map().end()) {
-            names.push_back(found->second);
+            const std::string reg_name(found->second);
+            if (auto write_failed = (*key)->set_string(reg_name, stored)) {
+                return give_up(operation, failed, "setting " + reg_name, *write_failed);
+            }
+            diagnostic("设置注册表: " + reg_name + " = " + stored);
         } else {
             diagnostic("不支持的光标类型: " + std::to_string(*cursor_type));
             return false;
         }
-        for (const std::string_view reg_name : names) {
-            if (auto write_failed = (*key)->set_string(std::string(reg_name), stored)) {
-                return give_up(operation, failed, "setting " + std::string(reg_name), *write_failed);
-            }
-            diagnostic("设置注册表: " + std::string(reg_name) + " = " + stored);
-        }
+    }
+    if (!all_written) {
+        // The values that were written still take effect.
+        reload("其余光标类型已设置，重启后生效", "注册表设置成功，但系统通知失败");
+        return false;
     }
     return reload("永久光标设置成功，重启后生效", "注册表设置成功，但系统通知失败");
 }
@@ -91,8 +114,8 @@ bool empty_permanent_cursors() {
                            key.error());
         }
         // A refused value does not stop the others.
-        for (const std::uint32_t id : CURSOR_TYPES) {
-            const std::string reg_name(cursor_registry_map().at(id));
+        for (const CursorKind& kind : CURSOR_KINDS) {
+            const std::string reg_name(kind.registry_value);
             if (auto write_failed = (*key)->set_string(reg_name, "")) {
                 diagnostic("恢复 " + reg_name + " 失败: " + reason(*write_failed));
             } else {

@@ -4,6 +4,7 @@
 #include "engine/diagnostics.h"
 #include "platform/platform.h"
 
+#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -40,14 +41,20 @@ std::optional<platform::CursorHandle> load(const std::filesystem::path& cursor_p
     return std::nullopt;
 }
 
-bool replace(platform::CursorHandle cursor, std::uint32_t cursor_type) {
-    const auto failed = os().replace_system_cursor(cursor, cursor_type);
+std::string reason(const platform::Error& error) {
+    return "[错误码 " + std::to_string(error.code) + "] " + error.message;
+}
+
+// Nothing when the kind was replaced; otherwise the system's refusal, the
+// line for it written.
+std::optional<platform::Error> replace(platform::CursorHandle cursor, std::uint32_t cursor_type) {
+    auto failed = os().replace_system_cursor(cursor, cursor_type);
     // A refusal without a reason (code 0) counts as done.
-    if (!failed || failed->code == 0) return true;
+    if (!failed || failed->code == 0) return std::nullopt;
     // The system did not take the handle over, so it is still ours to free.
     os().destroy_cursor(cursor);
     diagnostic("替换光标类型 " + std::to_string(cursor_type) + " 失败，错误码: " + std::to_string(failed->code));
-    return false;
+    return failed;
 }
 
 }  // namespace
@@ -73,25 +80,34 @@ bool set_system_cursor(const std::filesystem::path& cursor_path) {
     // and the last the loaded cursor itself.
     const auto loaded = load(cursor_path);
     if (!loaded) return false;
-    for (std::size_t i = 0; i + 1 < CURSOR_TYPES.size(); ++i) {
-        const auto copy = os().copy_cursor(*loaded);
-        if (!copy) {
-            os().destroy_cursor(*loaded);
-            diagnostic("复制光标失败，错误码: " + std::to_string(copy.error().code));
-            return false;
+    // A system may not know every kind (Windows before 10 has no Pin or
+    // Person): a refused kind is reported and the others still change.
+    bool all_replaced = true;
+    for (std::size_t i = 0; i < CURSOR_KINDS.size(); ++i) {
+        const CursorKind& kind = CURSOR_KINDS[i];
+        auto cursor = *loaded;
+        if (i + 1 < CURSOR_KINDS.size()) {
+            const auto copy = os().copy_cursor(*loaded);
+            if (!copy) {
+                os().destroy_cursor(*loaded);
+                diagnostic("复制光标失败，错误码: " + std::to_string(copy.error().code));
+                return false;
+            }
+            cursor = *copy;
         }
-        if (!replace(*copy, CURSOR_TYPES[i])) {
-            os().destroy_cursor(*loaded);
-            return false;
+        if (const auto refused = replace(cursor, kind.id)) {
+            diagnostic(std::string(kind.label) + " (" + std::string(kind.registry_value) + ") 未被替换: " +
+                       reason(*refused));
+            all_replaced = false;
         }
     }
-    return replace(*loaded, CURSOR_TYPES.back());
+    return all_replaced;
 }
 
 bool set_specific_cursor(const std::filesystem::path& cursor_path, std::uint32_t cursor_type) {
     if (!check_cursor_file(cursor_path)) return false;
     const auto cursor = load(cursor_path);
-    return cursor && replace(*cursor, cursor_type);
+    return cursor && !replace(*cursor, cursor_type);
 }
 
 bool restore_system_cursor() { return !os().reload_system_cursors(); }

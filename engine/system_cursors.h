@@ -13,8 +13,9 @@ namespace quorvel {
 // or ".ani"; otherwise writes the reason and returns false.
 bool check_cursor_file(const std::filesystem::path& cursor_path);
 
-// Replaces every kind, in CURSOR_TYPES order, from one load of the
-// file. Stops at the first failure; kinds replaced before stay so.
+// Replaces every kind, in CURSOR_TYPES order, from one load of the file. A
+// kind the system refuses is reported and the others still change; false
+// when any was refused.
 bool set_system_cursor(const std::filesystem::path& cursor_path);
 
 // Replaces the one kind `cursor_type`; the id is passed to the system as is.

@@ -25,6 +25,9 @@ public:
     void destroy_cursor(CursorHandle cursor) override;
     std::optional<Error> reload_system_cursors() override;
     Result<std::unique_ptr<RegistryKey>> open_cursor_scheme() override;
+    Result<std::unique_ptr<RegistryKey>> open_named_schemes() override;
+    Result<std::unique_ptr<RegistryKey>> open_original_scheme(bool create) override;
+    std::optional<Error> delete_original_scheme() override;
 
     bool is_elevated() override;
     std::optional<Error> start_elevated(const std::filesystem::path& executable,

@@ -40,12 +40,32 @@ struct LinkInfo {
     std::uint32_t hard_links = 1;
 };
 
-// A registry key opened for setting values; closed when the object goes.
+// A registry value of one of the types the cursor settings use.
+struct RegistryValue {
+    enum class Type { string, expand_string, dword };  // REG_SZ, REG_EXPAND_SZ, REG_DWORD
+    Type type = Type::string;
+    std::string text;          // the two string types
+    std::uint32_t number = 0;  // REG_DWORD
+    friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
+};
+
+// An open registry key; closed when the object goes. The name "" stands for
+// the key's default value.
 class RegistryKey {
 public:
     virtual ~RegistryKey() = default;
-    // Creates or overwrites the REG_SZ value `name` with `value`.
-    virtual std::optional<Error> set_string(const std::string& name, const std::string& value) = 0;
+    // Creates or overwrites the value `name`.
+    virtual std::optional<Error> set_value(const std::string& name, const RegistryValue& value) = 0;
+    // The value `name`, nothing when the key has none; a value of another
+    // type than those above is an error.
+    virtual Result<std::optional<RegistryValue>> value(const std::string& name) = 0;
+    // Removes the value `name`; one that is not there is no error.
+    virtual std::optional<Error> delete_value(const std::string& name) = 0;
+
+    // Creates or overwrites the REG_SZ value `name` with `text`.
+    std::optional<Error> set_string(const std::string& name, const std::string& text) {
+        return set_value(name, RegistryValue{RegistryValue::Type::string, text, 0});
+    }
 };
 
 class Platform {
@@ -83,8 +103,18 @@ public:
     // replacements, and tells running programs about the change.
     virtual std::optional<Error> reload_system_cursors() = 0;
     // The user's cursor scheme (HKEY_CURRENT_USER\Control Panel\Cursors),
-    // opened for setting values only; it is never created.
+    // opened for reading and setting values; it is never created.
     virtual Result<std::unique_ptr<RegistryKey>> open_cursor_scheme() = 0;
+    // The user's named cursor schemes, each a value under
+    // HKEY_CURRENT_USER\Control Panel\Cursors\Schemes; created when missing.
+    virtual Result<std::unique_ptr<RegistryKey>> open_named_schemes() = 0;
+    // Where the cursor scheme from before the program's first named scheme is
+    // kept until it is put back (HKEY_CURRENT_USER\Software\Quorvel\Original
+    // cursor scheme). Created when missing and `create` is set; otherwise a
+    // missing key gives a null key.
+    virtual Result<std::unique_ptr<RegistryKey>> open_original_scheme(bool create) = 0;
+    // Drops that key with its values; one that is not there is no error.
+    virtual std::optional<Error> delete_original_scheme() = 0;
 
     // Whether the process runs with administrator rights.
     virtual bool is_elevated() = 0;

@@ -42,6 +42,7 @@ std::string_view windows_text(int code) {
         case WINDOWS_ERROR_FILE_NOT_FOUND: return "The system cannot find the file specified.";
         case WINDOWS_ERROR_PATH_NOT_FOUND: return "The system cannot find the path specified.";
         case WINDOWS_ERROR_ACCESS_DENIED: return "Access is denied.";
+        case WINDOWS_ERROR_INVALID_DATA: return "The data is invalid.";
         case WINDOWS_ERROR_NOT_SUPPORTED: return "The request is not supported.";
         case WINDOWS_ERROR_INVALID_PARAMETER: return "The parameter is incorrect.";
         case WINDOWS_ERROR_FILE_INVALID:
@@ -60,6 +61,8 @@ bool same_name(std::string_view a, std::string_view b) {
 
 // One value per line as name=value; a backslash escapes a line feed ("\n"),
 // an equals sign in a name and itself, so any text survives the round trip.
+// A value of another type than REG_SZ starts with a mark no escaped text
+// holds: "\E" for REG_EXPAND_SZ, "\D" for a REG_DWORD in decimal.
 std::string escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
@@ -73,15 +76,28 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-std::pair<std::string, std::string> parsed_line(std::string_view line) {
-    std::pair<std::string, std::string> entry;
-    std::string* field = &entry.first;
+std::string_view type_mark(RegistryValue::Type type) {
+    switch (type) {
+        case RegistryValue::Type::expand_string: return "\\E";
+        case RegistryValue::Type::dword: return "\\D";
+        case RegistryValue::Type::string: break;
+    }
+    return {};
+}
+
+NamedValue parsed_line(std::string_view line) {
+    NamedValue entry({}, {});
+    std::string* field = &entry.name;
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '\\' && i + 1 < line.size()) {
             ++i;
+            if (field == &entry.text && entry.text.empty() && (line[i] == 'E' || line[i] == 'D')) {
+                entry.type = line[i] == 'E' ? RegistryValue::Type::expand_string : RegistryValue::Type::dword;
+                continue;
+            }
             field->push_back(line[i] == 'n' ? '\n' : line[i]);
-        } else if (line[i] == '=' && field == &entry.first) {
-            field = &entry.second;
+        } else if (line[i] == '=' && field == &entry.name) {
+            field = &entry.text;
         } else {
             field->push_back(line[i]);
         }
@@ -119,19 +135,35 @@ std::optional<SystemCursor> system_cursor_named(std::string_view scheme_value) {
     return std::nullopt;
 }
 
-void set_value(Values& values, const std::string& name, const std::string& value) {
+void set_value(Values& values, const std::string& name, const std::string& text, RegistryValue::Type type) {
     for (auto& entry : values) {
-        if (same_name(entry.first, name)) {
-            entry.second = value;
+        if (same_name(entry.name, name)) {
+            entry.text = text;
+            entry.type = type;
             return;
         }
     }
-    values.emplace_back(name, value);
+    values.emplace_back(name, text, type);
+}
+
+const NamedValue* find_value(const Values& values, std::string_view name) {
+    for (const auto& entry : values) {
+        if (same_name(entry.name, name)) return &entry;
+    }
+    return nullptr;
+}
+
+void remove_value(Values& values, std::string_view name) {
+    std::erase_if(values, [&](const NamedValue& entry) { return same_name(entry.name, name); });
 }
 
 fs::path scheme_file() { return state_folder() / "cursor-scheme"; }
 
 fs::path live_table_file() { return state_folder() / "live-cursors"; }
+
+fs::path named_schemes_file() { return state_folder() / "cursor-schemes"; }
+
+fs::path original_scheme_file() { return state_folder() / "original-cursor-scheme"; }
 
 std::optional<Error> prepare_desktop() {
     std::error_code error;
@@ -169,7 +201,9 @@ Result<Values> read_values(const fs::path& file) {
 
 std::optional<Error> write_values(const fs::path& file, const Values& values) {
     std::string text;
-    for (const auto& [name, value] : values) text += escaped(name) + "=" + escaped(value) + "\n";
+    for (const auto& [name, value, type] : values) {
+        text += escaped(name) + "=" + std::string(type_mark(type)) + escaped(value) + "\n";
+    }
     auto failed = write_file_atomically(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     if (failed && failed->access_denied) return windows_error(WINDOWS_ERROR_ACCESS_DENIED);
     return failed;

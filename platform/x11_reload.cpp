@@ -14,10 +14,11 @@ using namespace posix;
 
 namespace {
 
-std::optional<Error> apply_scheme(x11::Connection& connection, const std::vector<x11::ThemeCursor>& cursors) {
+std::optional<Error> apply_scheme(x11::Connection& connection, const std::vector<x11::ThemeCursor>& cursors,
+                                  const std::string& scheme_name) {
     auto previous = x11::remember_previous_theme(connection);
     if (!previous) return previous.error();
-    auto failed = x11::install_theme(cursors, x11::inherited_theme(*previous));
+    auto failed = x11::install_theme(cursors, x11::inherited_theme(*previous), scheme_name);
     // A theme no program finds would leave every pointer on the bare core
     // cursors once it is selected.
     if (!failed) failed = x11::check_theme_found(connection.cursor_size());
@@ -43,13 +44,17 @@ std::optional<Error> X11Desktop::reload_system_cursors() {
     const auto scheme = read_values(scheme_file());
     if (!scheme) return scheme.error();
     std::vector<x11::ThemeCursor> cursors;
-    for (const auto& [name, file] : *scheme) {
+    for (const auto& [name, file, type] : *scheme) {
         const auto kind = system_cursor_named(name);
-        if (kind && !file.empty()) cursors.push_back({kind->id, file});
+        if (kind && !file.empty() && type != RegistryValue::Type::dword) cursors.push_back({kind->id, file});
     }
 
+    // The key's default value names the chosen scheme.
+    const NamedValue* chosen = find_value(*scheme, "");
+    const std::string scheme_name = chosen ? chosen->text : std::string();
+
     if (auto lost = connection_->begin()) return lost;
-    auto failed = cursors.empty() ? restore_defaults(*connection_) : apply_scheme(*connection_, cursors);
+    auto failed = cursors.empty() ? restore_defaults(*connection_) : apply_scheme(*connection_, cursors, scheme_name);
     if (!failed) {
         x11::apply_theme_live(*connection_, cursors.empty() ? x11::active_theme(*connection_)
                                                             : std::optional<std::string>(x11::THEME_NAME));

@@ -70,9 +70,30 @@ std::optional<Error> write_cursor(const fs::path& cursors, const ThemeCursor& cu
     return std::nullopt;
 }
 
+// A value of index.theme, which follows the desktop entry format: one line,
+// with a backslash escaping itself and the line breaks.
+std::string entry_value(std::string_view text) {
+    std::string value;
+    for (const char c : text) {
+        if (c == '\\') {
+            value += "\\\\";
+        } else if (c == '\n') {
+            value += "\\n";
+        } else if (c == '\r') {
+            value += "\\r";
+        } else {
+            value.push_back(c);
+        }
+    }
+    return value;
+}
+
 std::optional<Error> write_theme(const fs::path& folder, const std::vector<ThemeCursor>& cursors,
-                                 const std::optional<std::string>& inherits) {
-    std::string index = "[Icon Theme]\nName=" + std::string(THEME_NAME) + "\nComment=Cursors chosen in Quorvel\n";
+                                 const std::optional<std::string>& inherits, const std::string& scheme_name) {
+    // The chosen scheme's name describes the theme, as it names the scheme
+    // on Windows.
+    const std::string comment = scheme_name.empty() ? "Cursors chosen in Quorvel" : entry_value(scheme_name);
+    std::string index = "[Icon Theme]\nName=" + std::string(THEME_NAME) + "\nComment=" + comment + "\n";
     if (inherits) index += "Inherits=" + *inherits + "\n";
     index.append(OWNER_KEY).append("=").append(OWNER_VALUE).push_back('\n');
     if (auto failed = write_text(folder / "index.theme", index)) return failed;
@@ -155,7 +176,8 @@ fs::path icons_folder() {
     return first.value_or(home / ".icons");
 }
 
-std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits) {
+std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits,
+                                   const std::string& scheme_name) {
     if (auto refused = refuse_foreign(icons_folder() / std::string(THEME_NAME))) return refused;
     std::error_code error;
     fs::create_directories(icons_folder(), error);
@@ -165,7 +187,7 @@ std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, cons
     const fs::path fresh(pattern);
     // A theme is read by every program of the session, as any icon theme is.
     auto failed = ::chmod(fresh.c_str(), 0755) == 0 ? std::nullopt : std::optional(errno_error(errno));
-    if (!failed) failed = write_theme(fresh, cursors, inherits);
+    if (!failed) failed = write_theme(fresh, cursors, inherits, scheme_name);
     if (!failed) failed = swap_into_place(fresh, icons_folder() / std::string(THEME_NAME));
     // remove_all takes a link away without following it, so nothing outside
     // the theme folder is touched, whatever the old theme held.

@@ -32,8 +32,10 @@ struct ThemeCursor {
 // loader cannot read leaves its kind to the inherited theme, as Windows
 // falls back to its own cursor for such a scheme value. The theme is marked
 // as ours; a folder of the same name without the mark is refused, not
-// replaced, and removing the theme leaves such a folder alone.
-std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits);
+// replaced, and removing the theme leaves such a folder alone. The scheme's
+// name, when it has one, is the theme's Comment.
+std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits,
+                                   const std::string& scheme_name = {});
 
 // Whether a new X client finds the installed theme: libXcursor, searching
 // where it searches, loads the first cursor the theme holds at `size` and

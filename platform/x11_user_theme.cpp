@@ -60,7 +60,7 @@ std::optional<Error> write_text(const fs::path& file, const std::string& text) {
 }
 
 std::optional<std::string> recorded(const posix::Values& values, std::string_view name) {
-    for (const auto& [key, value] : values) {
+    for (const auto& [key, value, type] : values) {
         if (key == name) return value;
     }
     return std::nullopt;

@@ -11,6 +11,7 @@
 #include "engine/diagnostics.h"
 #include "engine/image_io.h"
 #include "engine/input_file.h"
+#include "engine/named_scheme.h"
 #include "platform/utf8.h"
 #include "themes/png_theme_cursor.h"
 #include "themes/theme_browser.h"
@@ -22,6 +23,7 @@
 
 #include <exception>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -80,20 +82,27 @@ std::optional<PreparedKind> prepare_kind(const std::string& theme_key, const fs:
     return prepared;
 }
 
+// Runs one engine step under a capture: nothing when it succeeded,
+// otherwise the line for the report, headed by `subject`.
+template <typename Step>
+std::optional<QString> captured_step(const QString& subject, Step step) {
+    bool done = false;
+    std::string captured;
+    {
+        DiagnosticCapture capture;
+        done = step();
+        captured = capture.text();
+    }
+    if (done) return std::nullopt;
+    return subject + QStringLiteral(": ") +
+           (captured.empty() ? QStringLiteral("设置失败") : QString::fromStdString(captured));
+}
+
 // Writes one prepared entry into the cursor scheme: nothing when it was
 // written, otherwise the line for the report.
 std::optional<QString> write_kind(const PreparedKind& kind) {
     if (kind.failure) return kind.cursor_name + QStringLiteral(": ") + *kind.failure;
-    bool written = false;
-    std::string captured;
-    {
-        DiagnosticCapture capture;
-        written = set_permanent_cursor(kind.cursor_path, kind.id);
-        captured = capture.text();
-    }
-    if (written) return std::nullopt;
-    return kind.cursor_name + QStringLiteral(": ") +
-           (captured.empty() ? QStringLiteral("设置失败") : QString::fromStdString(captured));
+    return captured_step(kind.cursor_name, [&] { return set_permanent_cursor(kind.cursor_path, kind.id); });
 }
 
 // Every kind of the theme prepared in the theme's order, with a progress
@@ -143,15 +152,35 @@ void ThemeBrowser::apply_theme() {
             window_.status_label->setText(QStringLiteral("就绪"));
             return;
         }
+        // The way back needs the user's own scheme, so nothing is written
+        // before it is kept.
+        if (auto failure = captured_step(QStringLiteral("原来的光标方案"), keep_original_cursor_scheme)) {
+            dialogs().warning(this, QStringLiteral("失败"), QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + *failure);
+            window_.status_label->setText(QStringLiteral("就绪"));
+            return;
+        }
         // Kinds go in the theme's own order; one failing does not stop the
         // others, and those written stay written.
         QStringList error_messages;
         QStringList unreadable;
+        std::set<std::uint32_t> written;
         for (const PreparedKind& kind : *prepared) {
-            if (auto failure = write_kind(kind)) error_messages << *failure;
+            if (auto failure = write_kind(kind)) {
+                error_messages << *failure;
+            } else {
+                written.insert(kind.id);
+            }
             if (kind.unreadable) {
                 unreadable << kind.cursor_name + QStringLiteral(": ") + qstring_of(kind.cursor_path.filename()) +
                                   QStringLiteral(": ") + *kind.unreadable;
+            }
+        }
+        // Then the theme becomes a named scheme, as the system's own mouse
+        // settings save one.
+        if (!written.empty()) {
+            if (auto failure = captured_step(QStringLiteral("光标方案"),
+                                             [&] { return save_named_scheme(theme.name, written); })) {
+                error_messages << *failure;
             }
         }
         const QString unreadable_note =

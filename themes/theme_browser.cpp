@@ -56,6 +56,10 @@ ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : Q
     import_button->setObjectName("import_pack_button");
     connect(import_button, &QPushButton::clicked, this, &ThemeBrowser::import_pack);
     buttons->addWidget(import_button);
+    auto* restore_button = new QPushButton(QStringLiteral("恢复系统默认方案"));
+    restore_button->setObjectName("restore_scheme_button");
+    connect(restore_button, &QPushButton::clicked, this, &ThemeBrowser::restore_original_scheme);
+    buttons->addWidget(restore_button);
     buttons->addStretch();
     auto* apply_button = new QPushButton(QStringLiteral("应用主题"));
     apply_button->setObjectName("apply_button");

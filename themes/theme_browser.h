@@ -12,8 +12,9 @@ class QuorvelGUI;
 namespace quorvel {
 
 // The modal theme browser: one tile per theme that has a hand cursor, each
-// carrying its theme under Qt::UserRole, and "应用主题" to apply the chosen
-// one. It closes (accepted) only after a theme was applied without fault.
+// carrying its theme under Qt::UserRole, "应用主题" to apply the chosen one
+// and "恢复系统默认方案" to go back to the scheme from before the first
+// theme. It closes (accepted) only after a theme was applied without fault.
 class ThemeBrowser : public QDialog {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
 
 public slots:
     void apply_theme();
+    // "恢复系统默认方案": the cursor scheme from before the first theme.
+    void restore_original_scheme();
     // Asks for a cursor pack and imports it.
     void import_pack();
 

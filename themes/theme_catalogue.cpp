@@ -6,6 +6,9 @@
 #include "platform/utf8.h"
 #include "platform/platform.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -15,7 +18,7 @@ namespace quorvel {
 
 namespace {
 
-// Both suffixes a folder may use for one key are four characters long.
+// Every suffix a folder may use for one key is four characters long.
 constexpr std::size_t suffix_length = 4;
 
 // Suffix tests are exact: "hand.CUR" is not a cursor file of a theme.
@@ -23,13 +26,14 @@ bool has_suffix(std::string_view name, std::string_view suffix) { return name.en
 
 std::string_view stem_of(std::string_view name) { return name.substr(0, name.size() - suffix_length); }
 
-// Fills a map from one folder: files with `preferred` always take their key,
-// files with `fallback` only a key that is still free. `key_of` maps a file
-// stem to its theme key, or to nothing for files the theme does not use.
-template <typename KeyOf>
-CursorFiles collect_files(const fs::path& folder, std::string_view preferred, std::string_view fallback,
-                          KeyOf key_of) {
+// Fills a map from one folder. `suffixes` ranks the files one key may have,
+// best first: a file takes its key unless a better one holds it, whatever
+// the listing order. `key_of` maps a file stem to its theme key, or to
+// nothing for files the theme does not use.
+template <std::size_t N, typename KeyOf>
+CursorFiles collect_files(const fs::path& folder, const std::array<std::string_view, N>& suffixes, KeyOf key_of) {
     CursorFiles files;
+    std::map<std::string, std::size_t, std::less<>> rank_of_key;
     std::error_code error;
     fs::directory_iterator listing(folder, error);
     if (error) {
@@ -38,11 +42,15 @@ CursorFiles collect_files(const fs::path& folder, std::string_view preferred, st
     }
     for (const fs::directory_entry& entry : listing) {
         const std::string name = platform::utf8_of(entry.path().filename());
-        const bool is_preferred = has_suffix(name, preferred);
-        if (!is_preferred && !has_suffix(name, fallback)) continue;
+        const auto suffix = std::ranges::find_if(suffixes, [&](std::string_view s) { return has_suffix(name, s); });
+        if (suffix == suffixes.end()) continue;
         const auto key = key_of(stem_of(name));
         if (!key) continue;
-        if (is_preferred || !files.contains(*key)) files.insert_or_assign(std::string(*key), entry.path());
+        const auto rank = static_cast<std::size_t>(suffix - suffixes.begin());
+        const auto held = rank_of_key.find(*key);
+        if (held != rank_of_key.end() && held->second <= rank) continue;
+        rank_of_key.insert_or_assign(std::string(*key), rank);
+        files.insert_or_assign(std::string(*key), entry.path());
     }
     return files;
 }
@@ -55,11 +63,13 @@ ThemePlaces theme_places() {
 }
 
 CursorFiles user_theme_files(const fs::path& folder) {
-    return collect_files(folder, ".cur", ".png", [](std::string_view stem) { return std::optional(stem); });
+    constexpr std::array<std::string_view, 3> suffixes{".cur", ".ani", ".png"};
+    return collect_files(folder, suffixes, [](std::string_view stem) { return std::optional(stem); });
 }
 
 CursorFiles developer_theme_files(const fs::path& folder) {
-    return collect_files(folder, ".cur", ".ani", [](std::string_view stem) -> std::optional<std::string_view> {
+    constexpr std::array<std::string_view, 2> suffixes{".cur", ".ani"};
+    return collect_files(folder, suffixes, [](std::string_view stem) -> std::optional<std::string_view> {
         const auto& keys = developer_theme_key_map();
         const auto key = keys.find(stem);
         if (key == keys.end()) return std::nullopt;

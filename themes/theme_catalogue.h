@@ -34,8 +34,9 @@ struct ThemePlaces {
 
 ThemePlaces theme_places();
 
-// A user theme folder: files named "<key>.cur" or "<key>.png"; a ".cur" wins
-// over a ".png" of the same key whatever the listing order.
+// A user theme folder: files named "<key>.cur", "<key>.ani" or "<key>.png";
+// for one key a ".cur" wins, then an ".ani", then a ".png", whatever the
+// listing order.
 CursorFiles user_theme_files(const std::filesystem::path& folder);
 
 // The developer theme folder: ".cur" and ".ani" files named by the developer

@@ -101,7 +101,18 @@ TEST(OnALaptopScreen, TheCursorKindDialogFitsWithAllItsChoicesAndButtons) {
     EXPECT_EQ(dialog.x(), 300);
     EXPECT_EQ(dialog.width(), 400);
     auto* area = dialog.findChild<QScrollArea*>();
-    for (QRadioButton* choice : dialog.radio_buttons) EXPECT_TRUE(reachable(*area, *choice)) << choice->text().toStdString();
+    // Seventeen kinds in two columns need no scrolling here, each shown whole
+    // once the scroll area has settled.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    ASSERT_EQ(dialog.radio_buttons.size(), 17u);
+    for (QRadioButton* choice : dialog.radio_buttons) {
+        EXPECT_TRUE(reachable(*area, *choice)) << choice->text().toStdString();
+        EXPECT_GE(choice->width(), choice->sizeHint().width()) << choice->text().toStdString();
+        EXPECT_TRUE(area->viewport()->rect().contains(QRect(choice->mapTo(area->viewport(), QPoint(0, 0)), choice->size())))
+            << choice->text().toStdString();
+    }
     for (auto* button : dialog.findChildren<QPushButton*>()) {
         const QRect on_screen(button->mapToGlobal(QPoint(0, 0)), button->size());
         EXPECT_TRUE(available().contains(on_screen)) << button->text().toStdString();

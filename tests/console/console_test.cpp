@@ -69,7 +69,8 @@ TEST_F(Console, OnlyTheWholeTextOfAChoiceCounts) {
 TEST_F(Console, SettingACursorReplacesEveryKindWithThePathAsTyped) {
     const auto cursor = utf8_of(file("我的 光标.cur"));
     EXPECT_EQ(run({"1", cursor}), 0);
-    EXPECT_EQ(fake.calls.size(), 28u);
+    // One load, then a copy and a replacement for each kind but the last.
+    EXPECT_EQ(fake.calls.size(), 34u);
     EXPECT_EQ(fake.calls.front(), "load_cursor_file " + cursor);
     EXPECT_EQ(output(), MENU + "请输入光标文件路径 (.cur 或 .ani): 光标设置成功！\n");
 

@@ -2,6 +2,7 @@
 #include "cursor_tools/cursor_selection_dialog.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -41,26 +42,38 @@ TEST(CursorSelectionDialog, IsBuiltAsTheWindowShowsIt) {
     auto* layout = scroll->widget()->layout();
     EXPECT_EQ(layout->spacing(), 15);
     EXPECT_EQ(layout->contentsMargins(), QMargins());
-    ASSERT_EQ(layout->count(), 12);
+    ASSERT_EQ(layout->count(), 3);
     auto* title = qobject_cast<QLabel*>(layout->itemAt(0)->widget());
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), QStringLiteral("请选择要设置的光标类型："));
     EXPECT_EQ(title->styleSheet(), quorvel::styles::selection_title_style);
 
+    // The ten kinds every theme has always set fill the first column in their
+    // order, the seven others the second.
+    auto* grid = qobject_cast<QGridLayout*>(layout->itemAt(1)->layout());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->verticalSpacing(), 15);
     const QStringList labels{"常态光标",      "手形指针",       "文本选择",       "十字光标",
                              "等待光标",      "应用启动光标",   "双向箭头(水平)", "双向箭头(垂直)",
-                             "双向箭头(左上-右下)", "双向箭头(右上-左下)"};
+                             "双向箭头(左上-右下)", "双向箭头(右上-左下)", "帮助选择", "不可用",
+                             "移动",          "候选(向上箭头)", "手写",           "位置选择",
+                             "个人选择"};
+    ASSERT_EQ(dialog.radio_buttons.size(), 17u);
     for (int i = 0; i < labels.size(); ++i) {
-        auto* radio = qobject_cast<QRadioButton*>(layout->itemAt(1 + i)->widget());
+        auto* item = grid->itemAtPosition(i % 10, i / 10);
+        ASSERT_TRUE(item) << i;
+        auto* radio = qobject_cast<QRadioButton*>(item->widget());
         ASSERT_TRUE(radio) << i;
+        EXPECT_EQ(radio, dialog.radio_buttons[static_cast<std::size_t>(i)]);
         EXPECT_EQ(radio->text(), labels[i]);
         EXPECT_EQ(radio->isChecked(), i == 0) << i;
         ASSERT_TRUE(radio->group());
         EXPECT_TRUE(radio->group()->exclusive());
         EXPECT_EQ(radio->group()->parent(), &dialog);
-        EXPECT_EQ(radio->group()->buttons().size(), 10);
+        EXPECT_EQ(radio->group()->buttons().size(), 17);
     }
-    EXPECT_TRUE(layout->itemAt(11)->spacerItem());
+    EXPECT_EQ(grid->count(), 17);
+    EXPECT_TRUE(layout->itemAt(2)->spacerItem());
     EXPECT_EQ(button(dialog, QStringLiteral("取消"))->styleSheet(), quorvel::styles::cancel_button_style);
     EXPECT_EQ(button(dialog, QStringLiteral("确定"))->styleSheet(), QString());
 }
@@ -81,6 +94,13 @@ TEST(CursorSelectionDialog, OkRecordsTheCheckedKindAndCancelRecordsNothing) {
         QTest::mouseClick(button(dialog, QStringLiteral("确定")), Qt::LeftButton);
         EXPECT_EQ(dialog.selected_cursor_type, 32644u);
         EXPECT_EQ(dialog.selected_cursor_name, QStringLiteral("双向箭头(水平)"));
+    }
+    {
+        CursorSelectionDialog dialog(&parent);
+        dialog.radio_buttons[15]->click();
+        QTest::mouseClick(button(dialog, QStringLiteral("确定")), Qt::LeftButton);
+        EXPECT_EQ(dialog.selected_cursor_type, 32671u);
+        EXPECT_EQ(dialog.selected_cursor_name, QStringLiteral("位置选择"));
     }
     {
         CursorSelectionDialog dialog(&parent);

@@ -97,8 +97,9 @@ TEST_F(CursorScheme, AMissingKeyEndsTheOperationWithTheReasonAndDetailsOnTheErro
     EXPECT_EQ(fake.calls, Lines(2, "open_cursor_scheme"));
 }
 
-TEST_F(CursorScheme, AFailedWriteStopsWithoutReloadingAndKeepsEarlierValues) {
+TEST_F(CursorScheme, AFailedWriteOfOneKindStopsWithoutReloadingAndKeepsEarlierValues) {
     const std::string stored = utf8_of(file("arrow.cur"));
+    fake.scheme["Arrow"] = stored;
     struct Case {
         Error error;
         const char* line;
@@ -112,20 +113,53 @@ TEST_F(CursorScheme, AFailedWriteStopsWithoutReloadingAndKeepsEarlierValues) {
     for (const auto& c : cases) {
         fake.calls.clear();
         fake.set_string_errors["Hand"] = c.error;
-        EXPECT_FALSE(set_permanent_cursor("arrow.cur"));
-        EXPECT_EQ(fake.calls, (Lines{"open_cursor_scheme", "set_string Arrow = " + stored,
-                                     "set_string Hand = " + stored, "close_cursor_scheme"}));
-        const Lines all = lines();
-        EXPECT_EQ(Lines(all.end() - 2, all.end()), (Lines{"设置注册表: Arrow = " + stored, c.line}));
+        EXPECT_FALSE(set_permanent_cursor("arrow.cur", OCR_HAND));
+        EXPECT_EQ(fake.calls, (Lines{"open_cursor_scheme", "set_string Hand = " + stored, "close_cursor_scheme"}));
+        EXPECT_EQ(lines().back(), c.line);
     }
     EXPECT_EQ(fake.scheme, (std::map<std::string, std::string>{{"Arrow", stored}}));
+}
+
+// Writing every kind goes on past a refused value, as the live replacement
+// does: the others are written and reloaded, and the result says not all.
+TEST_F(CursorScheme, ARefusedValueAmongAllKindsIsNamedAndTheOthersAreWrittenAndReloaded) {
+    const std::string stored = utf8_of(file("arrow.cur"));
+    struct Case {
+        Error error;
+        Lines failure;
+    };
+    const Case cases[] = {
+        {Error{1018, "Illegal operation."}, {"设置 手形指针 (Hand) 失败: [错误码 1018] Illegal operation."}},
+        {ACCESS_DENIED,
+         {"设置 手形指针 (Hand) 失败: [错误码 5] Access is denied.", "权限不足，需要管理员权限来修改注册表"}},
+    };
+    for (const auto& c : cases) {
+        quorvel::testing::CapturedStreams streams;
+        fake.calls.clear();
+        fake.scheme.clear();
+        fake.set_string_errors = {{"Hand", c.error}, {"Person", c.error}};
+        EXPECT_FALSE(set_permanent_cursor("arrow.cur"));
+        EXPECT_EQ(fake.calls.size(), 20u);
+        EXPECT_EQ(fake.calls.back(), "reload_system_cursors");
+        EXPECT_EQ(fake.scheme.size(), 15u);
+        EXPECT_FALSE(fake.scheme.contains("Hand"));
+        const Lines all = streams.lines();
+        ASSERT_EQ(all.size(), 17u + c.failure.size());
+        EXPECT_EQ(all[1], c.failure.front());
+        EXPECT_EQ(all[2], "设置注册表: Crosshair = " + stored);
+        EXPECT_EQ(all[16].rfind("设置 个人选择 (Person) 失败: ", 0), 0u) << all[16];
+        Lines tail(c.failure.begin() + 1, c.failure.end());
+        tail.push_back("其余光标类型已设置，重启后生效");
+        EXPECT_EQ(Lines(all.end() - static_cast<long>(tail.size()), all.end()), tail);
+        EXPECT_NE(streams.errors().find("setting Hand"), std::string::npos);
+    }
 }
 
 TEST_F(CursorScheme, AFailedReloadAfterTheWritesIsReportedAndTheValuesStay) {
     file("arrow.cur");
     fake.reload_error = Error{1439, "Invalid system-wide (SPI_*) parameter."};
     EXPECT_FALSE(set_permanent_cursor("arrow.cur"));
-    EXPECT_EQ(fake.scheme.size(), 14u);
+    EXPECT_EQ(fake.scheme.size(), 17u);
     // The system's reason comes before the line that sums the failure up.
     const std::string why = "重新加载系统光标失败: [错误码 1439] Invalid system-wide (SPI_*) parameter.";
     const auto last_two = [this] {
@@ -137,7 +171,7 @@ TEST_F(CursorScheme, AFailedReloadAfterTheWritesIsReportedAndTheValuesStay) {
     EXPECT_EQ(last_two(), (Lines{why, "注册表恢复成功，但系统通知失败"}));
 }
 
-TEST_F(CursorScheme, RestoreEmptiesAllFourteenValuesInOrder) {
+TEST_F(CursorScheme, RestoreEmptiesEveryKindsValueInOrder) {
     ASSERT_TRUE(restore_permanent_cursor());
     Lines calls{"open_cursor_scheme"}, expected;
     for (const auto& name : names()) {
@@ -154,7 +188,7 @@ TEST_F(CursorScheme, RestoreGoesOnPastARefusedValueButNotPastARefusedKey) {
     fake.set_string_errors["Hand"] = ACCESS_DENIED;
     EXPECT_TRUE(restore_permanent_cursor());
     const Lines all = lines();
-    EXPECT_EQ(all.size(), 15u);
+    EXPECT_EQ(all.size(), 18u);
     EXPECT_EQ(all[1], "恢复 Hand 失败: [错误码 5] Access is denied.");
     EXPECT_EQ(all[2], "恢复注册表: Crosshair = ");
 

@@ -4,6 +4,7 @@
 #include "engine/cursor_scheme.h"
 #include "engine/diagnostics.h"
 #include "engine/folder_icon.h"
+#include "engine/named_scheme.h"
 #include "engine/formats/cur_writer.h"
 #include "engine/system_cursors.h"
 #include "platform/files.h"
@@ -152,4 +153,37 @@ TEST(PosixEngineChain, AFolderIconStartsNoShellToRefreshIcons) {
     EXPECT_FALSE(std::filesystem::exists(marker));
     EXPECT_NE(capture.text().find("此桌面没有 Windows 外壳的图标缓存，无需刷新 (未运行 ie4uinit.exe)\n"), std::string::npos);
     EXPECT_EQ(capture.text().find("ie4uinit.exe 执行"), std::string::npos);
+}
+
+TEST(PosixEngineChain, ANamedSchemeAndTheWayBackLeaveTheDesktopAsItWas) {
+    quorvel::testing::TempFolder folder;
+    ::setenv("XDG_STATE_HOME", folder.path().c_str(), 1);
+    const auto state = folder / "quorvel-desktop";
+    const auto cursor = folder / "pin.cur";
+    ASSERT_FALSE(platform::write_file_atomically(cursor, encode_cur(RgbaImage(32, 32, {9, 9, 9, 255}), 1, 1).bytes));
+    ASSERT_TRUE(restore_system_cursor());
+    const std::string new_desktop = read_text(state / "cursor-scheme");
+
+    quorvel::testing::CapturedStreams streams;
+    ASSERT_TRUE(keep_original_cursor_scheme());
+    const std::string kept = read_text(state / "original-cursor-scheme");
+    ASSERT_TRUE(set_permanent_cursor(cursor, OCR_PIN));
+    ASSERT_TRUE(save_named_scheme("neon", {OCR_PIN}));
+    const std::string scheme = read_text(state / "cursor-scheme");
+    EXPECT_NE(scheme.find("\nPin=" + cursor.string() + "\n"), std::string::npos) << scheme;
+    EXPECT_NE(scheme.find("\n=neon\n"), std::string::npos) << scheme;
+    EXPECT_NE(scheme.find("\nScheme Source=\\D1\n"), std::string::npos) << scheme;
+    EXPECT_EQ(read_text(state / "cursor-schemes"), "neon=\\E" + std::string(15, ',') + cursor.string() + ",\n");
+    EXPECT_EQ(read_text(state / "live-cursors"), scheme);
+
+    // A second theme leaves the kept scheme as the first one found it.
+    ASSERT_TRUE(keep_original_cursor_scheme());
+    EXPECT_EQ(read_text(state / "original-cursor-scheme"), kept);
+
+    ASSERT_TRUE(restore_original_cursor_scheme());
+    EXPECT_EQ(read_text(state / "cursor-scheme"), new_desktop);
+    EXPECT_EQ(read_text(state / "live-cursors"), new_desktop);
+    EXPECT_FALSE(std::filesystem::exists(state / "original-cursor-scheme"));
+    EXPECT_EQ(streams.lines().back(), "原来的光标方案已恢复");
+    ::unsetenv("XDG_STATE_HOME");
 }

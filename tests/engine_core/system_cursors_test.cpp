@@ -3,6 +3,9 @@
 #include "engine/system_cursors.h"
 #include "tests/engine_core/engine_fixture.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace quorvel;
 using quorvel::platform::Error;
 using quorvel::platform::utf8_of;
@@ -75,19 +78,32 @@ TEST_F(SystemCursors, AllKindsShareOneLoadThroughCopiesInTheirFixedOrder) {
     EXPECT_TRUE(lines().empty());
 }
 
-TEST_F(SystemCursors, ARefusedKindStopsTheRunAndFreesItsHandle) {
+// A system without some kinds (Windows before 10 knows no Pin or Person)
+// refuses those; each refusal is named, and every other kind still changes.
+TEST_F(SystemCursors, ARefusedKindIsReportedAndTheOthersStillChange) {
     const auto cursor = file("arrow.cur");
     fake.replace_cursor_errors[OCR_CROSS] = Error{5, "Access is denied.", true};
+    fake.replace_cursor_errors[OCR_PIN] = Error{87, "The parameter is incorrect."};
     EXPECT_FALSE(set_system_cursor(cursor));
-    const Lines tail(fake.calls.end() - 3, fake.calls.end());
-    EXPECT_EQ(tail, (Lines{"replace_system_cursor 4 32515", "destroy_cursor 4", "destroy_cursor 1"}));
-    EXPECT_EQ(fake.calls.size(), 9u);
-    EXPECT_EQ(lines(), Lines{"替换光标类型 32515 失败，错误码: 5"});
+    Lines replaced;
+    for (const auto& call : fake.calls) {
+        if (call.starts_with("replace_system_cursor ")) replaced.push_back(call.substr(call.rfind(' ') + 1));
+    }
+    Lines every_kind;
+    for (const auto id : CURSOR_TYPES) every_kind.push_back(std::to_string(id));
+    EXPECT_EQ(replaced, every_kind);
+    // Each refused copy is freed at once; the last kind took the loaded cursor.
+    EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "destroy_cursor 4"), 1);
+    EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "destroy_cursor 17"), 1);
+    EXPECT_EQ(fake.calls.back(), "replace_system_cursor 1 32672");
+    EXPECT_EQ(lines(), (Lines{"替换光标类型 32515 失败，错误码: 5", "十字光标 (Crosshair) 未被替换: [错误码 5] Access is denied.",
+                              "替换光标类型 32671 失败，错误码: 87",
+                              "位置选择 (Pin) 未被替换: [错误码 87] The parameter is incorrect."}));
 }
 
-// Every handle the system did not take is freed once, at either end of the
-// run and when a copy cannot be made.
-TEST_F(SystemCursors, AnInterruptedRunFreesTheLoadedCursorAndTheRefusedCopyOnce) {
+// Every handle the system did not take is freed once, whichever kind is
+// refused, and when a copy cannot be made.
+TEST_F(SystemCursors, EveryHandleTheSystemDidNotTakeIsFreedOnce) {
     using quorvel::testing::FakePlatform;
     const auto cursor = file("arrow.cur");
     const std::string first = std::to_string(CURSOR_TYPES.front());
@@ -97,20 +113,24 @@ TEST_F(SystemCursors, AnInterruptedRunFreesTheLoadedCursorAndTheRefusedCopyOnce)
         const char* name;
         void (*arrange)(FakePlatform&);
         Lines tail;
-        std::string line;
+        Lines freed;
+        std::string text;
     } cases[] = {
         {"first kind refused",
          [](FakePlatform& os) { os.replace_cursor_errors[CURSOR_TYPES.front()] = Error{5, "Access is denied.", true}; },
-         {"replace_system_cursor 2 " + first, "destroy_cursor 2", "destroy_cursor 1"},
-         "替换光标类型 " + first + " 失败，错误码: 5"},
+         {"replace_system_cursor 17 " + next_to_last, "replace_system_cursor 1 " + last},
+         {"destroy_cursor 2"},
+         "替换光标类型 " + first + " 失败，错误码: 5\n常态光标 (Arrow) 未被替换: [错误码 5] Access is denied.\n"},
         {"last kind refused",
          [](FakePlatform& os) { os.replace_cursor_errors[CURSOR_TYPES.back()] = Error{5, "Access is denied.", true}; },
-         {"copy_cursor 1", "replace_system_cursor 14 " + next_to_last, "replace_system_cursor 1 " + last,
+         {"copy_cursor 1", "replace_system_cursor 17 " + next_to_last, "replace_system_cursor 1 " + last,
           "destroy_cursor 1"},
-         "替换光标类型 " + last + " 失败，错误码: 5"},
+         {"destroy_cursor 1"},
+         "替换光标类型 " + last + " 失败，错误码: 5\n个人选择 (Person) 未被替换: [错误码 5] Access is denied.\n"},
         {"copy refused", [](FakePlatform& os) { os.copy_error = Error{8, "Not enough memory resources."}; },
          {"load_cursor_file " + utf8_of(cursor), "copy_cursor 1", "destroy_cursor 1"},
-         "复制光标失败，错误码: 8"},
+         {"destroy_cursor 1"},
+         "复制光标失败，错误码: 8\n"},
     };
     for (const auto& c : cases) {
         FakePlatform os;
@@ -120,7 +140,11 @@ TEST_F(SystemCursors, AnInterruptedRunFreesTheLoadedCursorAndTheRefusedCopyOnce)
         EXPECT_FALSE(set_system_cursor(cursor)) << c.name;
         ASSERT_GE(os.calls.size(), c.tail.size()) << c.name;
         EXPECT_EQ(Lines(os.calls.end() - static_cast<long>(c.tail.size()), os.calls.end()), c.tail) << c.name;
-        EXPECT_EQ(capture.text(), c.line + "\n") << c.name;
+        Lines freed;
+        std::copy_if(os.calls.begin(), os.calls.end(), std::back_inserter(freed),
+                     [](const std::string& call) { return call.starts_with("destroy_cursor"); });
+        EXPECT_EQ(freed, c.freed) << c.name;
+        EXPECT_EQ(capture.text(), c.text) << c.name;
     }
 }
 
@@ -129,7 +153,8 @@ TEST_F(SystemCursors, ARefusalWithErrorCodeZeroCountsAsSuccess) {
     fake.replace_cursor_errors[OCR_HAND] = Error{0, "The operation completed successfully."};
     EXPECT_TRUE(set_system_cursor(cursor));
     EXPECT_TRUE(set_specific_cursor(cursor, OCR_HAND));
-    EXPECT_EQ(fake.calls.size(), 30u);
+    // One load, sixteen copies and seventeen replacements, then one kind.
+    EXPECT_EQ(fake.calls.size(), 36u);
     for (const auto& call : fake.calls) EXPECT_EQ(call.rfind("destroy_cursor", 0), std::string::npos);
     EXPECT_TRUE(lines().empty());
 }

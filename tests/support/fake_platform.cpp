@@ -10,23 +10,67 @@ std::string number(platform::CursorHandle cursor) {
     return std::to_string(static_cast<std::uintptr_t>(cursor));
 }
 
-class FakeSchemeKey final : public platform::RegistryKey {
+// One key of the fake registry. Every call is recorded with the key's name
+// before the value's ("Schemes\\Quorvel"), the cursor scheme's without one.
+class FakeKey final : public platform::RegistryKey {
 public:
-    explicit FakeSchemeKey(FakePlatform& owner) : owner_(owner) {}
-    ~FakeSchemeKey() override { owner_.calls.push_back("close_cursor_scheme"); }
-    FakeSchemeKey(const FakeSchemeKey&) = delete;
-    FakeSchemeKey& operator=(const FakeSchemeKey&) = delete;
+    FakeKey(FakePlatform& owner, std::string name, std::map<std::string, std::string>& values,
+            FakePlatform::ValueTypes& types)
+        : owner_(owner), name_(std::move(name)), values_(values), types_(types) {}
+    ~FakeKey() override { owner_.calls.push_back("close_" + (name_.empty() ? std::string("cursor_scheme") : name_)); }
+    FakeKey(const FakeKey&) = delete;
+    FakeKey& operator=(const FakeKey&) = delete;
 
-    std::optional<platform::Error> set_string(const std::string& name, const std::string& value) override {
-        owner_.calls.push_back("set_string " + name + " = " + value);
-        const auto failure = owner_.set_string_errors.find(name);
-        if (failure != owner_.set_string_errors.end()) return failure->second;
-        owner_.scheme[name] = value;
+    std::optional<platform::Error> set_value(const std::string& name, const platform::RegistryValue& value) override {
+        using Type = platform::RegistryValue::Type;
+        const char* verb = value.type == Type::string ? "set_string " : value.type == Type::expand_string
+                                                                          ? "set_expand_string "
+                                                                          : "set_dword ";
+        const std::string text = value.type == Type::dword ? std::to_string(value.number) : value.text;
+        owner_.calls.push_back(verb + qualified(name) + " = " + text);
+        if (name_.empty()) {
+            const auto failure = owner_.set_string_errors.find(name);
+            if (failure != owner_.set_string_errors.end()) return failure->second;
+        } else if (qualified(name) == owner_.named_scheme_error) {
+            return platform::Error{5, "Access is denied.", true};
+        }
+        values_[name] = text;
+        if (value.type == Type::string) {
+            types_.erase(name);
+        } else {
+            types_[name] = value.type;
+        }
+        return std::nullopt;
+    }
+
+    platform::Result<std::optional<platform::RegistryValue>> value(const std::string& name) override {
+        using Type = platform::RegistryValue::Type;
+        owner_.calls.push_back("get_value " + qualified(name));
+        const auto found = values_.find(name);
+        if (found == values_.end()) return std::optional<platform::RegistryValue>();
+        const auto type = types_.find(name);
+        if (type == types_.end()) return std::optional(platform::RegistryValue{Type::string, found->second, 0});
+        if (type->second == Type::dword) {
+            return std::optional(platform::RegistryValue{Type::dword, {}, static_cast<std::uint32_t>(
+                                                                             std::stoul(found->second))});
+        }
+        return std::optional(platform::RegistryValue{type->second, found->second, 0});
+    }
+
+    std::optional<platform::Error> delete_value(const std::string& name) override {
+        owner_.calls.push_back("delete_value " + qualified(name));
+        values_.erase(name);
+        types_.erase(name);
         return std::nullopt;
     }
 
 private:
+    std::string qualified(const std::string& name) const { return name_.empty() ? name : name_ + "\\" + name; }
+
     FakePlatform& owner_;
+    std::string name_;
+    std::map<std::string, std::string>& values_;
+    FakePlatform::ValueTypes& types_;
 };
 
 }  // namespace
@@ -78,7 +122,28 @@ std::optional<platform::Error> FakePlatform::reload_system_cursors() {
 platform::Result<std::unique_ptr<platform::RegistryKey>> FakePlatform::open_cursor_scheme() {
     calls.push_back("open_cursor_scheme");
     if (open_scheme_error) return *open_scheme_error;
-    return std::unique_ptr<platform::RegistryKey>(std::make_unique<FakeSchemeKey>(*this));
+    return std::unique_ptr<platform::RegistryKey>(std::make_unique<FakeKey>(*this, "", scheme, scheme_types));
+}
+
+platform::Result<std::unique_ptr<platform::RegistryKey>> FakePlatform::open_named_schemes() {
+    calls.push_back("open_Schemes");
+    return std::unique_ptr<platform::RegistryKey>(
+        std::make_unique<FakeKey>(*this, "Schemes", named_schemes, named_scheme_types));
+}
+
+platform::Result<std::unique_ptr<platform::RegistryKey>> FakePlatform::open_original_scheme(bool create) {
+    calls.push_back(create ? "create_Original" : "open_Original");
+    if (!original_scheme && !create) return std::unique_ptr<platform::RegistryKey>();
+    if (!original_scheme) original_scheme.emplace();
+    return std::unique_ptr<platform::RegistryKey>(
+        std::make_unique<FakeKey>(*this, "Original", *original_scheme, original_scheme_types));
+}
+
+std::optional<platform::Error> FakePlatform::delete_original_scheme() {
+    calls.push_back("delete_Original");
+    original_scheme.reset();
+    original_scheme_types.clear();
+    return std::nullopt;
 }
 
 std::optional<platform::Error> FakePlatform::start_elevated(const std::filesystem::path& executable_file,

@@ -26,11 +26,22 @@ public:
     std::optional<platform::Error> copy_error;
     std::optional<platform::Error> reload_error;
 
-    // The cursor scheme key: its values, what opening it and setting a value
-    // (by name) answer.
+    // The registry keys: each value's text (a REG_DWORD in decimal) and, for
+    // a value that is no REG_SZ, its type. The cursor scheme key also says
+    // what opening it and setting a value (by name) answer.
+    using ValueTypes = std::map<std::string, platform::RegistryValue::Type>;
     std::map<std::string, std::string> scheme;
+    ValueTypes scheme_types;
     std::optional<platform::Error> open_scheme_error;
     std::map<std::string, platform::Error> set_string_errors;
+    // Control Panel\Cursors\Schemes; its value `named_scheme_error` names
+    // fails to be set.
+    std::map<std::string, std::string> named_schemes;
+    ValueTypes named_scheme_types;
+    std::optional<std::string> named_scheme_error;
+    // The scheme kept from before the first named one, while the key exists.
+    std::optional<std::map<std::string, std::string>> original_scheme;
+    ValueTypes original_scheme_types;
 
     bool elevated = true;
     std::optional<platform::Error> start_elevated_error;
@@ -68,6 +79,9 @@ public:
     void destroy_cursor(platform::CursorHandle cursor) override;
     std::optional<platform::Error> reload_system_cursors() override;
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_cursor_scheme() override;
+    platform::Result<std::unique_ptr<platform::RegistryKey>> open_named_schemes() override;
+    platform::Result<std::unique_ptr<platform::RegistryKey>> open_original_scheme(bool create) override;
+    std::optional<platform::Error> delete_original_scheme() override;
 
     bool is_elevated() override { return elevated; }
     std::optional<platform::Error> start_elevated(const std::filesystem::path& executable_file,

@@ -121,6 +121,8 @@ TEST_F(ApplyTheme, WritesTheDeveloperThemesTenCursorFilesInItsOrderAndCloses) {
     for (const auto& [key, file] : files_of(quorvel::DEVELOPER_THEME_NAME)) {
         expected_writes.push_back("set_string " + registry_names.at(key) + " = " + quorvel::platform::utf8_of(file));
     }
+    // Then the theme becomes the user's chosen scheme, under its listed name.
+    expected_writes.push_back("set_string  = 开发版主题 (VIP)");
     std::vector<std::string> writes;
     std::copy_if(os.calls.begin(), os.calls.end(), std::back_inserter(writes),
                  [](const std::string& call) { return call.starts_with("set_string"); });
@@ -132,7 +134,8 @@ TEST_F(ApplyTheme, WritesTheDeveloperThemesTenCursorFilesInItsOrderAndCloses) {
 TEST_F(ApplyTheme, ConvertsPngEntriesToCursorsAndSkipsKeysNoKindHas) {
     write_png(user_file("neon_blue", "hand.png"));
     write_cursor(user_file("neon_blue", "normal.cur"));
-    for (const char* skipped : {"help.cur", "arrow.cur", "sizenesw.cur", "Hand.cur"}) {
+    write_cursor(user_file("neon_blue", "help.ani"));
+    for (const char* skipped : {"no.cur", "arrow.cur", "sizenesw.cur", "Hand.cur"}) {
         write_cursor(user_file("neon_blue", skipped));
     }
     auto browser = browser_with("neon_blue");
@@ -141,8 +144,14 @@ TEST_F(ApplyTheme, ConvertsPngEntriesToCursorsAndSkipsKeysNoKindHas) {
     EXPECT_EQ(report.summary(), QStringList{QStringLiteral("information:成功")});
     EXPECT_TRUE(report.shown[0].text.startsWith(QStringLiteral("光标主题 neon_blue 应用成功！")));
     EXPECT_EQ(report.status_during_box, QStringList{QStringLiteral("正在应用光标主题 neon_blue...")});
-    ASSERT_EQ(os.scheme.size(), 2u);
+    // Three kinds, an animated one taken as it is, the chosen scheme and
+    // where it comes from.
+    ASSERT_EQ(os.scheme.size(), 5u);
     EXPECT_EQ(os.scheme.at("Arrow"), quorvel::platform::utf8_of(user_file("neon_blue", "normal.cur")));
+    EXPECT_EQ(os.scheme.at("Help"), quorvel::platform::utf8_of(user_file("neon_blue", "help.ani")));
+    EXPECT_EQ(os.scheme.at(""), "neon_blue");
+    EXPECT_EQ(os.named_schemes.at("neon_blue"),
+              os.scheme.at("Arrow") + "," + os.scheme.at("Help") + std::string(13, ',') + os.scheme.at("Hand") + ",,");
 
     const fs::path converted = quorvel::platform::path_from_utf8(os.scheme.at("Hand"));
     EXPECT_EQ(converted.parent_path(), os.temp);
@@ -262,7 +271,7 @@ TEST_F(ApplyTheme, FilesThatCannotBeReadAreWrittenByNameAndNamedInTheReport) {
               QStringLiteral("光标主题 odd 应用成功！\n\n注意：更改将在重启计算机后完全生效。\n\n以下文件无法读取:\n") +
                   expected.join('\n'));
     EXPECT_EQ(os.scheme.at("IBeam"), quorvel::platform::utf8_of(user_file("odd", "ibeam.cur")));
-    EXPECT_EQ(os.scheme.size(), 3u);
+    EXPECT_EQ(os.scheme.size(), 5u);  // three kinds, the chosen scheme and its source
 }
 
 TEST_F(ApplyTheme, AFolderNameWithLineBreaksKeepsTheStatusLineOnOneLine) {

@@ -79,7 +79,7 @@ TEST_F(ShowCursorThemes, OpensTheBrowserWithOneTilePerThemeThatHasAHandCursor) {
     write_png(user_file("火焰", "hand.png"));
     write_cursor(user_file("no_hand", "normal.cur"));
     write_text(user_file("broken_hand", "hand.cur"));
-    for (const char* name : {"Hand.cur", "hand.CUR", "hand.ani"}) write_cursor(user_file("odd_cases", name));
+    for (const char* name : {"Hand.cur", "hand.CUR", "hand.ANI"}) write_cursor(user_file("odd_cases", name));
     write_developer_theme();
 
     std::vector<Tile> tiles;
@@ -154,7 +154,8 @@ TEST_F(ShowCursorThemes, BuildsTheBrowserAsLaidOut) {
 
         QStringList buttons;
         for (auto* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
-        EXPECT_EQ(buttons, (QStringList{QStringLiteral("导入光标包"), QStringLiteral("应用主题"), QStringLiteral("取消")}));
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("导入光标包"), QStringLiteral("恢复系统默认方案"),
+                                        QStringLiteral("应用主题"), QStringLiteral("取消")}));
         quorvel::testing::reject_dialog(dialog);
     });
     window->show_cursor_themes();

@@ -52,21 +52,26 @@ TEST(InsertionOrderedMap, KeepsTheFirstPlaceOfAKeyWhenItsValueIsReplaced) {
     EXPECT_EQ(map.find("Hand"), nullptr);
 }
 
-TEST(UserThemeFiles, TakesExactSuffixesAndPrefersCurOverPng) {
+TEST(UserThemeFiles, TakesExactSuffixesAndPrefersCurThenAniThenPng) {
     TempFolder theme;
-    for (const char* name : {"hand.png", "hand.cur", "ibeam.png", "Normal.cur", "wait.CUR", "cross.ani",
-                             "sizewe.png.cur", "help.cur", "notes.txt", "arrow"}) {
+    for (const char* name : {"hand.png", "hand.cur", "ibeam.png", "Normal.cur", "wait.CUR", "cross.ani", "pin.png",
+                             "pin.ani", "person.ani", "person.cur", "pen.Ani", "sizewe.png.cur", "help.cur",
+                             "notes.txt", "arrow"}) {
         touch(theme / name);
     }
+    // Whatever order the folder lists them in.
     const CursorFiles files = quorvel::user_theme_files(theme.path());
-    ASSERT_EQ(files.size(), 5u);
+    ASSERT_EQ(files.size(), 8u);
     EXPECT_EQ(*files.find("hand"), theme / "hand.cur");
     EXPECT_EQ(*files.find("ibeam"), theme / "ibeam.png");
+    EXPECT_EQ(*files.find("cross"), theme / "cross.ani");
+    EXPECT_EQ(*files.find("pin"), theme / "pin.ani");
+    EXPECT_EQ(*files.find("person"), theme / "person.cur");
     EXPECT_EQ(*files.find("Normal"), theme / "Normal.cur");  // case kept, so no "normal" kind
     EXPECT_EQ(*files.find("sizewe.png"), theme / "sizewe.png.cur");
     EXPECT_EQ(*files.find("help"), theme / "help.cur");
     EXPECT_FALSE(files.contains("wait"));
-    EXPECT_FALSE(files.contains("cross"));
+    EXPECT_FALSE(files.contains("pen"));
 }
 
 TEST(UserThemeFiles, KeysStandInListingOrderWithHandAtItsFirstFilesPlace) {

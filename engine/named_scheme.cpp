@@ -1,0 +1,240 @@
+#include "engine/named_scheme.h"
+
+#include "engine/cursor_kinds.h"
+#include "engine/diagnostics.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+using platform::Error;
+using platform::RegistryKey;
+using platform::RegistryValue;
+using platform::os;
+
+// The order in which a named scheme lists its cursors: the system's own,
+// which its mouse settings read the list back in.
+constexpr std::array<std::uint32_t, 17> SCHEME_ROLE_ORDER{
+    OCR_NORMAL, OCR_HELP,   OCR_APPSTARTING, OCR_WAIT,     OCR_CROSS,    OCR_IBEAM, OCR_NWPEN, OCR_NO,    OCR_SIZENS,
+    OCR_SIZEWE, OCR_SIZENWSE, OCR_SIZENESW,  OCR_SIZEALL,  OCR_UP,       OCR_HAND,  OCR_PIN,   OCR_PERSON};
+static_assert(SCHEME_ROLE_ORDER.size() == CURSOR_KINDS.size());
+
+// Beside the kinds' values, the key's default value names the chosen scheme
+// and "Scheme Source" says whose it is.
+constexpr char CHOSEN_SCHEME[] = "";
+constexpr char SCHEME_SOURCE[] = "Scheme Source";
+constexpr std::uint32_t USER_SCHEME = 1;
+constexpr std::uint32_t SYSTEM_SCHEME = 2;
+constexpr char SYSTEM_DEFAULT_SCHEME[] = "Windows Default";
+// Written last into the kept scheme: without it, keeping was cut short.
+constexpr char KEPT_WHOLE[] = "Kept whole";
+
+std::vector<std::string> kept_value_names() {
+    std::vector<std::string> names;
+    for (const CursorKind& kind : CURSOR_KINDS) names.emplace_back(kind.registry_value);
+    names.emplace_back(CHOSEN_SCHEME);
+    names.emplace_back(SCHEME_SOURCE);
+    return names;
+}
+
+std::string shown_name(const std::string& value_name) { return value_name.empty() ? "(默认)" : value_name; }
+
+std::string shown_value(const RegistryValue& value) {
+    return value.type == RegistryValue::Type::dword ? std::to_string(value.number) : value.text;
+}
+
+std::string reason(const Error& error) { return "[错误码 " + std::to_string(error.code) + "] " + error.message; }
+
+// A failed step of an operation: its line, the details on the error stream.
+struct Failed {
+    std::string step;
+    Error error;
+};
+
+bool report(std::string_view operation, std::string_view prefix, const Failed& failed) {
+    if (failed.error.access_denied) {
+        diagnostic("权限不足，需要管理员权限来修改注册表");
+    } else if (failed.error.code == 0) {
+        // A reason of the program's own, with no system code to show.
+        diagnostic(std::string(prefix) + failed.error.message);
+    } else {
+        diagnostic(std::string(prefix) + reason(failed.error));
+    }
+    report_error(operation, failed.step + " failed with error " + std::to_string(failed.error.code) + ": " +
+                                failed.error.message);
+    return false;
+}
+
+bool reload(std::string_view success, std::string_view notification_failed) {
+    if (const auto failed = os().reload_system_cursors()) {
+        diagnostic("重新加载系统光标失败: " + reason(*failed));
+        diagnostic(notification_failed);
+        return false;
+    }
+    diagnostic(success);
+    return true;
+}
+
+// The kept scheme, when one was kept whole.
+std::optional<Failed> open_kept(std::unique_ptr<RegistryKey>& kept) {
+    auto opened = os().open_original_scheme(false);
+    if (!opened) return Failed{"opening the kept scheme", opened.error()};
+    kept = std::move(*opened);
+    if (!kept) return std::nullopt;
+    auto mark = kept->value(KEPT_WHOLE);
+    if (!mark) return Failed{"reading the kept scheme", mark.error()};
+    if (!*mark) kept.reset();
+    return std::nullopt;
+}
+
+std::optional<Failed> copy_current_scheme() {
+    auto scheme = os().open_cursor_scheme();
+    if (!scheme) return Failed{"opening Control Panel\\Cursors", scheme.error()};
+    auto kept = os().open_original_scheme(true);
+    if (!kept) return Failed{"creating the kept scheme", kept.error()};
+    for (const std::string& name : kept_value_names()) {
+        auto value = (*scheme)->value(name);
+        if (!value) return Failed{"reading " + shown_name(name), value.error()};
+        // A value the key lacks is kept as lacking, and taken away again.
+        if (!*value) continue;
+        if (auto failed = (*kept)->set_value(name, **value)) return Failed{"keeping " + shown_name(name), *failed};
+    }
+    if (auto failed = (*kept)->set_value(KEPT_WHOLE, RegistryValue{RegistryValue::Type::dword, {}, 1})) {
+        return Failed{"marking the kept scheme", *failed};
+    }
+    return std::nullopt;
+}
+
+bool keep_scheme() {
+    constexpr std::string_view operation = "keep_original_cursor_scheme";
+    constexpr std::string_view prefix = "保存原来的光标方案失败: ";
+    {
+        std::unique_ptr<RegistryKey> kept;
+        if (auto failed = open_kept(kept)) return report(operation, prefix, *failed);
+        if (kept) return true;
+    }
+    // Whatever an interrupted run left is no scheme of the user's.
+    if (auto failed = os().delete_original_scheme()) return report(operation, prefix, {"tidying", *failed});
+    if (auto failed = copy_current_scheme()) {
+        (void)os().delete_original_scheme();
+        return report(operation, prefix, *failed);
+    }
+    diagnostic("已保存原来的光标方案");
+    return true;
+}
+
+std::optional<Failed> write_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied) {
+    auto scheme = os().open_cursor_scheme();
+    if (!scheme) return Failed{"opening Control Panel\\Cursors", scheme.error()};
+    std::string cursors;
+    for (const std::uint32_t id : SCHEME_ROLE_ORDER) {
+        if (id != SCHEME_ROLE_ORDER.front()) cursors += ',';
+        if (!applied.contains(id)) continue;
+        const std::string reg_name(cursor_registry_map().at(id));
+        auto value = (*scheme)->value(reg_name);
+        if (!value) return Failed{"reading " + reg_name, value.error()};
+        if (!*value || (*value)->type == RegistryValue::Type::dword) continue;
+        // The list has no way to quote a comma: such a path would be read
+        // back as two.
+        if ((*value)->text.find(',') != std::string::npos) {
+            return Failed{"listing " + reg_name, Error{0, "路径含有逗号，无法列入方案: " + (*value)->text}};
+        }
+        cursors += (*value)->text;
+    }
+    auto schemes = os().open_named_schemes();
+    if (!schemes) return Failed{"opening Control Panel\\Cursors\\Schemes", schemes.error()};
+    if (auto failed = (*schemes)->set_value(scheme_name, RegistryValue{RegistryValue::Type::expand_string, cursors, 0})) {
+        return Failed{"setting Schemes\\" + scheme_name, *failed};
+    }
+    diagnostic("设置注册表: Schemes\\" + scheme_name + " = " + cursors);
+    if (auto failed = (*scheme)->set_string(CHOSEN_SCHEME, scheme_name)) return Failed{"setting (default)", *failed};
+    diagnostic("设置注册表: (默认) = " + scheme_name);
+    if (auto failed = (*scheme)->set_value(SCHEME_SOURCE, RegistryValue{RegistryValue::Type::dword, {}, USER_SCHEME})) {
+        return Failed{"setting Scheme Source", *failed};
+    }
+    diagnostic("设置注册表: Scheme Source = " + std::to_string(USER_SCHEME));
+    return std::nullopt;
+}
+
+// Every value of the kept scheme, or of the system's default one, back in
+// the cursor scheme; a refused value does not stop the others.
+std::optional<Failed> put_back(bool& all_put_back) {
+    std::unique_ptr<RegistryKey> kept;
+    if (auto failed = open_kept(kept)) return failed;
+    auto scheme = os().open_cursor_scheme();
+    if (!scheme) return Failed{"opening Control Panel\\Cursors", scheme.error()};
+    all_put_back = true;
+    for (const std::string& name : kept_value_names()) {
+        std::optional<RegistryValue> value;
+        if (kept) {
+            auto found = kept->value(name);
+            if (!found) return Failed{"reading the kept " + shown_name(name), found.error()};
+            value = *found;
+        } else if (name == SCHEME_SOURCE) {
+            value = RegistryValue{RegistryValue::Type::dword, {}, SYSTEM_SCHEME};
+        } else {
+            value = RegistryValue{RegistryValue::Type::string, name.empty() ? SYSTEM_DEFAULT_SCHEME : "", 0};
+        }
+        const auto failed = value ? (*scheme)->set_value(name, *value) : (*scheme)->delete_value(name);
+        if (failed) {
+            diagnostic("恢复 " + shown_name(name) + " 失败: " + reason(*failed));
+            all_put_back = false;
+        } else {
+            diagnostic("恢复注册表: " + shown_name(name) + " = " + (value ? shown_value(*value) : ""));
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename Operation>
+bool guarded(std::string_view operation, std::string_view prefix, Operation run) {
+    try {
+        return run();
+    } catch (const std::exception& error) {
+        diagnostic(std::string(prefix) + error.what());
+        report_error(operation, error.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+bool keep_original_cursor_scheme() {
+    return guarded("keep_original_cursor_scheme", "保存原来的光标方案失败: ", keep_scheme);
+}
+
+bool save_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied) {
+    constexpr std::string_view operation = "save_named_scheme";
+    constexpr std::string_view prefix = "保存光标方案失败: ";
+    return guarded(operation, prefix, [&] {
+        // The default value of the schemes key is no scheme.
+        if (scheme_name.empty()) return report(operation, prefix, {"naming", Error{0, "方案名称为空"}});
+        if (auto failed = write_named_scheme(scheme_name, applied)) return report(operation, prefix, *failed);
+        return reload("光标方案 " + scheme_name + " 已保存", "注册表设置成功，但系统通知失败");
+    });
+}
+
+bool restore_original_cursor_scheme() {
+    constexpr std::string_view operation = "restore_original_cursor_scheme";
+    constexpr std::string_view prefix = "恢复原来的光标方案失败: ";
+    return guarded(operation, prefix, [&] {
+        bool all_put_back = false;
+        if (auto failed = put_back(all_put_back)) return report(operation, prefix, *failed);
+        // Kept until every value is back, so another try can finish the job.
+        if (all_put_back) {
+            if (auto failed = os().delete_original_scheme()) return report(operation, prefix, {"dropping the kept scheme", *failed});
+        }
+        const bool reloaded = reload("原来的光标方案已恢复", "注册表恢复成功，但系统通知失败");
+        return all_put_back && reloaded;
+    });
+}
+
+}  // namespace quorvel

@@ -1,0 +1,31 @@
+#pragma once
+
+// Named cursor schemes, as the system's own mouse settings keep them: a
+// theme applied becomes a scheme of its name under
+// HKEY_CURRENT_USER\Control Panel\Cursors\Schemes and the user's chosen
+// scheme; and the way back to the scheme the user had before the program
+// first applied one. Each operation writes its progress and failures on the
+// diagnostic stream and never throws.
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace quorvel {
+
+// Keeps the user's cursor scheme as it is now (every kind's value, the
+// chosen scheme's name and where it comes from), unless one is kept
+// already: a second theme must not replace the user's own values with the
+// program's. False when it could not be kept; nothing is then kept.
+bool keep_original_cursor_scheme();
+
+// Saves the scheme `scheme_name` with the values the cursor scheme now holds
+// for the kinds `applied` (the other roles empty), makes it the chosen
+// scheme of the user's own, and reloads the system cursors.
+bool save_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied);
+
+// Puts back the kept scheme, or where none was kept the system's default
+// scheme; drops what was kept and reloads the system cursors.
+bool restore_original_cursor_scheme();
+
+}  // namespace quorvel

@@ -1,0 +1,51 @@
+// "恢复系统默认方案": the user's cursor scheme as it was before the program
+// first applied a theme, or the system's default scheme where none was kept.
+
+#include "app/dialogs.h"
+#include "app/elevation.h"
+#include "app/main_window.h"
+#include "engine/diagnostics.h"
+#include "engine/named_scheme.h"
+#include "themes/theme_browser.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <exception>
+#include <string>
+
+namespace quorvel {
+
+void ThemeBrowser::restore_original_scheme() {
+    try {
+        // Applying a theme asks for the same rights to write the scheme.
+        if (!require_admin(this, QStringLiteral("恢复系统默认方案需要管理员权限，是否以管理员身份重新运行？"),
+                           QStringLiteral("没有管理员权限，无法恢复系统默认方案"))) {
+            // After a relaunch the main window has closed, and this run ends.
+            if (!window_.isVisible()) reject();
+            return;
+        }
+        window_.status_label->setText(QStringLiteral("正在恢复系统默认方案..."));
+        QApplication::processEvents();
+        bool restored = false;
+        std::string captured;
+        {
+            DiagnosticCapture capture;
+            restored = restore_original_cursor_scheme();
+            captured = capture.text();
+        }
+        if (restored) {
+            dialogs().information(this, QStringLiteral("成功"),
+                                  QStringLiteral("系统默认方案恢复成功！"));
+        } else {
+            dialogs().warning(this, QStringLiteral("失败"),
+                              QStringLiteral("系统默认方案恢复失败。\n\n详细信息:\n") + QString::fromStdString(captured));
+        }
+    } catch (const std::exception& error) {
+        dialogs().warning(this, QStringLiteral("错误"),
+                          QStringLiteral("恢复系统默认方案失败: ") + QString::fromStdString(error.what()));
+    }
+    window_.status_label->setText(QStringLiteral("就绪"));
+}
+
+}  // namespace quorvel
