@@ -99,9 +99,13 @@ protected:
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
     }
 
-    static std::string selected_theme(QWidget& browser) {
-        const auto* list = browser.findChild<QListWidget*>("theme_list");
-        return list->currentItem() ? list->currentItem()->data(Qt::UserRole).value<Theme>().name : std::string();
+    // Notes the browser's selected theme in `selected`, then closes it.
+    static ModalDriver::Step note_selection_and_cancel(std::string& selected) {
+        return [&selected](QWidget& browser) {
+            const auto* list = browser.findChild<QListWidget*>("theme_list");
+            if (list->currentItem()) selected = list->currentItem()->data(Qt::UserRole).value<Theme>().name;
+            click_button(browser, QStringLiteral("取消"));
+        };
     }
 };
 
@@ -114,10 +118,7 @@ TEST_F(PackImport, TheBrowsersButtonImportsTheChosenPackAndShowsItSelected) {
     ModalDriver modal;
     modal.then([](QWidget& browser) { click_button(browser, QStringLiteral("导入光标包")); })
         .then([](QWidget& preview) { import_with_enter(preview); })
-        .then([&](QWidget& browser) {
-            selected = selected_theme(browser);
-            click_button(browser, QStringLiteral("取消"));
-        });
+        .then(note_selection_and_cancel(selected));
     window->show_cursor_themes();
 
     EXPECT_EQ(modal.steps_run(), 3);
@@ -137,10 +138,7 @@ TEST_F(PackImport, APackDroppedOnTheWindowIsImportedWithoutAThemeFolder) {
     std::string selected;
     ModalDriver modal;
     modal.then([](QWidget& preview) { import_with_enter(preview); })
-        .then([&](QWidget& browser) {
-            selected = selected_theme(browser);
-            click_button(browser, QStringLiteral("取消"));
-        });
+        .then(note_selection_and_cancel(selected));
     drop(*window, pack);
     QTRY_COMPARE_WITH_TIMEOUT(modal.steps_run(), 2, 5000);
 
@@ -157,10 +155,7 @@ TEST_F(PackImport, APackDroppedOnTheBrowserTakesAFreeNameBesideATakenOne) {
     ModalDriver modal;
     modal.then([&](QWidget& browser) { drop(browser, pack); })
         .then([](QWidget& preview) { import_with_enter(preview); })
-        .then([&](QWidget& browser) {
-            selected = selected_theme(browser);
-            click_button(browser, QStringLiteral("取消"));
-        });
+        .then(note_selection_and_cancel(selected));
     window->show_cursor_themes();
 
     EXPECT_EQ(modal.steps_run(), 3);
