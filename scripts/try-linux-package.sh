@@ -36,7 +36,9 @@ cleanup() {
 }
 trap cleanup EXIT
 mount_in() { mount "$@"; mounted+=("${*: -1}"); }
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+in_root() {
+    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+}
 as_user() {
     chroot --userspec=tester:tester "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/home/tester \
         LANG=C.UTF-8 DISPLAY="$DISPLAY" "$@"
@@ -53,22 +55,24 @@ mkdir -p "$root" "$cache/debian-bookworm-archives"
 tar -xf "$base" -C "$root"
 mount_in -t proc proc "$root/proc"
 mount_in -t tmpfs tmpfs "$root/dev/shm"
+mount_in -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
 mount_in -t tmpfs tmpfs "$root/tmp"
 mkdir -p "$root/var/cache/apt/archives"
 mount_in --bind "$cache/debian-bookworm-archives" "$root/var/cache/apt/archives"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# A throwaway system: dpkg need not sync every file it writes.
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 cp "$deb" "$root/tmp/"
 package_file="/tmp/$(basename "$deb")"
 in_root useradd --create-home tester
 
 # The dependencies alone first, so that the file lists before and after
 # differ by the package itself.
-export DEBIAN_FRONTEND=noninteractive
-in_root apt-get update -q >/dev/null
-in_root apt-get satisfy -y -q --no-install-recommends "$(dpkg-deb -f "$deb" Depends)" >"$work/deps.log" ||
+in_root apt-get update -q >"$work/update.log" 2>&1 || { cat "$work/update.log" >&2; exit 1; }
+in_root apt-get satisfy -y -q --no-install-recommends "$(dpkg-deb -f "$deb" Depends)" >"$work/deps.log" 2>&1 ||
     { cat "$work/deps.log" >&2; exit 1; }
 file_list >"$work/before"
-in_root apt-get install -y -q --no-install-recommends "$package_file" >"$work/install.log" ||
+in_root apt-get install -y -q --no-install-recommends "$package_file" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; exit 1; }
 echo "Installed $(basename "$deb") and its dependencies with apt in a fresh Debian 12 chroot"
 
@@ -116,7 +120,7 @@ if [ "$header" != 00000200 ]; then
 fi
 echo "The installed quorvel-engine turned an image into a cursor"
 
-in_root apt-get purge -y -q quorvel >"$work/purge.log" || { cat "$work/purge.log" >&2; exit 1; }
+in_root apt-get purge -y -q quorvel >"$work/purge.log" 2>&1 || { cat "$work/purge.log" >&2; exit 1; }
 file_list >"$work/after"
 if ! diff -u "$work/before" "$work/after" >"$work/left"; then
     echo "Purging the package changed the system's files:" >&2
