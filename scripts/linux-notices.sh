@@ -21,9 +21,11 @@ packages installs its copyright and licence texts as
 /usr/share/doc/<package>/copyright.
 
 HEAD
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for library in $libraries; do
-    # The first package that holds a file of that name, without its architecture.
-    package=$(dpkg-query -S "*/$library" 2>/dev/null | head -n 1 | cut -d: -f1)
+    # The package that holds the library for the package's architecture
+    # (libm.so.6 is in libc6-i386 too), without its architecture suffix.
+    package=$(dpkg-query -S "*/$multiarch/$library" 2>/dev/null | head -n 1 | cut -d: -f1)
     if [ -z "$package" ]; then
         echo "No Debian package holds $library" >&2
         exit 1

@@ -41,7 +41,7 @@ CHANGELOG
 
 rm -f build/deb/*.deb build/deb/*.ddeb build/deb/*.buildinfo build/deb/*.changes
 (cd "$source" && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} nocheck noddebs parallel=$(nproc)" \
-    dpkg-buildpackage -b -us -uc >&2)
+    dpkg-buildpackage -b -nc -us -uc >&2)
 
 mkdir -p build/package
 mv "build/deb/$deb" "build/package/$deb.partial"
