@@ -40,7 +40,7 @@ quorvel ($version) unstable; urgency=medium
 CHANGELOG
 
 rm -f build/deb/*.deb build/deb/*.ddeb build/deb/*.buildinfo build/deb/*.changes
-(cd "$source" && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} nocheck noddebs parallel=$(nproc)" \
+(cd "$source" && DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }nocheck noddebs parallel=$(nproc)" \
     dpkg-buildpackage -b -nc -us -uc >&2)
 
 mkdir -p build/package

@@ -24,7 +24,7 @@ grep -qF "<release version=\"$version\"" "$contents/usr/share/metainfo/io.github
 # The notices name the package of every library the programs load.
 notices=$(zcat -f "$contents"/usr/share/doc/quorvel/THIRD-PARTY-NOTICES.txt*)
 for library in $(objdump -p "$contents"/usr/bin/* | awk '$1 == "NEEDED" { print $2 }' | sort -u); do
-    grep -qE "^  $library " <<<"$notices" || { echo "THIRD-PARTY-NOTICES.txt does not name $library" >&2; exit 1; }
+    awk -v library="$library" '$1 == library { found = 1 } END { exit !found }' <<<"$notices" || { echo "THIRD-PARTY-NOTICES.txt does not name $library" >&2; exit 1; }
 done
 
 scripts/try-linux-package.sh "$deb"
