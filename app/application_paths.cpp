@@ -5,7 +5,19 @@
 
 namespace quorvel {
 
-std::filesystem::path application_directory() { return platform::os().executable_path().parent_path(); }
+std::filesystem::path application_directory() {
+    const std::filesystem::path program_folder = platform::os().executable_path().parent_path();
+#ifdef QUORVEL_INSTALLED_DATA
+    // Installed under a prefix (/usr, /usr/local, ~/.local), the programs sit
+    // in bin/, where nothing else belongs, and what ships with them in
+    // share/quorvel/. A build tree, or a program folder copied anywhere,
+    // keeps them beside the program, as on Windows.
+    const std::filesystem::path installed = (program_folder / QUORVEL_INSTALLED_DATA).lexically_normal();
+    std::error_code error;
+    if (std::filesystem::is_directory(installed, error)) return installed;
+#endif
+    return program_folder;
+}
 
 std::filesystem::path application_icon_path() {
     return application_directory() / "Quorvel" / "ICOFiles" / "Quorvel.ico";

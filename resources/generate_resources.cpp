@@ -1,6 +1,8 @@
 // Writes the files that ship beside the program: the developer cursor theme
 // and the icons of Quorvel/ICOFiles. The build runs it with the program's
-// folder as its one argument; it exits with 1 when any file failed.
+// folder as its one argument; it exits with 1 when any file failed. With
+// --application-icons it draws the application icon as PNG files for the
+// Linux desktop's icon theme instead.
 
 #include "engine/diagnostics.h"
 #include "engine/formats/cur_writer.h"
@@ -15,6 +17,8 @@
 #include <functional>
 #include <iostream>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using namespace quorvel;
@@ -76,15 +80,35 @@ bool write_icons(const fs::path& folder) {
     return ok;
 }
 
+// The application icon as PNG files in an icon theme's layout,
+// <folder>/<size>x<size>/apps/<name>.png, for the Linux desktop.
+bool write_theme_icons(const fs::path& folder, const std::string& name) {
+    bool ok = true;
+    for (const int size : resources::APPLICATION_ICON_SIZES) {
+        const std::string side = std::to_string(size);
+        const fs::path apps = folder / (side + "x" + side) / "apps";
+        fs::create_directories(apps);
+        const fs::path file = apps / (name + ".png");
+        if (!resources::draw_application_icon(size).save(QString::fromStdString(platform::utf8_of(file)), "PNG")) {
+            std::cerr << platform::utf8_of(file) << ": could not be written\n";
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: " << argv[0] << " <folder of the program>\n";
+    const bool theme_icons = argc == 4 && std::string_view(argv[1]) == "--application-icons";
+    if (argc != 2 && !theme_icons) {
+        std::cerr << "usage: " << argv[0] << " <folder of the program>\n"
+                  << "       " << argv[0] << " --application-icons <icon theme folder> <icon name>\n";
         return 2;
     }
     const fs::path program_folder(argv[1]);
     try {
+        if (theme_icons) return write_theme_icons(fs::path(argv[2]), argv[3]) ? 0 : 1;
         const bool theme_written = write_developer_theme(program_folder / "kaifaze_zhuti");
         const bool icons_written = write_icons(program_folder / "Quorvel" / "ICOFiles");
         return theme_written && icons_written ? 0 : 1;

@@ -13,6 +13,9 @@
 # The machine's apt configuration is left untouched: the sources are fetched
 # through a private source list (the machine's own Debian mirrors, as deb-src)
 # and a private lists folder.
+#
+# With --qt-notices it prints instead the folder of the third-party notices
+# of that Qt's source (fetched once), for the release packages.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cache=${QUORVEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel}
@@ -62,6 +65,50 @@ fetch_source() {
     mkdir -p "$dir"
     (cd "$dir" && apt-get "${apt_options[@]}" source -q "$package=$version" >&2)
 }
+
+# The third-party notices of the Qt built for Windows: every
+# qt_attribution.json of Debian's qt6-base source at the host's version, with
+# the licence files they name, and Qt's LICENSES/. The Qt build deletes its
+# source, and the notices must not cost a rebuild of Qt, so they come from a
+# second fetch of the same source into a cache folder of their own.
+qt_notices() {
+    local version folder work src json
+    version=$(package_version qt6-base-dev-tools)
+    folder="$cache/qt6-base-notices-$version"
+    if [ ! -f "$folder/complete" ]; then
+        say "fetching the notices of Debian's qt6-base $version"
+        work="$cache/work/qt6-base-notices"
+        fetch_source qt6-base "$version" "$work"
+        src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+        rm -rf "$folder.partial" "$folder"
+        mkdir -p "$folder.partial"
+        (
+            cd "$src"
+            find . -name qt_attribution.json -print0 | while IFS= read -r -d '' json; do
+                printf '%s\0' "$json"
+                # The licence files an attribution names, beside it. Some
+                # of Qt's files hold raw line breaks in strings: read loosely.
+                perl -MJSON::PP -0777 -ne '
+                    my $data = JSON::PP->new->loose->decode($_);
+                    for my $entry (ref $data eq "ARRAY" ? @$data : $data) {
+                        print "$_\n" for grep { defined } $entry->{LicenseFile}, @{ $entry->{LicenseFiles} // [] };
+                    }' "$json" | while IFS= read -r name; do
+                    [ -e "$(dirname "$json")/$name" ] && printf '%s\0' "$(dirname "$json")/$name"
+                done
+            done
+            find LICENSES -type f -print0
+        ) | (cd "$src" && tar --null -T - -cf -) | tar -xf - -C "$folder.partial"
+        echo "Debian source package qt6-base $version" >"$folder.partial/SOURCE"
+        touch "$folder.partial/complete"
+        mv "$folder.partial" "$folder"
+        rm -rf "$work"
+    fi
+    echo "$folder"
+}
+if [ "${1:-}" = --qt-notices ]; then
+    qt_notices
+    exit 0
+fi
 
 build_giflib() {
     local version prefix work src

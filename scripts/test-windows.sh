@@ -27,7 +27,10 @@ ctest --test-dir build/windows --output-on-failure -j 1
 wineserver -k 2>/dev/null || true
 
 # The release itself, as a user gets it: unpacked into a fresh Wine prefix, it
-# must show its splash and main window.
+# must show its splash and main window; installed by its installer, it must
+# start, and uninstall leaving only the user's files.
 scripts/package-windows.sh
-scripts/try-windows-package.sh build/package/Quorvel-*-win64.zip
+version=$(sed -nE 's/^project\(Quorvel VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
+scripts/try-windows-package.sh "build/package/Quorvel-$version-win64.zip"
+scripts/try-windows-installer.sh "build/package/Quorvel-$version-win64-setup.exe" "$version"
 echo "Windows build and tests under Wine took $((SECONDS - started)) s"

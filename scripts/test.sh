@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs
 # every test: natively, natively again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the whole Windows program cross-built and
-# run under Wine. Qt for Windows is built once into a cache outside the
-# checkout; on a cold cache that build runs in the background from the start,
-# on the cores the native part leaves idle.
+# UndefinedBehaviorSanitizer, then the Debian package tried in a Debian 12
+# chroot, then the whole Windows program cross-built and run under Wine, and
+# its zip and installer tried in fresh Wine prefixes. Qt for Windows is built
+# once into a cache outside the checkout; on a cold cache that build runs in
+# the background from the start, on the cores the native part leaves idle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -25,6 +26,9 @@ echo "Native build and tests: $((SECONDS - started)) s so far"
 
 scripts/test-sanitizers.sh
 echo "Sanitizer build and tests: $((SECONDS - started)) s so far"
+
+scripts/test-linux-package.sh
+echo "Debian package: $((SECONDS - started)) s so far"
 
 if ! wait "$deps"; then
     tail -n 40 build/windows-deps.log
