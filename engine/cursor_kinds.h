@@ -88,6 +88,23 @@ inline constexpr std::array<CursorChoice, CURSOR_KINDS.size()> cursor_types = []
     return choices;
 }();
 
+namespace detail {
+
+// Each place of the selection list is taken by exactly one kind; a gap would
+// show as a radio button without a label.
+constexpr bool selection_orders_fill_the_list() {
+    for (std::size_t place = 1; place <= CURSOR_KINDS.size(); ++place) {
+        int taken = 0;
+        for (const CursorKind& kind : CURSOR_KINDS) taken += kind.selection_order == static_cast<int>(place) ? 1 : 0;
+        if (taken != 1) return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+
+static_assert(detail::selection_orders_fill_the_list(), "every selection place is one kind's");
+
 // Registry value name by system id, for every kind.
 const std::map<std::uint32_t, std::string_view>& cursor_registry_map();
 

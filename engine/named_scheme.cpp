@@ -36,6 +36,7 @@ constexpr std::uint32_t SYSTEM_SCHEME = 2;
 constexpr char SYSTEM_DEFAULT_SCHEME[] = "Windows Default";
 // Written last into the kept scheme: without it, keeping was cut short.
 constexpr char KEPT_WHOLE[] = "Kept whole";
+const RegistryValue KEPT_WHOLE_MARK{RegistryValue::Type::dword, {}, 1};
 
 std::vector<std::string> kept_value_names() {
     std::vector<std::string> names;
@@ -89,9 +90,10 @@ std::optional<Failed> open_kept(std::unique_ptr<RegistryKey>& kept) {
     if (!opened) return Failed{"opening the kept scheme", opened.error()};
     kept = std::move(*opened);
     if (!kept) return std::nullopt;
+    // A mark that cannot be read, or is not the one written, is no mark:
+    // what is there is no scheme of the user's, and is taken again or dropped.
     auto mark = kept->value(KEPT_WHOLE);
-    if (!mark) return Failed{"reading the kept scheme", mark.error()};
-    if (!*mark) kept.reset();
+    if (!mark || *mark != std::optional(KEPT_WHOLE_MARK)) kept.reset();
     return std::nullopt;
 }
 
@@ -107,7 +109,7 @@ std::optional<Failed> copy_current_scheme() {
         if (!*value) continue;
         if (auto failed = (*kept)->set_value(name, **value)) return Failed{"keeping " + shown_name(name), *failed};
     }
-    if (auto failed = (*kept)->set_value(KEPT_WHOLE, RegistryValue{RegistryValue::Type::dword, {}, 1})) {
+    if (auto failed = (*kept)->set_value(KEPT_WHOLE, KEPT_WHOLE_MARK)) {
         return Failed{"marking the kept scheme", *failed};
     }
     return std::nullopt;

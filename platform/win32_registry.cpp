@@ -96,14 +96,16 @@ Result<std::unique_ptr<RegistryKey>> opened(LSTATUS status, HKEY key) {
 
 Result<std::unique_ptr<RegistryKey>> created(const wchar_t* path) {
     HKEY key = nullptr;
-    return opened(RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, ACCESS, nullptr, &key, nullptr), key);
+    const LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, ACCESS, nullptr, &key, nullptr);
+    return opened(status, key);
 }
 
 }  // namespace
 
 Result<std::unique_ptr<RegistryKey>> NativePlatform::open_cursor_scheme() {
     HKEY key = nullptr;
-    return opened(RegOpenKeyExW(HKEY_CURRENT_USER, CURSOR_SCHEME, 0, ACCESS, &key), key);
+    const LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, CURSOR_SCHEME, 0, ACCESS, &key);
+    return opened(status, key);
 }
 
 Result<std::unique_ptr<RegistryKey>> NativePlatform::open_named_schemes() { return created(NAMED_SCHEMES); }

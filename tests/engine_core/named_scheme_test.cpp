@@ -42,11 +42,18 @@ TEST_F(NamedScheme, TheUsersSchemeIsKeptWithItsTypesOnlyTheFirstTime) {
     EXPECT_EQ(fake.original_scheme->at("Arrow"), "%SystemRoot%\\cursors\\aero_arrow.cur");
 }
 
-TEST_F(NamedScheme, AKeepCutShortIsNoSchemeOfTheUsersAndIsTakenAgain) {
-    fake.original_scheme = Values{{"Arrow", "C:\\themes\\neon\\normal.cur"}};
-    ASSERT_TRUE(keep_original_cursor_scheme());
-    EXPECT_EQ(fake.original_scheme->at("Arrow"), "%SystemRoot%\\cursors\\aero_arrow.cur");
-    EXPECT_EQ(fake.original_scheme->size(), 5u);
+TEST_F(NamedScheme, AKeepCutShortOrMarkedUnreadablyIsNoSchemeOfTheUsersAndIsTakenAgain) {
+    for (const char* mark : {"", "garbled"}) {
+        fake.original_scheme = Values{{"Arrow", "C:\\themes\\neon\\normal.cur"}};
+        if (*mark) {
+            fake.original_scheme->emplace("Kept whole", mark);
+            fake.original_scheme_types["Kept whole"] = Type::string;
+        }
+        ASSERT_TRUE(keep_original_cursor_scheme()) << mark;
+        EXPECT_EQ(fake.original_scheme->at("Arrow"), "%SystemRoot%\\cursors\\aero_arrow.cur") << mark;
+        EXPECT_EQ(fake.original_scheme->at("Kept whole"), "1") << mark;
+        EXPECT_EQ(fake.original_scheme->size(), 5u) << mark;
+    }
 }
 
 TEST_F(NamedScheme, ASchemeListsTheAppliedKindsInTheSystemsRoleOrderAndBecomesTheUsersChoice) {
@@ -79,7 +86,7 @@ TEST_F(NamedScheme, ASchemeThatCannotBeWrittenWhollyIsReported) {
         // The list cannot quote a comma: the system would read two paths.
         {"a comma in a path", [](auto& os) { os.scheme["Hand"] = "C:\\a,b\\hand.cur"; },
          "保存光标方案失败: 路径含有逗号，无法列入方案: C:\\a,b\\hand.cur"},
-        {"the schemes key refused", [](auto& os) { os.named_scheme_error = "Schemes\\neon"; },
+        {"the schemes key refused", [](auto& os) { os.refused_value = "Schemes\\neon"; },
          "权限不足，需要管理员权限来修改注册表"},
         {"the choice refused", [](auto& os) { os.set_string_errors[""] = Error{1018, "Marked for deletion."}; },
          "保存光标方案失败: [错误码 1018] Marked for deletion."},

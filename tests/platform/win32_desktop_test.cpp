@@ -239,7 +239,8 @@ TEST(Win32Registry, SchemeValuesAreWrittenAndRefusalsCarryTheirCodes) {
     EXPECT_EQ(refused.error().code, 5);
     EXPECT_TRUE(refused.error().access_denied);
 
-    ASSERT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, SCHEME_KEY), ERROR_SUCCESS);
+    // With its subkeys: the named schemes live below it.
+    ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, SCHEME_KEY), ERROR_SUCCESS);
     const auto missing = native().open_cursor_scheme();
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().code, 2);
