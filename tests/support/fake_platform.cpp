@@ -31,7 +31,7 @@ public:
         if (name_.empty()) {
             const auto failure = owner_.set_string_errors.find(name);
             if (failure != owner_.set_string_errors.end()) return failure->second;
-        } else if (qualified(name) == owner_.named_scheme_error) {
+        } else if (qualified(name) == owner_.refused_value) {
             return platform::Error{5, "Access is denied.", true};
         }
         values_[name] = text;

@@ -34,14 +34,15 @@ public:
     ValueTypes scheme_types;
     std::optional<platform::Error> open_scheme_error;
     std::map<std::string, platform::Error> set_string_errors;
-    // Control Panel\Cursors\Schemes; its value `named_scheme_error` names
-    // fails to be set.
+    // Control Panel\Cursors\Schemes.
     std::map<std::string, std::string> named_schemes;
     ValueTypes named_scheme_types;
-    std::optional<std::string> named_scheme_error;
     // The scheme kept from before the first named one, while the key exists.
     std::optional<std::map<std::string, std::string>> original_scheme;
     ValueTypes original_scheme_types;
+    // A value of those two keys, named as the calls are ("Schemes\\neon"),
+    // that is refused for lack of rights.
+    std::optional<std::string> refused_value;
 
     bool elevated = true;
     std::optional<platform::Error> start_elevated_error;
