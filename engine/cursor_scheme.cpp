@@ -16,15 +16,13 @@ namespace {
 using platform::Error;
 using platform::os;
 
-std::string reason(const Error& error) { return "[错误码 " + std::to_string(error.code) + "] " + error.message; }
-
 // The failure that ends an operation: its line, and the step that failed on
 // the error stream.
 bool give_up(std::string_view operation, std::string_view prefix, std::string_view step, const Error& error) {
     if (error.access_denied) {
         diagnostic("权限不足，需要管理员权限来修改注册表");
     } else {
-        diagnostic(std::string(prefix) + reason(error));
+        diagnostic(std::string(prefix) + error_text(error));
     }
     report_error(operation, std::string(step) + " failed with error " + std::to_string(error.code) + ": " +
                                 error.message);
@@ -37,18 +35,6 @@ bool unexpected(std::string_view operation, std::string_view prefix, const std::
     return false;
 }
 
-// The desktop's reason for a failed reload comes first: on X11 it names the
-// theme folder that could not be written or found.
-bool reload(std::string_view success, std::string_view notification_failed) {
-    if (const auto failed = os().reload_system_cursors()) {
-        diagnostic("重新加载系统光标失败: " + reason(*failed));
-        diagnostic(notification_failed);
-        return false;
-    }
-    diagnostic(success);
-    return true;
-}
-
 // Every kind's value, going on past a refused one as the live replacement
 // does; false when any was refused, each such named with its reason.
 bool store_every_kind(platform::RegistryKey& key, const std::string& stored) {
@@ -57,7 +43,7 @@ bool store_every_kind(platform::RegistryKey& key, const std::string& stored) {
     for (const CursorKind& kind : CURSOR_KINDS) {
         const std::string reg_name(kind.registry_value);
         if (auto write_failed = key.set_string(reg_name, stored)) {
-            diagnostic("设置 " + std::string(kind.label) + " (" + reg_name + ") 失败: " + reason(*write_failed));
+            diagnostic("设置 " + std::string(kind.label) + " (" + reg_name + ") 失败: " + error_text(*write_failed));
             report_error("set_permanent_cursor", "setting " + reg_name + " failed with error " +
                                                      std::to_string(write_failed->code) + ": " + write_failed->message);
             denied = denied || write_failed->access_denied;
@@ -100,10 +86,10 @@ bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optio
     }
     if (!all_written) {
         // The values that were written still take effect.
-        reload("其余光标类型已设置，重启后生效", "注册表设置成功，但系统通知失败");
+        reload_system_cursors_reporting("其余光标类型已设置，重启后生效", "注册表设置成功，但系统通知失败");
         return false;
     }
-    return reload("永久光标设置成功，重启后生效", "注册表设置成功，但系统通知失败");
+    return reload_system_cursors_reporting("永久光标设置成功，重启后生效", "注册表设置成功，但系统通知失败");
 }
 
 bool empty_permanent_cursors() {
@@ -117,16 +103,28 @@ bool empty_permanent_cursors() {
         for (const CursorKind& kind : CURSOR_KINDS) {
             const std::string reg_name(kind.registry_value);
             if (auto write_failed = (*key)->set_string(reg_name, "")) {
-                diagnostic("恢复 " + reg_name + " 失败: " + reason(*write_failed));
+                diagnostic("恢复 " + reg_name + " 失败: " + error_text(*write_failed));
             } else {
                 diagnostic("恢复注册表: " + reg_name + " = ");
             }
         }
     }
-    return reload("永久光标恢复成功，重启后生效", "注册表恢复成功，但系统通知失败");
+    return reload_system_cursors_reporting("永久光标恢复成功，重启后生效", "注册表恢复成功，但系统通知失败");
 }
 
 }  // namespace
+
+bool reload_system_cursors_reporting(std::string_view success, std::string_view notification_failed) {
+    // The desktop's reason for a failed reload comes first: on X11 it names
+    // the theme folder that could not be written or found.
+    if (const auto failed = os().reload_system_cursors()) {
+        diagnostic("重新加载系统光标失败: " + error_text(*failed));
+        diagnostic(notification_failed);
+        return false;
+    }
+    diagnostic(success);
+    return true;
+}
 
 bool set_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
     try {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace quorvel {
 
@@ -22,5 +23,9 @@ bool set_permanent_cursor(const std::filesystem::path& cursor_path,
 // Empties every kind's value, so the system's own cursors apply, then
 // reloads. The reload's result, or false when the key cannot be opened.
 bool restore_permanent_cursor();
+
+// Reloads the system cursors and says how it went: `success`, or the
+// desktop's reason followed by `notification_failed`. The reload's result.
+bool reload_system_cursors_reporting(std::string_view success, std::string_view notification_failed);
 
 }  // namespace quorvel

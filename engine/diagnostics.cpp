@@ -25,4 +25,8 @@ void report_error(std::string_view operation, std::string_view error) {
 
 std::string path_text(const std::filesystem::path& path) { return platform::utf8_of(path); }
 
+std::string error_text(const platform::Error& error) {
+    return "[错误码 " + std::to_string(error.code) + "] " + error.message;
+}
+
 }  // namespace quorvel

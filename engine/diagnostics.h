@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error.h"
+
 #include <filesystem>
 #include <sstream>
 #include <streambuf>
@@ -32,6 +34,9 @@ private:
 // Writes the report of an unexpected error to the standard error stream,
 // which is never captured: which operation failed and the error's text.
 void report_error(std::string_view operation, std::string_view error);
+
+// A system error as every line shows it: "[错误码 <code>] <system's text>".
+std::string error_text(const platform::Error& error);
 
 // A path as UTF-8 text, the form every line shows it in.
 std::string path_text(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 #include "engine/named_scheme.h"
 
 #include "engine/cursor_kinds.h"
+#include "engine/cursor_scheme.h"
 #include "engine/diagnostics.h"
 #include "platform/platform.h"
 
@@ -52,8 +53,6 @@ std::string shown_value(const RegistryValue& value) {
     return value.type == RegistryValue::Type::dword ? std::to_string(value.number) : value.text;
 }
 
-std::string reason(const Error& error) { return "[错误码 " + std::to_string(error.code) + "] " + error.message; }
-
 // A failed step of an operation: its line, the details on the error stream.
 struct Failed {
     std::string step;
@@ -67,21 +66,11 @@ bool report(std::string_view operation, std::string_view prefix, const Failed& f
         // A reason of the program's own, with no system code to show.
         diagnostic(std::string(prefix) + failed.error.message);
     } else {
-        diagnostic(std::string(prefix) + reason(failed.error));
+        diagnostic(std::string(prefix) + error_text(failed.error));
     }
     report_error(operation, failed.step + " failed with error " + std::to_string(failed.error.code) + ": " +
                                 failed.error.message);
     return false;
-}
-
-bool reload(std::string_view success, std::string_view notification_failed) {
-    if (const auto failed = os().reload_system_cursors()) {
-        diagnostic("重新加载系统光标失败: " + reason(*failed));
-        diagnostic(notification_failed);
-        return false;
-    }
-    diagnostic(success);
-    return true;
 }
 
 // The kept scheme, when one was kept whole.
@@ -187,7 +176,7 @@ std::optional<Failed> put_back(bool& all_put_back) {
         }
         const auto failed = value ? (*scheme)->set_value(name, *value) : (*scheme)->delete_value(name);
         if (failed) {
-            diagnostic("恢复 " + shown_name(name) + " 失败: " + reason(*failed));
+            diagnostic("恢复 " + shown_name(name) + " 失败: " + error_text(*failed));
             all_put_back = false;
         } else {
             diagnostic("恢复注册表: " + shown_name(name) + " = " + (value ? shown_value(*value) : ""));
@@ -220,7 +209,7 @@ bool save_named_scheme(const std::string& scheme_name, const std::set<std::uint3
         // The default value of the schemes key is no scheme.
         if (scheme_name.empty()) return report(operation, prefix, {"naming", Error{0, "方案名称为空"}});
         if (auto failed = write_named_scheme(scheme_name, applied)) return report(operation, prefix, *failed);
-        return reload("光标方案 " + scheme_name + " 已保存", "注册表设置成功，但系统通知失败");
+        return reload_system_cursors_reporting("光标方案 " + scheme_name + " 已保存", "注册表设置成功，但系统通知失败");
     });
 }
 
@@ -234,7 +223,7 @@ bool restore_original_cursor_scheme() {
         if (all_put_back) {
             if (auto failed = os().delete_original_scheme()) return report(operation, prefix, {"dropping the kept scheme", *failed});
         }
-        const bool reloaded = reload("原来的光标方案已恢复", "注册表恢复成功，但系统通知失败");
+        const bool reloaded = reload_system_cursors_reporting("原来的光标方案已恢复", "注册表恢复成功，但系统通知失败");
         return all_put_back && reloaded;
     });
 }

@@ -41,10 +41,6 @@ std::optional<platform::CursorHandle> load(const std::filesystem::path& cursor_p
     return std::nullopt;
 }
 
-std::string reason(const platform::Error& error) {
-    return "[错误码 " + std::to_string(error.code) + "] " + error.message;
-}
-
 // Nothing when the kind was replaced; otherwise the system's refusal, the
 // line for it written.
 std::optional<platform::Error> replace(platform::CursorHandle cursor, std::uint32_t cursor_type) {
@@ -97,7 +93,7 @@ bool set_system_cursor(const std::filesystem::path& cursor_path) {
         }
         if (const auto refused = replace(cursor, kind.id)) {
             diagnostic(std::string(kind.label) + " (" + std::string(kind.registry_value) + ") 未被替换: " +
-                       reason(*refused));
+                       error_text(*refused));
             all_replaced = false;
         }
     }
