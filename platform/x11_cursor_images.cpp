@@ -2,11 +2,13 @@
 
 #include "platform/posix_desktop.h"
 
+#include "engine/formats/cursor_at_size.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <optional>
 #include <set>
-#include <vector>
+#include <span>
 
 namespace quorvel::platform::x11 {
 
@@ -14,28 +16,39 @@ namespace {
 
 constexpr std::uint64_t MILLISECONDS_PER_SECOND = 1000;
 constexpr std::uint64_t JIFFIES_PER_SECOND = 60;
+constexpr int MAX_LIVE_SIZE = 256;
+// libXcursor neither writes nor reads a cursor file of more images.
+constexpr std::size_t MAX_IMAGES = 0x10000;
+// 512 MiB of ARGB: a thousand steps at 256 pixels fit, while a file that
+// repeats one frame in millions of steps is refused before it fills the
+// memory.
+constexpr std::uint64_t MAX_PIXELS = std::uint64_t{1} << 27;
 
-struct Step {
-    const CursorFrame* frame;
-    std::uint32_t delay_ms;
-    // The size libXcursor files the image under: the image's own, or for an
-    // animation kept at several sizes the size whose animation it belongs to.
-    int nominal = 0;
+// A cursor as a run of steps; a static cursor is one step without a delay.
+struct Animation {
+    // Every image of each frame, for the size to be chosen from.
+    std::vector<std::span<const CursorFrame>> frames;
+    struct Step {
+        std::size_t frame;
+        std::uint32_t delay_ms;
+    };
+    std::vector<Step> steps;
 };
 
-int nominal_size(const RgbaImage& image) { return std::max(image.width(), image.height()); }
-
-// The image nearest to `size`; of two as near, the larger, which shrinks better.
-const CursorFrame& nearest(const std::vector<CursorFrame>& images, int size) {
-    const auto distance = [size](const CursorFrame& frame) { return std::abs(nominal_size(frame.image) - size); };
-    const CursorFrame* best = &images.front();
-    for (const CursorFrame& frame : images) {
-        if (distance(frame) < distance(*best) ||
-            (distance(frame) == distance(*best) && nominal_size(frame.image) > nominal_size(best->image))) {
-            best = &frame;
-        }
+Animation animation_of(const CursorFile& file) {
+    Animation animation;
+    if (file.type != CursorFileType::animated) {
+        animation.frames.emplace_back(file.frames);
+        animation.steps.push_back({0, 0});
+        return animation;
     }
-    return *best;
+    for (const auto& images : file.frame_sizes) animation.frames.emplace_back(images);
+    for (std::size_t i = 0; i < file.sequence.size(); ++i) {
+        const std::uint64_t jiffies = file.rates_jiffies[i];
+        const std::uint64_t delay = (jiffies * MILLISECONDS_PER_SECOND + JIFFIES_PER_SECOND / 2) / JIFFIES_PER_SECOND;
+        animation.steps.push_back({file.sequence[i], static_cast<std::uint32_t>(std::min<std::uint64_t>(delay, UINT32_MAX))});
+    }
+    return animation;
 }
 
 std::uint32_t premultiplied_argb(const std::uint8_t* rgba) {
@@ -44,15 +57,17 @@ std::uint32_t premultiplied_argb(const std::uint8_t* rgba) {
     return a << 24 | scaled(rgba[0]) << 16 | scaled(rgba[1]) << 8 | scaled(rgba[2]);
 }
 
-XcursorImage* x_image(const Step& step) {
-    const RgbaImage& image = step.frame->image;
+// `size` is what libXcursor files the image under and chooses by.
+XcursorImage* x_image(const CursorFrame& frame, int size, std::uint32_t delay_ms) {
+    const RgbaImage& image = frame.image;
+    if (image.empty()) return nullptr;
     XcursorImage* out = XcursorImageCreate(image.width(), image.height());
     if (!out) return nullptr;
-    out->size = static_cast<XcursorDim>(step.nominal ? step.nominal : nominal_size(image));
+    out->size = static_cast<XcursorDim>(size);
     // X refuses a hot spot outside the image; Windows keeps it at the edge.
-    out->xhot = std::min<XcursorDim>(step.frame->hot_x, out->width - 1);
-    out->yhot = std::min<XcursorDim>(step.frame->hot_y, out->height - 1);
-    out->delay = step.delay_ms;
+    out->xhot = std::min<XcursorDim>(frame.hot_x, out->width - 1);
+    out->yhot = std::min<XcursorDim>(frame.hot_y, out->height - 1);
+    out->delay = delay_ms;
     const auto bytes = image.bytes();
     for (std::size_t i = 0; i < static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()); ++i) {
         out->pixels[i] = premultiplied_argb(&bytes[i * 4]);
@@ -60,55 +75,66 @@ XcursorImage* x_image(const Step& step) {
     return out;
 }
 
-Result<CursorImages> images_of(const std::vector<Step>& steps) {
-    CursorImages images(XcursorImagesCreate(static_cast<int>(steps.size())));
-    if (!images) return posix::windows_error(posix::WINDOWS_SUCCESS, "out of memory for the cursor images");
-    for (const Step& step : steps) {
-        XcursorImage* image = step.frame->image.empty() ? nullptr : x_image(step);
-        // The reader's limits keep every image well inside X's; this is the
-        // same refusal the system's loader gives a file it cannot use.
-        if (!image) return posix::windows_error(posix::WINDOWS_SUCCESS, "the cursor image is too large for X");
-        images->images[images->nimage++] = image;
-    }
-    return images;
+std::uint64_t pixels_at(const Animation& animation, const std::vector<int>& sizes) {
+    std::uint64_t pixels = 0;
+    for (const int size : sizes) pixels += animation.steps.size() * std::uint64_t(size) * std::uint64_t(size);
+    return pixels;
 }
 
-// Every step of the animation, each frame at the image nearest to `size`.
-std::vector<Step> animation_steps(const CursorFile& file, int size) {
-    std::vector<Step> steps;
-    for (std::size_t i = 0; i < file.sequence.size(); ++i) {
-        const std::uint64_t jiffies = file.rates_jiffies[i];
-        const std::uint64_t delay = (jiffies * MILLISECONDS_PER_SECOND + JIFFIES_PER_SECOND / 2) / JIFFIES_PER_SECOND;
-        steps.push_back({&nearest(file.frame_sizes[file.sequence[i]], size),
-                         static_cast<std::uint32_t>(std::min<std::uint64_t>(delay, UINT32_MAX)), size});
+bool fits(const Animation& animation, const std::vector<int>& sizes) {
+    return animation.steps.size() * sizes.size() <= MAX_IMAGES && pixels_at(animation, sizes) <= MAX_PIXELS;
+}
+
+// The whole animation at each of `sizes` in turn, as libXcursor expects an
+// animation kept at several sizes: the images of one size in step order.
+Result<CursorImages> images_at(const Animation& animation, const std::vector<int>& sizes) {
+    if (!fits(animation, sizes)) {
+        return posix::windows_error(posix::WINDOWS_SUCCESS, "the animated cursor has too many steps for X");
     }
-    return steps;
+    CursorImages images(XcursorImagesCreate(static_cast<int>(animation.steps.size() * sizes.size())));
+    if (!images) return posix::windows_error(posix::WINDOWS_SUCCESS, "out of memory for the cursor images");
+    CursorSizer sizer;
+    for (const int size : sizes) {
+        // Each frame is made once per size, however often the steps show it.
+        std::vector<std::optional<CursorFrame>> frames(animation.frames.size());
+        for (const Animation::Step& step : animation.steps) {
+            auto& frame = frames[step.frame];
+            if (!frame) frame = sizer.at_size(animation.frames[step.frame], size);
+            XcursorImage* image = x_image(*frame, size, step.delay_ms);
+            // The reader's limits keep every image well inside X's; this is
+            // the same refusal the system's loader gives a file it cannot use.
+            if (!image) return posix::windows_error(posix::WINDOWS_SUCCESS, "the cursor image is too large for X");
+            images->images[images->nimage++] = image;
+        }
+    }
+    return images;
 }
 
 }  // namespace
 
 Result<CursorImages> live_images(const CursorFile& file, int size) {
-    if (file.type == CursorFileType::animated) return images_of(animation_steps(file, size));
-    return images_of({{&nearest(file.frames, size), 0}});
+    return images_at(animation_of(file), {std::clamp(size, 1, MAX_LIVE_SIZE)});
+}
+
+std::vector<int> theme_sizes(const CursorFile& file) {
+    std::set<int> sizes(THEME_SIZES.begin(), THEME_SIZES.end());
+    const auto add_larger = [&](const std::vector<CursorFrame>& images) {
+        for (const CursorFrame& frame : images) {
+            if (nominal_size(frame.image) > THEME_SIZES.back()) sizes.insert(nominal_size(frame.image));
+        }
+    };
+    add_larger(file.frames);
+    for (const auto& images : file.frame_sizes) add_larger(images);
+    return {sizes.begin(), sizes.end()};
 }
 
 Result<CursorImages> theme_images(const CursorFile& file) {
-    std::vector<Step> steps;
-    if (file.type == CursorFileType::animated) {
-        // The whole animation once per size any frame has, as xcursorgen
-        // writes them: libXcursor then plays the one nearest the display's.
-        std::set<int> sizes;
-        for (const auto& images : file.frame_sizes) {
-            for (const CursorFrame& frame : images) sizes.insert(nominal_size(frame.image));
-        }
-        for (const int size : sizes) {
-            const auto animation = animation_steps(file, size);
-            steps.insert(steps.end(), animation.begin(), animation.end());
-        }
-    } else {
-        for (const CursorFrame& frame : file.frames) steps.push_back({&frame, 0});
-    }
-    return images_of(steps);
+    const Animation animation = animation_of(file);
+    std::vector<int> sizes = theme_sizes(file);
+    // A very long animation keeps the sizes that fit, the largest going
+    // first; one that fits at no size is refused.
+    while (sizes.size() > 1 && !fits(animation, sizes)) sizes.pop_back();
+    return images_at(animation, sizes);
 }
 
 }  // namespace quorvel::platform::x11

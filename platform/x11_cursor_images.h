@@ -9,7 +9,9 @@
 
 #include <X11/Xcursor/Xcursor.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace quorvel::platform::x11 {
 
@@ -18,12 +20,21 @@ struct ImagesDeleter {
 };
 using CursorImages = std::unique_ptr<XcursorImages, ImagesDeleter>;
 
-// What the pointer shows: the image nearest to `size`, and for an animated
-// cursor every step, each frame at its image nearest to `size`.
+// The pointer sizes every theme holds: what desktops offer, from a small
+// screen's 24 to the 96 of a large pointer at 200 % scaling.
+inline constexpr std::array<int, 5> THEME_SIZES{24, 32, 48, 64, 96};
+
+// What the pointer shows: the cursor at exactly `size` pixels (up to 256,
+// the largest a cursor file holds), every step of an animation.
 Result<CursorImages> live_images(const CursorFile& file, int size);
 
-// What a theme keeps: every size of the file; for an animated cursor every
-// step at every size its frames have, one image per size per step.
+// The sizes a theme holds for `file`, smallest first: THEME_SIZES and every
+// larger size the file draws.
+std::vector<int> theme_sizes(const CursorFile& file);
+
+// What a theme keeps: the cursor at each of theme_sizes, for an animated
+// cursor the whole animation at each size. libXcursor plays the size nearest
+// the one a program asks for.
 Result<CursorImages> theme_images(const CursorFile& file);
 
 }  // namespace quorvel::platform::x11

@@ -1,13 +1,16 @@
-// An animated cursor whose frames hold several sizes keeps them all: the
-// pointer shows the size the display asks for, and the theme holds the whole
-// animation at every size, so libXcursor plays the one each program asks for.
+// An animated cursor whose frames hold several sizes: the pointer shows the
+// size the display asks for, and the theme holds the whole animation at every
+// pointer size, so libXcursor plays the one nearest each program's.
 
 #include "tests/x11/desktop_fixture.h"
 
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
 #include "engine/formats/ani_writer.h"
+#include "engine/formats/cursor_sizes.h"
+#include "engine/formats/resample.h"
 #include "engine/system_cursors.h"
+#include "platform/x11_cursor_images.h"
 #include "platform/x11_theme.h"
 
 #include <X11/Xcursor/Xcursor.h>
@@ -68,41 +71,53 @@ TEST_F(AnimatedSizesTest, ThemeHoldsTheWholeAnimationAtEverySize) {
 
     XcursorImages* all = XcursorFilenameLoadAllImages(file.c_str());
     ASSERT_NE(all, nullptr);
-    EXPECT_EQ(all->nimage, 2 * static_cast<int>(std::size(SIZES)));
+    EXPECT_EQ(all->nimage, 2 * static_cast<int>(platform::x11::THEME_SIZES.size()));
     XcursorImagesDestroy(all);
-    for (std::size_t size = 0; size < std::size(SIZES); ++size) {
-        XcursorImages* played = XcursorFilenameLoadImages(file.c_str(), SIZES[size]);
+    // 16 is not among the theme's sizes: libXcursor plays the nearest, 24;
+    // 32 is made from the frames' 48.
+    const struct {
+        int asked, played;
+        std::size_t source;  // index into SIZES
+    } plays[] = {{16, 24, 1}, {24, 24, 1}, {32, 32, 2}, {48, 48, 2}};
+    for (const auto& play : plays) {
+        XcursorImages* played = XcursorFilenameLoadImages(file.c_str(), play.asked);
         ASSERT_NE(played, nullptr);
-        ASSERT_EQ(played->nimage, 2) << SIZES[size];
+        ASSERT_EQ(played->nimage, 2) << play.asked;
         for (int frame = 0; frame < 2; ++frame) {
             const XcursorImage& image = *played->images[frame];
-            const RgbaImage expected = frame_image(frame, size);
-            EXPECT_EQ(static_cast<int>(image.width), SIZES[size]);
+            const RgbaImage source = frame_image(frame, play.source);
+            EXPECT_EQ(static_cast<int>(image.width), play.played);
             EXPECT_EQ(image.delay, 100u);
-            EXPECT_EQ(image.xhot, size + 1);
-            EXPECT_EQ(pixels(image), x_pixels(expected))
-                << "frame " << frame << " at " << SIZES[size];
+            EXPECT_EQ(image.xhot, scale_hot_spot(static_cast<int>(play.source) + 1, source.width(), play.played));
+            EXPECT_EQ(pixels(image), x_pixels(source.width() == play.played
+                                                  ? source
+                                                  : resize_lanczos3(source, play.played, play.played)))
+                << "frame " << frame << " at " << play.asked;
         }
         XcursorImagesDestroy(played);
     }
 }
 
-TEST_F(AnimatedSizesTest, SizeOnlySomeFramesHaveStillPlaysEveryFrame) {
+TEST_F(AnimatedSizesTest, EachFrameIsMadeFromItsOwnNearestLargerImage) {
     // The first frame at 16 and 48, the second at 24 only.
     ASSERT_TRUE(set_permanent_cursor(write_animation({{0, 2}, {1}}), OCR_WAIT));
     const auto file = platform::x11::icons_folder() / "Quorvel/cursors/watch";
 
-    // At each size, each frame shows its image nearest to that size.
+    // At 24 the first frame shrinks its 48, not its nearer 16; at 48 the
+    // second, which has nothing larger, grows its 24.
     const struct {
         int size;
         std::size_t first, second;  // indexes into SIZES
-    } plays[] = {{16, 0, 1}, {24, 0, 1}, {48, 2, 1}};
+    } plays[] = {{24, 2, 1}, {48, 2, 1}};
+    const auto shown = [](const RgbaImage& image, int size) {
+        return x_pixels(image.width() == size ? image : resize_lanczos3(image, size, size));
+    };
     for (const auto& play : plays) {
         XcursorImages* played = XcursorFilenameLoadImages(file.c_str(), play.size);
         ASSERT_NE(played, nullptr);
         ASSERT_EQ(played->nimage, 2) << play.size;
-        EXPECT_EQ(pixels(*played->images[0]), x_pixels(frame_image(0, play.first))) << play.size;
-        EXPECT_EQ(pixels(*played->images[1]), x_pixels(frame_image(1, play.second))) << play.size;
+        EXPECT_EQ(pixels(*played->images[0]), shown(frame_image(0, play.first), play.size)) << play.size;
+        EXPECT_EQ(pixels(*played->images[1]), shown(frame_image(1, play.second), play.size)) << play.size;
         XcursorImagesDestroy(played);
     }
 }

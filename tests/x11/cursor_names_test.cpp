@@ -59,7 +59,7 @@ TEST_F(CursorNamesTest, EachKindReplacesItsOwnNamesAndNoOthers) {
     for (std::size_t k = 0; k < CURSOR_KINDS.size(); ++k) {
         const CursorKind& kind = CURSOR_KINDS[k];
         const auto level = static_cast<std::uint8_t>(40 + 12 * k);
-        const RgbaImage image = marked_image(8, {level, 0, 0, 255});
+        const RgbaImage image = marked_image(24, {level, 0, 0, 255});
         ASSERT_TRUE(set_specific_cursor(write_cur("kind.cur", image, 0, 0), kind.id)) << kind.registry_value;
         for (const char* name : x_cursor_names(kind.id)) expected[name] = x_pixels(image).at(2);
 

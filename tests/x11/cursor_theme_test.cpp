@@ -7,7 +7,10 @@
 #include "engine/cursor_scheme.h"
 #include "engine/formats/ani_writer.h"
 #include "engine/formats/cur_writer.h"
+#include "engine/formats/cursor_sizes.h"
+#include "engine/formats/resample.h"
 #include "platform/x11_connection.h"
+#include "platform/x11_cursor_images.h"
 #include "platform/x11_settings_text.h"
 #include "platform/x11_theme.h"
 
@@ -68,7 +71,8 @@ TEST_F(CursorThemeTest, PermanentCursorBecomesTheUsersThemeAndRestoreBringsBackW
     set_resources(resources_before);
     ::setenv("XDG_CURRENT_DESKTOP", "ubuntu:KDE", 1);
     const PointerImage theme_arrow = pointer_image();
-    const RgbaImage image = marked_image(32, {200, 100, 0, 255});
+    // Drawn at the size the fixture's display and theme_pixels ask for.
+    const RgbaImage image = marked_image(24, {200, 100, 0, 255});
 
     ASSERT_TRUE(set_permanent_cursor(write_cur("arrow.cur", image, 3, 4), OCR_NORMAL));
 
@@ -146,21 +150,31 @@ INSTANTIATE_TEST_SUITE_P(
                                    "'whiteglass'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CursorThemeTest, EverySizeOfAMultiSizeCursorIsKeptInTheTheme) {
+TEST_F(CursorThemeTest, ThemeHoldsEveryPointerSizeAndTheFilesLargerOnes) {
+    // No 24, 64 or 96 in the file, and a 16 the theme has no use for.
     const std::vector<RgbaImage> sizes{marked_image(16, {1, 0, 0, 255}), marked_image(32, {2, 0, 0, 255}),
                                        marked_image(48, {3, 0, 0, 255}), marked_image(256, {4, 0, 0, 255})};
     ASSERT_TRUE(set_permanent_cursor(write_file("hand.cur", multi_size_cur(sizes)), OCR_HAND));
 
+    // Each size made from the file's image of that size, else from the
+    // nearest larger one; multi_size_cur puts image i's hot spot at (i + 1, i + 2).
+    const struct {
+        int size;
+        std::size_t source;
+    } expected[] = {{24, 1}, {32, 1}, {48, 2}, {64, 3}, {96, 3}, {256, 3}};
     XcursorImages* stored = XcursorFilenameLoadAllImages((icons_folder() / "Quorvel/cursors/hand2").c_str());
     ASSERT_NE(stored, nullptr);
-    ASSERT_EQ(stored->nimage, 4);
+    ASSERT_EQ(stored->nimage, static_cast<int>(std::size(expected)));
     for (int i = 0; i < stored->nimage; ++i) {
         const XcursorImage& image = *stored->images[i];
-        const auto& expected = sizes[static_cast<std::size_t>(i)];
-        EXPECT_EQ(static_cast<int>(image.size), expected.width());
-        EXPECT_EQ(std::vector<std::uint32_t>(image.pixels, image.pixels + image.width * image.height), x_pixels(expected));
-        EXPECT_EQ(image.xhot, static_cast<unsigned>(i + 1));
-        EXPECT_EQ(image.yhot, static_cast<unsigned>(i + 2));
+        const auto [size, source] = expected[i];
+        const RgbaImage& from = sizes[source];
+        EXPECT_EQ(static_cast<int>(image.size), size);
+        EXPECT_EQ(std::vector<std::uint32_t>(image.pixels, image.pixels + image.width * image.height),
+                  x_pixels(from.width() == size ? from : resize_lanczos3(from, size, size)))
+            << size;
+        EXPECT_EQ(image.xhot, scale_hot_spot(static_cast<int>(source) + 1, from.width(), size)) << size;
+        EXPECT_EQ(image.yhot, scale_hot_spot(static_cast<int>(source) + 2, from.width(), size)) << size;
     }
     XcursorImagesDestroy(stored);
     EXPECT_EQ(fs::read_symlink(icons_folder() / "Quorvel/cursors/pointer"), "hand2");
@@ -171,15 +185,20 @@ TEST_F(CursorThemeTest, AnimatedCursorKeepsEveryStepAndDelayInTheTheme) {
                                                         encode_cur(marked_image(32, {2, 2, 2, 255}), 0, 0).bytes,
                                                         encode_cur(marked_image(32, {3, 3, 3, 255}), 0, 0).bytes};
     ASSERT_TRUE(set_permanent_cursor(write_file("wait.ani", encode_ani(frames, 9)), OCR_WAIT));
+    const auto file = icons_folder() / "Quorvel/cursors/watch";
 
-    XcursorImages* stored = XcursorFilenameLoadAllImages((icons_folder() / "Quorvel/cursors/watch").c_str());
+    XcursorImages* stored = XcursorFilenameLoadAllImages(file.c_str());
     ASSERT_NE(stored, nullptr);
-    ASSERT_EQ(stored->nimage, 3);
-    for (int i = 0; i < stored->nimage; ++i) {
-        EXPECT_EQ(stored->images[i]->delay, 150u);  // 9 jiffies
-        EXPECT_EQ(stored->images[i]->pixels[2], 0xff000000u + 0x010101u * static_cast<unsigned>(i + 1));
-    }
+    EXPECT_EQ(stored->nimage, 3 * static_cast<int>(platform::x11::THEME_SIZES.size()));
+    for (int i = 0; i < stored->nimage; ++i) EXPECT_EQ(stored->images[i]->delay, 150u);  // 9 jiffies
     XcursorImagesDestroy(stored);
+    XcursorImages* played = XcursorFilenameLoadImages(file.c_str(), 32);
+    ASSERT_NE(played, nullptr);
+    ASSERT_EQ(played->nimage, 3);
+    for (int i = 0; i < played->nimage; ++i) {
+        EXPECT_EQ(played->images[i]->pixels[2], 0xff000000u + 0x010101u * static_cast<unsigned>(i + 1));
+    }
+    XcursorImagesDestroy(played);
 }
 
 }  // namespace

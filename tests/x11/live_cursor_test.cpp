@@ -13,17 +13,19 @@
 namespace quorvel::testing {
 namespace {
 
+// The fixture's display asks for 24 pixels: a cursor of that size is shown
+// as it is.
 using LiveCursorTest = DesktopTest;
 
 TEST_F(LiveCursorTest, SetSpecificCursorShowsTheEnginesPixelsAndHotSpotUntilRestored) {
     const PointerImage theme_arrow = pointer_image();
     ASSERT_EQ(theme_arrow.name, "left_ptr");
-    const RgbaImage image = marked_image(32, {0, 128, 255, 255});
+    const RgbaImage image = marked_image(24, {0, 128, 255, 255});
 
     ASSERT_TRUE(set_specific_cursor(write_cur("arrow.cur", image, 5, 7), OCR_NORMAL));
     const PointerImage shown = pointer_image();
-    EXPECT_EQ(shown.width, 32);
-    EXPECT_EQ(shown.height, 32);
+    EXPECT_EQ(shown.width, 24);
+    EXPECT_EQ(shown.height, 24);
     EXPECT_EQ(shown.hot_x, 5);
     EXPECT_EQ(shown.hot_y, 7);
     EXPECT_EQ(shown.argb, x_pixels(image));
@@ -36,7 +38,7 @@ TEST_F(LiveCursorTest, SetSpecificCursorShowsTheEnginesPixelsAndHotSpotUntilRest
 
 // Every kind is given a copy of one load; a copy shows what the file holds.
 TEST_F(LiveCursorTest, SetSystemCursorShowsTheFileOnTheArrowThroughACopy) {
-    const RgbaImage image = marked_image(32, {200, 30, 30, 255});
+    const RgbaImage image = marked_image(24, {200, 30, 30, 255});
     ASSERT_TRUE(set_system_cursor(write_cur("all.cur", image, 3, 4)));
     const PointerImage shown = pointer_image();
     EXPECT_EQ(shown.hot_x, 3);
@@ -46,8 +48,8 @@ TEST_F(LiveCursorTest, SetSystemCursorShowsTheFileOnTheArrowThroughACopy) {
 }
 
 TEST_F(LiveCursorTest, AnimatedCursorShowsEachFrameForItsDelay) {
-    const RgbaImage red = marked_image(32, {255, 0, 0, 255});
-    const RgbaImage green = marked_image(32, {0, 255, 0, 255});
+    const RgbaImage red = marked_image(24, {255, 0, 0, 255});
+    const RgbaImage green = marked_image(24, {0, 255, 0, 255});
     const std::vector<std::vector<std::uint8_t>> frames{encode_cur(red, 1, 1).bytes, encode_cur(green, 1, 1).bytes};
     constexpr std::uint32_t JIFFIES = 12;  // 200 ms
     ASSERT_TRUE(set_specific_cursor(write_file("busy.ani", encode_ani(frames, JIFFIES)), OCR_NORMAL));

@@ -27,8 +27,10 @@ struct Selection {
 class FreshClientTest : public DesktopTest, public ::testing::WithParamInterface<Selection> {};
 
 TEST_P(FreshClientTest, ProgramStartedAfterTheReloadShowsTheSchemesCursors) {
-    const RgbaImage arrow = marked_image(32, {10, 200, 30, 255});
-    const RgbaImage hand = marked_image(32, {200, 10, 30, 255});
+    // The client's size, the screen's 240 pixels over 48, is nearest the
+    // theme's smallest size, 24: images of that size are shown as they are.
+    const RgbaImage arrow = marked_image(24, {10, 200, 30, 255});
+    const RgbaImage hand = marked_image(24, {200, 10, 30, 255});
     auto scheme = desktop().open_cursor_scheme();
     ASSERT_TRUE(scheme);
     ASSERT_FALSE((*scheme)->set_string("Arrow", write_cur("arrow.cur", arrow, 3, 4).string()));
@@ -43,7 +45,7 @@ TEST_P(FreshClientTest, ProgramStartedAfterTheReloadShowsTheSchemesCursors) {
     for (const auto& cursor : expected) {
         const auto shown = fresh_client_cursor(cursor.name, GetParam().environment);
         ASSERT_TRUE(shown) << cursor.name;
-        EXPECT_EQ(shown->width, 32) << cursor.name;
+        EXPECT_EQ(shown->width, 24) << cursor.name;
         EXPECT_EQ(shown->hot_x, cursor.hot_x) << cursor.name;
         EXPECT_EQ(shown->hot_y, cursor.hot_y) << cursor.name;
         EXPECT_EQ(shown->argb, x_pixels(cursor.image)) << cursor.name;
