@@ -19,10 +19,10 @@ constexpr std::uint64_t JIFFIES_PER_SECOND = 60;
 constexpr int MAX_LIVE_SIZE = 256;
 // libXcursor neither writes nor reads a cursor file of more images.
 constexpr std::size_t MAX_IMAGES = 0x10000;
-// 512 MiB of ARGB: a thousand steps at 256 pixels fit, while a file that
+// 256 MiB of ARGB: a thousand steps at 256 pixels fit, while a file that
 // repeats one frame in millions of steps is refused before it fills the
 // memory.
-constexpr std::uint64_t MAX_PIXELS = std::uint64_t{1} << 27;
+constexpr std::uint64_t MAX_PIXELS = std::uint64_t{1} << 26;
 
 // A cursor as a run of steps; a static cursor is one step without a delay.
 struct Animation {
