@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <span>
@@ -110,7 +111,42 @@ Result<CursorImages> images_at(const Animation& animation, const std::vector<int
     return images;
 }
 
+struct Buffer {
+    std::vector<std::uint8_t> bytes;
+    std::size_t position = 0;
+};
+
+int write_to_buffer(XcursorFile* file, unsigned char* data, int length) {
+    auto& buffer = *static_cast<Buffer*>(file->closure);
+    if (length < 0) return -1;
+    const std::size_t end = buffer.position + static_cast<std::size_t>(length);
+    if (end > buffer.bytes.size()) buffer.bytes.resize(end);
+    std::copy_n(data, length, buffer.bytes.begin() + static_cast<std::ptrdiff_t>(buffer.position));
+    buffer.position = end;
+    return length;
+}
+
+// As fseek: 0, or EOF for a place before the start.
+int seek_in_buffer(XcursorFile* file, long offset, int whence) {
+    auto& buffer = *static_cast<Buffer*>(file->closure);
+    const long base = whence == SEEK_SET ? 0 : static_cast<long>(whence == SEEK_CUR ? buffer.position : buffer.bytes.size());
+    if (offset < -base) return EOF;
+    buffer.position = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+int read_nothing(XcursorFile*, unsigned char*, int) { return 0; }
+
 }  // namespace
+
+std::optional<std::vector<std::uint8_t>> xcursor_file(const XcursorImages& images) {
+    Buffer buffer;
+    XcursorFile file{&buffer, read_nothing, write_to_buffer, seek_in_buffer};
+    const std::unique_ptr<XcursorComments, void (*)(XcursorComments*)> comments(XcursorCommentsCreate(0),
+                                                                                XcursorCommentsDestroy);
+    if (!comments || !XcursorXcFileSave(&file, comments.get(), &images)) return std::nullopt;
+    return std::move(buffer.bytes);
+}
 
 Result<CursorImages> live_images(const CursorFile& file, int size) {
     return images_at(animation_of(file), {std::clamp(size, 1, MAX_LIVE_SIZE)});

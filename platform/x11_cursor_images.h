@@ -10,7 +10,9 @@
 #include <X11/Xcursor/Xcursor.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorvel::platform::x11 {
@@ -36,5 +38,10 @@ std::vector<int> theme_sizes(const CursorFile& file);
 // cursor the whole animation at each size. libXcursor plays the size nearest
 // the one a program asks for.
 Result<CursorImages> theme_images(const CursorFile& file);
+
+// The Xcursor file of `images`, built in memory: libXcursor writes a file
+// four bytes at a time, which through stdio took longer than making the
+// images. Nothing when libXcursor refuses the images.
+std::optional<std::vector<std::uint8_t>> xcursor_file(const XcursorImages& images);
 
 }  // namespace quorvel::platform::x11

@@ -59,9 +59,9 @@ std::optional<Error> write_cursor(const fs::path& cursors, const ThemeCursor& cu
     if (!parsed) return std::nullopt;
     auto images = theme_images(*parsed);
     if (!images) return std::nullopt;
-    const fs::path file = cursors / names.front();
-    errno = 0;
-    if (!XcursorFilenameSaveImages(file.c_str(), images->get())) return errno_error(errno ? errno : EIO);
+    const auto bytes = xcursor_file(**images);
+    if (!bytes) return errno_error(ENOMEM);
+    if (auto failed = write_file_atomically(cursors / names.front(), *bytes)) return failed;
     for (const char* alias : names.subspan(1)) {
         if (::symlink(names.front(), (cursors / alias).c_str()) != 0) {
             return errno_error(errno);

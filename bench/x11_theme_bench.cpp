@@ -1,0 +1,127 @@
+// Writes the Xcursor theme of a scheme, which applying a theme on X11 does,
+// and prints its time against reading the same cursor files, which it
+// cannot avoid, measured in the same run:
+//   17 multi-size cursors (32 to 256 pixels)
+//   one animated cursor of 100 frames at 32 pixels
+//   one animated cursor of 100 frames at 32 to 256 pixels
+// The theme goes to a folder of its own (XCURSOR_PATH); no display is needed.
+// Each figure is the best of a few runs, which filters out a busy machine.
+
+#include "engine/formats/ani_writer.h"
+#include "engine/formats/cursor_reader.h"
+#include "engine/formats/icon_container.h"
+#include "platform/x11_cursor_names.h"
+#include "platform/x11_theme.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace quorvel;
+
+namespace {
+
+constexpr int RUNS = 5;
+constexpr int MULTI_SIZES[] = {32, 48, 64, 96, 128, 256};
+
+struct Timing {
+    double wall_ms = 1e300;
+    double cpu_ms = 1e300;
+};
+
+Timing best_of_runs(const std::function<void()>& work) {
+    Timing best;
+    for (int run = 0; run < RUNS; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpu_start = std::clock();
+        work();
+        const double cpu = static_cast<double>(std::clock() - cpu_start) * 1000.0 / CLOCKS_PER_SEC;
+        const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
+        best.wall_ms = std::min(best.wall_ms, wall.count());
+        best.cpu_ms = std::min(best.cpu_ms, cpu);
+    }
+    return best;
+}
+
+// A pointer-like drawing with soft edges, a little different for each seed.
+RgbaImage drawing(int side, int seed) {
+    RgbaImage image(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const bool inside = x <= y && x + y / 2 < side;
+            image.set_pixel(x, y, {static_cast<std::uint8_t>(x * 255 / side), static_cast<std::uint8_t>((seed * 37) & 0xff),
+                                   static_cast<std::uint8_t>(y * 255 / side), static_cast<std::uint8_t>(inside ? 255 : (x + y) % 3)});
+        }
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> cursor_file(const std::vector<int>& sides, int seed) {
+    std::vector<icon_container::Entry> entries;
+    for (const int side : sides) {
+        entries.push_back({side, side, static_cast<std::uint16_t>(side / 8), static_cast<std::uint16_t>(side / 8),
+                           icon_container::encode_dib(drawing(side, seed))});
+    }
+    return icon_container::encode(icon_container::TYPE_CURSOR, entries);
+}
+
+fs::path write(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+fs::path animation(const fs::path& file, const std::vector<int>& sides) {
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (int frame = 0; frame < 100; ++frame) frames.push_back(cursor_file(sides, frame));
+    return write(file, encode_ani(frames, 3));
+}
+
+void measure(const char* what, const std::vector<platform::x11::ThemeCursor>& cursors) {
+    const Timing reading = best_of_runs([&] {
+        for (const auto& cursor : cursors) {
+            std::ifstream in(cursor.file, std::ios::binary);
+            const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+            if (!read_cursor_file(bytes).ok()) std::abort();
+        }
+    });
+    const Timing writing = best_of_runs([&] {
+        if (platform::x11::install_theme(cursors, std::nullopt)) std::abort();
+    });
+    std::printf("theme of %s vs reading its files\n", what);
+    std::printf("    wall %8.1f ms / %8.1f ms   ratio %.1f\n", writing.wall_ms, reading.wall_ms,
+                writing.wall_ms / reading.wall_ms);
+    std::printf("    cpu  %8.1f ms / %8.1f ms   ratio %.1f\n", writing.cpu_ms, reading.cpu_ms,
+                writing.cpu_ms / reading.cpu_ms);
+}
+
+}  // namespace
+
+int main() {
+    const fs::path folder = fs::temp_directory_path() / "quorvel-x11-theme-bench";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "icons");
+    ::setenv("XCURSOR_PATH", (folder / "icons").c_str(), 1);
+
+    std::vector<platform::x11::ThemeCursor> scheme;
+    for (std::size_t kind = 0; kind < platform::x11::X_CURSOR_NAMES.size(); ++kind) {
+        const fs::path file = folder / ("kind" + std::to_string(kind) + ".cur");
+        write(file, cursor_file({std::begin(MULTI_SIZES), std::end(MULTI_SIZES)}, static_cast<int>(kind)));
+        scheme.push_back({platform::x11::X_CURSOR_NAMES[kind].id, file});
+    }
+    measure("17 multi-size cursors", scheme);
+    const std::uint32_t wait = platform::x11::X_CURSOR_NAMES[4].id;
+    measure("a 100-frame animation at 32", {{wait, animation(folder / "single.ani", {32})}});
+    measure("a 100-frame multi-size animation",
+            {{wait, animation(folder / "multi.ani", {std::begin(MULTI_SIZES), std::end(MULTI_SIZES)})}});
+    fs::remove_all(folder);
+    return 0;
+}
