@@ -111,6 +111,19 @@ Result<CursorImages> images_at(const Animation& animation, const std::vector<int
     return images;
 }
 
+// THEME_SIZES and every larger size the file draws, smallest first.
+std::vector<int> theme_sizes(const CursorFile& file) {
+    std::set<int> sizes(THEME_SIZES.begin(), THEME_SIZES.end());
+    const auto add_larger = [&](const std::vector<CursorFrame>& images) {
+        for (const CursorFrame& frame : images) {
+            if (nominal_size(frame.image) > THEME_SIZES.back()) sizes.insert(nominal_size(frame.image));
+        }
+    };
+    add_larger(file.frames);
+    for (const auto& images : file.frame_sizes) add_larger(images);
+    return {sizes.begin(), sizes.end()};
+}
+
 struct Buffer {
     std::vector<std::uint8_t> bytes;
     std::size_t position = 0;
@@ -150,18 +163,6 @@ std::optional<std::vector<std::uint8_t>> xcursor_file(const XcursorImages& image
 
 Result<CursorImages> live_images(const CursorFile& file, int size) {
     return images_at(animation_of(file), {std::clamp(size, 1, MAX_LIVE_SIZE)});
-}
-
-std::vector<int> theme_sizes(const CursorFile& file) {
-    std::set<int> sizes(THEME_SIZES.begin(), THEME_SIZES.end());
-    const auto add_larger = [&](const std::vector<CursorFrame>& images) {
-        for (const CursorFrame& frame : images) {
-            if (nominal_size(frame.image) > THEME_SIZES.back()) sizes.insert(nominal_size(frame.image));
-        }
-    };
-    add_larger(file.frames);
-    for (const auto& images : file.frame_sizes) add_larger(images);
-    return {sizes.begin(), sizes.end()};
 }
 
 Result<CursorImages> theme_images(const CursorFile& file) {

@@ -30,13 +30,10 @@ inline constexpr std::array<int, 5> THEME_SIZES{24, 32, 48, 64, 96};
 // the largest a cursor file holds), every step of an animation.
 Result<CursorImages> live_images(const CursorFile& file, int size);
 
-// The sizes a theme holds for `file`, smallest first: THEME_SIZES and every
-// larger size the file draws.
-std::vector<int> theme_sizes(const CursorFile& file);
-
-// What a theme keeps: the cursor at each of theme_sizes, for an animated
-// cursor the whole animation at each size. libXcursor plays the size nearest
-// the one a program asks for.
+// What a theme keeps: the cursor at each of THEME_SIZES and at every larger
+// size the file draws, smallest first; for an animated cursor the whole
+// animation at each size. libXcursor plays the size nearest the one a
+// program asks for.
 Result<CursorImages> theme_images(const CursorFile& file);
 
 // The Xcursor file of `images`, built in memory: libXcursor writes a file
