@@ -13,6 +13,7 @@ namespace quorvel {
 namespace {
 
 using platform::Error;
+using platform::LARGEST_POINTER_SIZE;
 using platform::POINTER_SIZE_VALUE;
 using platform::RegistryValue;
 using platform::os;

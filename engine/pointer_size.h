@@ -7,6 +7,8 @@
 // operation writes its progress and failures on the diagnostic stream and
 // never throws.
 
+#include "platform/platform.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -16,8 +18,6 @@ namespace quorvel {
 // The sizes the program offers, in pixels: the standard 32 and the larger
 // ones a high-resolution screen wants.
 inline constexpr std::array<std::uint32_t, 6> POINTER_SIZES{32, 48, 64, 96, 128, 256};
-// The largest size the system's own setting goes to.
-inline constexpr std::uint32_t LARGEST_POINTER_SIZE = 256;
 
 // The size the cursor scheme holds; nothing when it holds none (the
 // system's default), holds it as another type, or cannot be read.
@@ -27,7 +27,7 @@ std::optional<std::uint32_t> current_pointer_size();
 // into the cursor scheme, or removes the value for the system's default.
 // Nothing is reloaded: whatever reloads the system cursors next applies it.
 // False when the scheme could not be kept or the value not written (nothing
-// is then written), or the size is 0 or above LARGEST_POINTER_SIZE.
+// is then written), or the size is 0 or above platform::LARGEST_POINTER_SIZE.
 bool store_pointer_size(std::optional<std::uint32_t> size);
 
 // store_pointer_size, then reloads the system cursors so the size applies

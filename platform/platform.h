@@ -72,6 +72,8 @@ public:
 // the system's own pointer size setting writes it (a REG_DWORD; without it,
 // the system's default size).
 inline constexpr char POINTER_SIZE_VALUE[] = "CursorBaseSize";
+// The largest size that setting goes to.
+inline constexpr std::uint32_t LARGEST_POINTER_SIZE = 256;
 
 class Platform {
 public:

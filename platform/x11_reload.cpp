@@ -9,6 +9,7 @@
 #include "platform/x11_user_size.h"
 #include "platform/x11_user_theme.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace quorvel::platform {
@@ -41,7 +42,9 @@ std::optional<Error> restore_defaults(x11::Connection& connection) {
 }
 
 // The scheme's pointer size; nothing for none, or for a value that is no
-// size (a number of another type, 0, text that is no number).
+// size (a number of another type, 0, text that is no number). A size set
+// larger than the system's own setting goes is taken as its largest: every
+// cursor would be drawn at it.
 std::optional<std::uint32_t> pointer_size(const Values& scheme) {
     const NamedValue* value = find_value(scheme, POINTER_SIZE_VALUE);
     if (!value || value->type != RegistryValue::Type::dword) return std::nullopt;
@@ -49,7 +52,7 @@ std::optional<std::uint32_t> pointer_size(const Values& scheme) {
     const char* end = value->text.data() + value->text.size();
     const auto [rest, error] = std::from_chars(value->text.data(), end, size);
     if (error != std::errc() || rest != end || size == 0) return std::nullopt;
-    return size;
+    return std::min(size, LARGEST_POINTER_SIZE);
 }
 
 }  // namespace

@@ -95,5 +95,26 @@ TEST_F(PointerSizeTest, TheWayBackTakesAwayWhatTheSizeAdded) {
     EXPECT_FALSE(fs::exists(kde_file()));
 }
 
+// A size written by another program is read as the system reads it: one
+// above the largest the setting offers is that largest, and 0 or text is none.
+TEST_F(PointerSizeTest, ASizeOutsideTheSettingsRangeIsHeldToIt) {
+    using Type = platform::RegistryValue::Type;
+    const struct {
+        platform::RegistryValue stored;
+        std::optional<std::string> resource;
+    } cases[] = {
+        {{Type::dword, {}, 100000}, "256"},
+        {{Type::dword, {}, 0}, std::nullopt},
+        {{Type::string, "64", 0}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto scheme = platform::os().open_cursor_scheme();
+        ASSERT_TRUE(scheme);
+        ASSERT_FALSE((*scheme)->set_value("CursorBaseSize", c.stored));
+        ASSERT_TRUE(restore_system_cursor());
+        EXPECT_EQ(platform::x11::resource_value(resources(), "Xcursor.size"), c.resource) << c.stored.number;
+    }
+}
+
 }  // namespace
 }  // namespace quorvel::testing
