@@ -1,5 +1,6 @@
 #include "cursor_tools/cursor_selection_dialog.h"
 
+#include "app/pointer_size_choice.h"
 #include "app/screen_fit.h"
 #include "app/styles.h"
 #include "cursor_tools/dialog_parts.h"
@@ -65,6 +66,10 @@ CursorSelectionDialog::CursorSelectionDialog(QWidget* parent) : QDialog(parent) 
     radio_buttons.front()->setChecked(true);
     layout->addLayout(grid);
     layout->addStretch();
+
+    // Beside the scrolling kinds, so it stays in sight with the buttons.
+    pointer_size = new quorvel::PointerSizeChoice;
+    column->addWidget(pointer_size);
 
     const auto buttons = quorvel::cursor_tools::add_ok_cancel_row(*column);
     connect(buttons.ok, &QPushButton::clicked, this, &CursorSelectionDialog::on_ok);

@@ -7,12 +7,17 @@
 #include <optional>
 #include <vector>
 
+namespace quorvel {
+class PointerSizeChoice;
+}
+
 class QButtonGroup;
 class QRadioButton;
 class QScrollArea;
 
 // "选择光标类型": one radio button per cursor kind the user may replace, in the
-// selection order of the kind table; the first one starts checked.
+// selection order of the kind table, the first one checked; below them the
+// pointer size, applied with the cursor.
 class CursorSelectionDialog : public QDialog {
     Q_OBJECT
 
@@ -24,6 +29,7 @@ public:
     std::optional<QString> selected_cursor_name;
 
     std::vector<QRadioButton*> radio_buttons;
+    quorvel::PointerSizeChoice* pointer_size = nullptr;
 
 public slots:
     void on_ok();

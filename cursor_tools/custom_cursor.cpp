@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "app/elevation.h"
 #include "app/main_window.h"
+#include "app/pointer_size_choice.h"
 #include "cursor_tools/cursor_selection_dialog.h"
 #include "cursor_tools/status_activity.h"
 #include "engine/diagnostics.h"
@@ -30,6 +31,9 @@ void QuorvelGUI::set_custom_cursor() {
     if (cursor_path.isEmpty()) return;
 
     StatusActivity activity(*this, QStringLiteral("正在设置%1...").arg(cursor_name));
+    // The size first: its reload would undo a replacement made before it. A
+    // size that fails has its own report, and the cursor is still set.
+    quorvel::apply_pointer_size_choice(this, *selection.pointer_size, true);
     bool replaced = false;
     std::string error_msg;
     {

@@ -19,6 +19,7 @@ namespace {
 using platform::Error;
 using platform::RegistryKey;
 using platform::RegistryValue;
+using platform::Result;
 using platform::os;
 
 // The order in which a named scheme lists its cursors: the system's own,
@@ -38,12 +39,18 @@ constexpr char SYSTEM_DEFAULT_SCHEME[] = "Windows Default";
 // Written last into the kept scheme: without it, keeping was cut short.
 constexpr char KEPT_WHOLE[] = "Kept whole";
 const RegistryValue KEPT_WHOLE_MARK{RegistryValue::Type::dword, {}, 1};
+// Says the pointer size was kept too, present or absent: a scheme kept by a
+// version that never changed the size lacks it, and the way back then leaves
+// the size alone.
+constexpr char SIZE_KEPT[] = "Pointer size kept";
+const RegistryValue SIZE_KEPT_MARK{RegistryValue::Type::dword, {}, 1};
 
 std::vector<std::string> kept_value_names() {
     std::vector<std::string> names;
     for (const CursorKind& kind : CURSOR_KINDS) names.emplace_back(kind.registry_value);
     names.emplace_back(CHOSEN_SCHEME);
     names.emplace_back(SCHEME_SOURCE);
+    names.emplace_back(platform::POINTER_SIZE_VALUE);
     return names;
 }
 
@@ -98,9 +105,34 @@ std::optional<Failed> copy_current_scheme() {
         if (!*value) continue;
         if (auto failed = (*kept)->set_value(name, **value)) return Failed{"keeping " + shown_name(name), *failed};
     }
+    if (auto failed = (*kept)->set_value(SIZE_KEPT, SIZE_KEPT_MARK)) return Failed{"marking the kept size", *failed};
     if (auto failed = (*kept)->set_value(KEPT_WHOLE, KEPT_WHOLE_MARK)) {
         return Failed{"marking the kept scheme", *failed};
     }
+    return std::nullopt;
+}
+
+Result<bool> size_kept(RegistryKey& kept) {
+    auto mark = kept.value(SIZE_KEPT);
+    if (!mark) return mark.error();
+    return *mark == std::optional(SIZE_KEPT_MARK);
+}
+
+// A scheme kept before the program changed the pointer size lacks the size;
+// the size is still the user's own then, since nothing of the program's
+// wrote it, and is kept beside the scheme now.
+std::optional<Failed> keep_size_beside(RegistryKey& kept) {
+    auto already = size_kept(kept);
+    if (!already) return Failed{"reading the kept size's mark", already.error()};
+    if (*already) return std::nullopt;
+    auto scheme = os().open_cursor_scheme();
+    if (!scheme) return Failed{"opening Control Panel\\Cursors", scheme.error()};
+    auto size = (*scheme)->value(platform::POINTER_SIZE_VALUE);
+    if (!size) return Failed{std::string("reading ") + platform::POINTER_SIZE_VALUE, size.error()};
+    const auto failed = *size ? kept.set_value(platform::POINTER_SIZE_VALUE, **size)
+                              : kept.delete_value(platform::POINTER_SIZE_VALUE);
+    if (failed) return Failed{std::string("keeping ") + platform::POINTER_SIZE_VALUE, *failed};
+    if (auto marked = kept.set_value(SIZE_KEPT, SIZE_KEPT_MARK)) return Failed{"marking the kept size", *marked};
     return std::nullopt;
 }
 
@@ -110,7 +142,10 @@ bool keep_scheme() {
     {
         std::unique_ptr<RegistryKey> kept;
         if (auto failed = open_kept(kept)) return report(operation, prefix, *failed);
-        if (kept) return true;
+        if (kept) {
+            if (auto failed = keep_size_beside(*kept)) return report(operation, prefix, *failed);
+            return true;
+        }
     }
     // Whatever an interrupted run left is no scheme of the user's.
     if (auto failed = os().delete_original_scheme()) return report(operation, prefix, {"tidying", *failed});
@@ -162,8 +197,16 @@ std::optional<Failed> put_back(bool& all_put_back) {
     if (auto failed = open_kept(kept)) return failed;
     auto scheme = os().open_cursor_scheme();
     if (!scheme) return Failed{"opening Control Panel\\Cursors", scheme.error()};
+    bool size_was_kept = false;
+    if (kept) {
+        auto marked = size_kept(*kept);
+        if (!marked) return Failed{"reading the kept size's mark", marked.error()};
+        size_was_kept = *marked;
+    }
     all_put_back = true;
     for (const std::string& name : kept_value_names()) {
+        // A size nobody kept was never changed by the program, and stays.
+        if (name == platform::POINTER_SIZE_VALUE && !size_was_kept) continue;
         std::optional<RegistryValue> value;
         if (kept) {
             auto found = kept->value(name);

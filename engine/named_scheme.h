@@ -14,7 +14,8 @@
 namespace quorvel {
 
 // Keeps the user's cursor scheme as it is now (every kind's value, the
-// chosen scheme's name and where it comes from), unless one is kept
+// chosen scheme's name and where it comes from, and the pointer size, or
+// that there was none), unless one is kept
 // already: a second theme must not replace the user's own values with the
 // program's. False when it could not be kept; nothing is then kept.
 bool keep_original_cursor_scheme();
@@ -24,8 +25,10 @@ bool keep_original_cursor_scheme();
 // scheme of the user's own, and reloads the system cursors.
 bool save_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied);
 
-// Puts back the kept scheme, or where none was kept the system's default
-// scheme; drops what was kept and reloads the system cursors.
+// Puts back the kept scheme, the pointer size with it, or where none was
+// kept the system's default scheme (the size then stays as it is, as the
+// program never changed it); drops what was kept and reloads the system
+// cursors.
 bool restore_original_cursor_scheme();
 
 }  // namespace quorvel

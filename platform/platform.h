@@ -68,6 +68,13 @@ public:
     }
 };
 
+// The value of the cursor scheme that holds the pointer size in pixels, as
+// the system's own pointer size setting writes it (a REG_DWORD; without it,
+// the system's default size).
+inline constexpr char POINTER_SIZE_VALUE[] = "CursorBaseSize";
+// The largest size that setting goes to.
+inline constexpr std::uint32_t LARGEST_POINTER_SIZE = 256;
+
 class Platform {
 public:
     virtual ~Platform() = default;

@@ -22,7 +22,6 @@ namespace {
 using posix::errno_error;
 
 constexpr std::string_view SCHEMA = "org.gnome.desktop.interface";
-constexpr std::string_view KEY = "cursor-theme";
 // A settings backend that cannot reach its service must not hang the program.
 constexpr auto TIME_LIMIT = std::chrono::seconds(5);
 
@@ -84,24 +83,24 @@ Result<Output> run_gsettings(std::vector<std::string> arguments, bool schema_def
 
 }  // namespace
 
-std::optional<std::string> gnome_cursor_theme(bool schema_default) {
-    auto got = run_gsettings({"get", std::string(SCHEMA), std::string(KEY)}, schema_default);
+std::optional<std::string> gnome_setting(std::string_view key, bool schema_default) {
+    auto got = run_gsettings({"get", std::string(SCHEMA), std::string(key)}, schema_default);
     if (!got || got->status != 0) return std::nullopt;
     while (!got->text.empty() && (got->text.back() == '\n' || got->text.back() == '\r')) got->text.pop_back();
     return got->text;
 }
 
-std::optional<Error> reset_gnome_cursor_theme() {
-    auto done = run_gsettings({"reset", std::string(SCHEMA), std::string(KEY)});
+std::optional<Error> reset_gnome_setting(std::string_view key) {
+    auto done = run_gsettings({"reset", std::string(SCHEMA), std::string(key)});
     if (!done) return done.error();
-    if (done->status != 0) return Error{done->status, "gsettings could not reset " + std::string(KEY), false};
+    if (done->status != 0) return Error{done->status, "gsettings could not reset " + std::string(key), false};
     return std::nullopt;
 }
 
-std::optional<Error> set_gnome_cursor_theme(const std::string& value) {
-    auto done = run_gsettings({"set", std::string(SCHEMA), std::string(KEY), value});
+std::optional<Error> set_gnome_setting(std::string_view key, const std::string& value) {
+    auto done = run_gsettings({"set", std::string(SCHEMA), std::string(key), value});
     if (!done) return done.error();
-    if (done->status != 0) return Error{done->status, "gsettings could not set " + std::string(KEY), false};
+    if (done->status != 0) return Error{done->status, "gsettings could not set " + std::string(key), false};
     return std::nullopt;
 }
 

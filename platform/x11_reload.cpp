@@ -6,7 +6,11 @@
 #include "platform/x11_desktop.h"
 #include "platform/x11_live.h"
 #include "platform/x11_theme.h"
+#include "platform/x11_user_size.h"
 #include "platform/x11_user_theme.h"
+
+#include <algorithm>
+#include <charconv>
 
 namespace quorvel::platform {
 
@@ -37,6 +41,20 @@ std::optional<Error> restore_defaults(x11::Connection& connection) {
     return restored ? x11::remove_theme() : std::nullopt;
 }
 
+// The scheme's pointer size; nothing for none, or for a value that is no
+// size (a number of another type, 0, text that is no number). A size set
+// larger than the system's own setting goes is taken as its largest: every
+// cursor would be drawn at it.
+std::optional<std::uint32_t> pointer_size(const Values& scheme) {
+    const NamedValue* value = find_value(scheme, POINTER_SIZE_VALUE);
+    if (!value || value->type != RegistryValue::Type::dword) return std::nullopt;
+    std::uint32_t size = 0;
+    const char* end = value->text.data() + value->text.size();
+    const auto [rest, error] = std::from_chars(value->text.data(), end, size);
+    if (error != std::errc() || rest != end || size == 0) return std::nullopt;
+    return std::min(size, LARGEST_POINTER_SIZE);
+}
+
 }  // namespace
 
 std::optional<Error> X11Desktop::reload_system_cursors() {
@@ -54,7 +72,11 @@ std::optional<Error> X11Desktop::reload_system_cursors() {
     const std::string scheme_name = chosen ? chosen->text : std::string();
 
     if (auto lost = connection_->begin()) return lost;
-    auto failed = cursors.empty() ? restore_defaults(*connection_) : apply_scheme(*connection_, cursors, scheme_name);
+    // The size first: the theme is checked and shown at the size it sets.
+    auto failed = x11::apply_pointer_size(*connection_, pointer_size(*scheme));
+    if (!failed) {
+        failed = cursors.empty() ? restore_defaults(*connection_) : apply_scheme(*connection_, cursors, scheme_name);
+    }
     if (!failed) {
         x11::apply_theme_live(*connection_, cursors.empty() ? x11::active_theme(*connection_)
                                                             : std::optional<std::string>(x11::THEME_NAME));

@@ -4,6 +4,7 @@
 #include "platform/x11_gsettings.h"
 #include "platform/x11_settings_text.h"
 #include "platform/x11_theme.h"
+#include "platform/x11_user_settings.h"
 
 #include <cstdlib>
 
@@ -22,63 +23,11 @@ constexpr std::string_view GNOME = "org.gnome.desktop.interface cursor-theme";
 // of today.
 constexpr std::string_view GNOME_AT_DEFAULT = "org.gnome.desktop.interface cursor-theme at its default";
 constexpr std::string_view KDE = "kcminputrc Mouse cursorTheme";
-constexpr std::string_view KDE_SECTION = "Mouse";
 constexpr std::string_view KDE_KEY = "cursorTheme";
 
 fs::path record_file() { return posix::scheme_file().parent_path() / "cursor-theme-before"; }
 
-fs::path home() {
-    const char* value = std::getenv("HOME");
-    return value && *value ? fs::path(value) : fs::path("/");
-}
-
-fs::path default_index() { return home() / ".icons" / "default" / "index.theme"; }
-
-fs::path kde_settings() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const fs::path folder = config && fs::path(config).is_absolute() ? fs::path(config) : home() / ".config";
-    return folder / "kcminputrc";
-}
-
-bool kde_present() {
-    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-    std::string_view list = desktops ? desktops : "";
-    while (!list.empty()) {
-        const auto end = list.find(':');
-        if (list.substr(0, end) == "KDE") return true;
-        list = end == std::string_view::npos ? std::string_view{} : list.substr(end + 1);
-    }
-    std::error_code ignored;
-    return std::getenv("KDE_FULL_SESSION") || fs::exists(kde_settings(), ignored);
-}
-
-std::optional<Error> write_text(const fs::path& file, const std::string& text) {
-    std::error_code error;
-    fs::create_directories(file.parent_path(), error);
-    if (error) return error_from(error);
-    return write_file_atomically(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-}
-
-std::optional<std::string> recorded(const posix::Values& values, std::string_view name) {
-    for (const auto& [key, value, type] : values) {
-        if (key == name) return value;
-    }
-    return std::nullopt;
-}
-
-void record(posix::Values& values, std::string_view name, const std::optional<std::string>& value) {
-    if (value) values.emplace_back(name, *value);
-}
-
-std::optional<Error> set_kde_theme(const std::optional<std::string>& theme) {
-    const auto before = file_text(kde_settings());
-    const std::string after = with_ini_value(before.value_or(""), KDE_SECTION, KDE_KEY, theme);
-    if (!after.empty()) return write_text(kde_settings(), after);
-    // Only the key was in the file: it was made to hold it, and goes with it.
-    std::error_code error;
-    if (before) fs::remove(kde_settings(), error);
-    return error ? std::optional(error_from(error)) : std::nullopt;
-}
+fs::path default_index() { return user_home() / ".icons" / "default" / "index.theme"; }
 
 // A name that may be inherited: the stand-ins for "whatever is current"
 // would make the Quorvel theme inherit itself.
@@ -98,12 +47,12 @@ Result<PreviousTheme> remember_previous_theme(Connection& connection) {
     PreviousTheme previous{{}, true};
     record(previous.settings, DEFAULT_INDEX, file_text(default_index()));
     record(previous.settings, RESOURCE, resource_value(connection.resources(), "Xcursor.theme"));
-    const auto gnome = gnome_cursor_theme();
+    const auto gnome = gnome_setting(GNOME_CURSOR_THEME);
     record(previous.settings, GNOME, gnome);
-    if (gnome && gnome == gnome_cursor_theme(true)) previous.settings.emplace_back(GNOME_AT_DEFAULT, "yes");
+    if (gnome && gnome == gnome_setting(GNOME_CURSOR_THEME, true)) previous.settings.emplace_back(GNOME_AT_DEFAULT, "yes");
     if (kde_present()) {
         const auto text = file_text(kde_settings()).value_or("");
-        previous.settings.emplace_back(KDE, ini_value(text, KDE_SECTION, KDE_KEY).value_or(""));
+        previous.settings.emplace_back(KDE, ini_value(text, KDE_MOUSE_SECTION, KDE_KEY).value_or(""));
     }
     if (auto failed = posix::prepare_desktop()) return *failed;
     if (auto failed = posix::write_values(record_file(), previous.settings)) return *failed;
@@ -135,12 +84,12 @@ std::optional<std::string> inherited_theme(const PreviousTheme& previous) {
 
 std::optional<Error> select_quorvel_theme(Connection& connection) {
     const std::string name(THEME_NAME);
-    if (auto failed = write_text(default_index(), "[Icon Theme]\nInherits=" + name + "\n")) return failed;
+    if (auto failed = write_settings_text(default_index(), "[Icon Theme]\nInherits=" + name + "\n")) return failed;
     connection.set_resources(with_resource(connection.resources(), "Xcursor.theme", name));
-    if (gnome_cursor_theme()) {
-        if (auto failed = set_gnome_cursor_theme(gvariant_text(name))) return failed;
+    if (gnome_setting(GNOME_CURSOR_THEME)) {
+        if (auto failed = set_gnome_setting(GNOME_CURSOR_THEME, gvariant_text(name))) return failed;
     }
-    if (kde_present()) return set_kde_theme(name);
+    if (kde_present()) return set_kde_mouse_setting(KDE_KEY, name);
     return std::nullopt;
 }
 
@@ -151,7 +100,7 @@ std::optional<Error> restore_previous_theme(Connection& connection, bool& restor
     const auto values = posix::read_values(record_file());
     if (!values) return values.error();
     if (const auto index = recorded(*values, DEFAULT_INDEX)) {
-        if (auto failed = write_text(default_index(), *index)) return failed;
+        if (auto failed = write_settings_text(default_index(), *index)) return failed;
     } else if (fs::remove(default_index(), error); error) {
         return error_from(error);
     } else {
@@ -161,12 +110,12 @@ std::optional<Error> restore_previous_theme(Connection& connection, bool& restor
     }
     connection.set_resources(with_resource(connection.resources(), "Xcursor.theme", recorded(*values, RESOURCE)));
     if (recorded(*values, GNOME_AT_DEFAULT)) {
-        if (auto failed = reset_gnome_cursor_theme()) return failed;
+        if (auto failed = reset_gnome_setting(GNOME_CURSOR_THEME)) return failed;
     } else if (const auto gnome = recorded(*values, GNOME)) {
-        if (auto failed = set_gnome_cursor_theme(*gnome)) return failed;
+        if (auto failed = set_gnome_setting(GNOME_CURSOR_THEME, *gnome)) return failed;
     }
     if (const auto kde = recorded(*values, KDE)) {
-        if (auto failed = set_kde_theme(kde->empty() ? std::nullopt : kde)) return failed;
+        if (auto failed = set_kde_mouse_setting(KDE_KEY, kde->empty() ? std::nullopt : kde)) return failed;
     }
     forget_previous_theme();
     restored = true;

@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "app/elevation.h"
 #include "app/main_window.h"
+#include "app/pointer_size_choice.h"
 #include "engine/diagnostics.h"
 #include "engine/named_scheme.h"
 #include "themes/theme_browser.h"
@@ -34,6 +35,8 @@ void ThemeBrowser::restore_original_scheme() {
             restored = restore_original_cursor_scheme();
             captured = capture.text();
         }
+        // The size came back with the scheme.
+        pointer_size_->show_current();
         if (restored) {
             dialogs().information(this, QStringLiteral("成功"),
                                   QStringLiteral("系统默认方案恢复成功！"));

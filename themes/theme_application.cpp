@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "app/elevation.h"
 #include "app/main_window.h"
+#include "app/pointer_size_choice.h"
 #include "app/step_progress.h"
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
@@ -12,6 +13,7 @@
 #include "engine/image_io.h"
 #include "engine/input_file.h"
 #include "engine/named_scheme.h"
+#include "engine/pointer_size.h"
 #include "platform/utf8.h"
 #include "themes/png_theme_cursor.h"
 #include "themes/theme_browser.h"
@@ -159,6 +161,10 @@ void ThemeBrowser::apply_theme() {
             window_.status_label->setText(QStringLiteral("就绪"));
             return;
         }
+        // Only stored: the reloads that write the theme apply it. A size that
+        // fails has its own report, and the theme still goes on.
+        const bool size_changed = pointer_size_->chosen() != current_pointer_size();
+        const bool size_stored = size_changed && apply_pointer_size_choice(this, *pointer_size_, false);
         // Kinds go in the theme's own order; one failing does not stop the
         // others, and those written stay written.
         QStringList error_messages;
@@ -180,6 +186,14 @@ void ThemeBrowser::apply_theme() {
         if (!written.empty()) {
             if (auto failure = captured_step(QStringLiteral("光标方案"),
                                              [&] { return save_named_scheme(theme.name, written); })) {
+                error_messages << *failure;
+            }
+        }
+        // With no kind written nothing reloaded, and the size waits for it.
+        if (size_stored && written.empty()) {
+            if (auto failure = captured_step(QStringLiteral("指针大小"), [] {
+                    return reload_system_cursors_reporting("指针大小已设置", "注册表设置成功，但系统通知失败");
+                })) {
                 error_messages << *failure;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "app/application_paths.h"
 #include "app/main_window.h"
+#include "app/pointer_size_choice.h"
 #include "app/styles.h"
 #include "engine/diagnostics.h"
 #include "engine/image_io.h"
@@ -61,6 +62,8 @@ ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : Q
     connect(restore_button, &QPushButton::clicked, this, &ThemeBrowser::restore_original_scheme);
     buttons->addWidget(restore_button);
     buttons->addStretch();
+    pointer_size_ = new PointerSizeChoice;
+    buttons->addWidget(pointer_size_);
     auto* apply_button = new QPushButton(QStringLiteral("应用主题"));
     apply_button->setObjectName("apply_button");
     connect(apply_button, &QPushButton::clicked, this, &ThemeBrowser::apply_theme);

@@ -11,10 +11,12 @@ class QuorvelGUI;
 
 namespace quorvel {
 
+class PointerSizeChoice;
+
 // The modal theme browser: one tile per theme that has a hand cursor, each
 // carrying its theme under Qt::UserRole, "应用主题" to apply the chosen one
 // and "恢复系统默认方案" to go back to the scheme from before the first
-// theme. It closes (accepted) only after a theme was applied without fault.
+// theme; the pointer size chosen beside them is applied with the theme. It closes (accepted) only after a theme was applied without fault.
 class ThemeBrowser : public QDialog {
     Q_OBJECT
 
@@ -22,6 +24,7 @@ public:
     ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes);
 
     QListWidget* theme_list() const { return theme_list_; }
+    PointerSizeChoice* pointer_size() const { return pointer_size_; }
 
     // Selects the tile of the theme named so, when there is one.
     void select_theme(const std::string& theme_name);
@@ -46,6 +49,7 @@ private:
 
     QuorvelGUI& window_;
     QListWidget* theme_list_ = nullptr;
+    PointerSizeChoice* pointer_size_ = nullptr;
 };
 
 }  // namespace quorvel

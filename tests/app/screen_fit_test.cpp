@@ -5,6 +5,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_folder.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -94,6 +95,8 @@ TEST(OnALaptopScreen, TheMainWindowFitsAndItsThemeGroupAndStatusLineCanBeReached
 
 TEST(OnALaptopScreen, TheCursorKindDialogFitsWithAllItsChoicesAndButtons) {
     ASSERT_EQ(available(), QRect(0, 0, 1366, 768));
+    quorvel::testing::FakePlatform os;
+    quorvel::platform::ScopedOverride use{os};
     QWidget parent;
     CursorSelectionDialog dialog(&parent);
     dialog.show();
@@ -117,6 +120,13 @@ TEST(OnALaptopScreen, TheCursorKindDialogFitsWithAllItsChoicesAndButtons) {
         const QRect on_screen(button->mapToGlobal(QPoint(0, 0)), button->size());
         EXPECT_TRUE(available().contains(on_screen)) << button->text().toStdString();
     }
+    // The pointer size sits whole between the choices and the buttons.
+    auto* size = dialog.findChild<QComboBox*>("pointer_size_choice");
+    ASSERT_TRUE(size);
+    const QRect size_on_screen(size->mapToGlobal(QPoint(0, 0)), size->size());
+    EXPECT_TRUE(available().contains(size_on_screen));
+    EXPECT_GE(size->width(), size->sizeHint().width());
+    EXPECT_GE(size_on_screen.top(), area->mapToGlobal(QPoint(0, area->height())).y());
 }
 
 TEST(ScreenFit, ScrollingContentKeepsTheWindowsBackground) {

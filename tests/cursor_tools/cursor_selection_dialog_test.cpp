@@ -1,7 +1,10 @@
 #include "app/styles.h"
+#include "app/pointer_size_choice.h"
 #include "cursor_tools/cursor_selection_dialog.h"
+#include "tests/support/fake_platform.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
@@ -15,6 +18,13 @@
 
 namespace {
 
+// The dialog reads the pointer size from the cursor scheme: from the fake's,
+// never from the desktop the tests run on.
+struct FakeDesktop {
+    quorvel::testing::FakePlatform os;
+    quorvel::platform::ScopedOverride use{os};
+};
+
 QPushButton* button(QDialog& dialog, const QString& text) {
     for (auto* candidate : dialog.findChildren<QPushButton*>())
         if (candidate->text() == text) return candidate;
@@ -24,6 +34,7 @@ QPushButton* button(QDialog& dialog, const QString& text) {
 }  // namespace
 
 TEST(CursorSelectionDialog, IsBuiltAsTheWindowShowsIt) {
+    FakeDesktop desktop;
     QWidget parent;
     CursorSelectionDialog dialog(&parent);
     EXPECT_EQ(dialog.parentWidget(), &parent);
@@ -34,11 +45,13 @@ TEST(CursorSelectionDialog, IsBuiltAsTheWindowShowsIt) {
     auto* column = dialog.layout();
     EXPECT_EQ(column->spacing(), 15);
     EXPECT_EQ(column->contentsMargins(), QMargins(20, 20, 20, 20));
-    // The choices in a scroll area, the button row below it.
-    ASSERT_EQ(column->count(), 2);
+    // The choices in a scroll area, the pointer size and the button row
+    // below it.
+    ASSERT_EQ(column->count(), 3);
     auto* scroll = qobject_cast<QScrollArea*>(column->itemAt(0)->widget());
     ASSERT_TRUE(scroll);
-    EXPECT_TRUE(column->itemAt(1)->layout());
+    EXPECT_EQ(column->itemAt(1)->widget(), dialog.pointer_size);
+    EXPECT_TRUE(column->itemAt(2)->layout());
     auto* layout = scroll->widget()->layout();
     EXPECT_EQ(layout->spacing(), 15);
     EXPECT_EQ(layout->contentsMargins(), QMargins());
@@ -79,6 +92,7 @@ TEST(CursorSelectionDialog, IsBuiltAsTheWindowShowsIt) {
 }
 
 TEST(CursorSelectionDialog, OkRecordsTheCheckedKindAndCancelRecordsNothing) {
+    FakeDesktop desktop;
     QWidget parent;
     {
         CursorSelectionDialog dialog(&parent);
@@ -113,6 +127,7 @@ TEST(CursorSelectionDialog, OkRecordsTheCheckedKindAndCancelRecordsNothing) {
 }
 
 TEST(CursorSelectionDialog, ShownWhollyOnTheScreenWithItsButtonsReachable) {
+    FakeDesktop desktop;
     // The offscreen screen is 800 x 600: the dialog outgrows its 400 pixels and
     // would reach below the screen at y 300.
     QWidget parent;

@@ -41,7 +41,8 @@ TEST(SetCustomCursor, ReplacesTheChosenKindWithTheChosenFile) {
 
     w.window->set_custom_cursor();
 
-    EXPECT_EQ(w.os.calls, (std::vector<std::string>{"load_cursor_file " + file.string(), "replace_system_cursor 1 32644"}));
+    // The pointer size was left as it was: nothing but the cursor changed.
+    EXPECT_EQ(w.os.changes(), (std::vector<std::string>{"load_cursor_file " + file.string(), "replace_system_cursor 1 32644"}));
     ASSERT_EQ(w.dialogs.shown.size(), 2u);
     const auto& open = w.dialogs.shown[0];
     EXPECT_EQ(open.kind, "open");
@@ -66,8 +67,8 @@ TEST(SetCustomCursor, OkWithoutTouchingTheChoiceTakesTheNormalArrow) {
 
     w.window->set_custom_cursor();
 
-    ASSERT_EQ(w.os.calls.size(), 2u);
-    EXPECT_EQ(w.os.calls[1], "replace_system_cursor 1 32512");
+    ASSERT_EQ(w.os.changes().size(), 2u);
+    EXPECT_EQ(w.os.changes()[1], "replace_system_cursor 1 32512");
     EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("常态光标设置成功！"));
 }
 
@@ -100,7 +101,7 @@ TEST(SetCustomCursor, CancellingTheChoiceOrTheFileChangesNothing) {
         modal.then([](QWidget& dialog) { click_button(dialog, QStringLiteral("取消")); });
         w.window->set_custom_cursor();
         EXPECT_TRUE(w.dialogs.shown.empty());
-        EXPECT_TRUE(w.os.calls.empty());
+        EXPECT_TRUE(w.os.changes().empty());
     }
     {
         ToolWindow w;
@@ -115,7 +116,7 @@ TEST(SetCustomCursor, CancellingTheChoiceOrTheFileChangesNothing) {
         modal.then(choose(QStringLiteral("手形指针")));
         w.window->set_custom_cursor();
         EXPECT_EQ(w.dialogs.summary(), QStringList{"open:选择光标文件"});
-        EXPECT_TRUE(w.os.calls.empty());
+        EXPECT_TRUE(w.os.changes().empty());
         EXPECT_TRUE(w.os.status_seen.empty());
         EXPECT_EQ(w.status(), QStringLiteral("就绪"));
     }

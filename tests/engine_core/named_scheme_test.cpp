@@ -28,17 +28,21 @@ TEST_F(NamedScheme, TheUsersSchemeIsKeptWithItsTypesOnlyTheFirstTime) {
     ASSERT_TRUE(fake.original_scheme);
     Values kept = before;
     kept["Kept whole"] = "1";
+    kept["Pointer size kept"] = "1";
     EXPECT_EQ(*fake.original_scheme, kept);
     EXPECT_EQ(fake.original_scheme_types,
-              (quorvel::testing::FakePlatform::ValueTypes{
-                  {"Scheme Source", Type::dword}, {"Arrow", Type::expand_string}, {"Kept whole", Type::dword}}));
+              (quorvel::testing::FakePlatform::ValueTypes{{"Scheme Source", Type::dword},
+                                                          {"Arrow", Type::expand_string},
+                                                          {"Kept whole", Type::dword},
+                                                          {"Pointer size kept", Type::dword}}));
     EXPECT_EQ(lines(), Lines{"已保存原来的光标方案"});
 
     // A theme applied since must not pass for the user's own scheme.
     fake.scheme["Arrow"] = "C:\\themes\\neon\\normal.cur";
     fake.calls.clear();
     ASSERT_TRUE(keep_original_cursor_scheme());
-    EXPECT_EQ(fake.calls, (Lines{"open_Original", "get_value Original\\Kept whole", "close_Original"}));
+    EXPECT_EQ(fake.calls, (Lines{"open_Original", "get_value Original\\Kept whole",
+                                 "get_value Original\\Pointer size kept", "close_Original"}));
     EXPECT_EQ(fake.original_scheme->at("Arrow"), "%SystemRoot%\\cursors\\aero_arrow.cur");
 }
 
@@ -52,7 +56,7 @@ TEST_F(NamedScheme, AKeepCutShortOrMarkedUnreadablyIsNoSchemeOfTheUsersAndIsTake
         ASSERT_TRUE(keep_original_cursor_scheme()) << mark;
         EXPECT_EQ(fake.original_scheme->at("Arrow"), "%SystemRoot%\\cursors\\aero_arrow.cur") << mark;
         EXPECT_EQ(fake.original_scheme->at("Kept whole"), "1") << mark;
-        EXPECT_EQ(fake.original_scheme->size(), 5u) << mark;
+        EXPECT_EQ(fake.original_scheme->size(), 6u) << mark;
     }
 }
 
@@ -124,13 +128,18 @@ TEST_F(NamedScheme, RestorePutsTheKeptSchemeBackWithItsTypesAndDropsIt) {
     EXPECT_EQ(lines().back(), "原来的光标方案已恢复");
 }
 
-TEST_F(NamedScheme, WithNothingKeptRestoreChoosesTheSystemsDefaultScheme) {
+// The pointer size the user chose in the system's settings is no part of a
+// scheme, and the program never changed it.
+TEST_F(NamedScheme, WithNothingKeptRestoreChoosesTheSystemsDefaultSchemeAndLeavesTheSize) {
     fake.scheme["Pin"] = "C:\\t\\pin.cur";
+    fake.scheme["CursorBaseSize"] = "48";
+    fake.scheme_types["CursorBaseSize"] = Type::dword;
     ASSERT_TRUE(restore_original_cursor_scheme());
-    Values expected{{"", "Windows Default"}, {"Scheme Source", "2"}};
+    Values expected{{"", "Windows Default"}, {"Scheme Source", "2"}, {"CursorBaseSize", "48"}};
     for (const CursorKind& kind : CURSOR_KINDS) expected[std::string(kind.registry_value)] = "";
     EXPECT_EQ(fake.scheme, expected);
-    EXPECT_EQ(fake.scheme_types, (quorvel::testing::FakePlatform::ValueTypes{{"Scheme Source", Type::dword}}));
+    EXPECT_EQ(fake.scheme_types, (quorvel::testing::FakePlatform::ValueTypes{{"Scheme Source", Type::dword},
+                                                                            {"CursorBaseSize", Type::dword}}));
     const Lines all = lines();
     ASSERT_EQ(all.size(), 20u);
     EXPECT_EQ(all.front(), "恢复注册表: Arrow = ");

@@ -5,6 +5,7 @@
 #include "engine/diagnostics.h"
 #include "engine/folder_icon.h"
 #include "engine/named_scheme.h"
+#include "engine/pointer_size.h"
 #include "engine/formats/cur_writer.h"
 #include "engine/system_cursors.h"
 #include "platform/files.h"
@@ -185,5 +186,29 @@ TEST(PosixEngineChain, ANamedSchemeAndTheWayBackLeaveTheDesktopAsItWas) {
     EXPECT_EQ(read_text(state / "live-cursors"), new_desktop);
     EXPECT_FALSE(std::filesystem::exists(state / "original-cursor-scheme"));
     EXPECT_EQ(streams.lines().back(), "原来的光标方案已恢复");
+    ::unsetenv("XDG_STATE_HOME");
+}
+
+// The size lives in the stand-in's scheme like every other value, reaches the
+// live table with a reload, and the way back takes it away again.
+TEST(PosixEngineChain, APointerSizeIsStoredReloadedAndTakenBackOnTheWayBack) {
+    quorvel::testing::TempFolder folder;
+    ::setenv("XDG_STATE_HOME", folder.path().c_str(), 1);
+    const auto state = folder / "quorvel-desktop";
+    ASSERT_TRUE(restore_system_cursor());
+    const std::string new_desktop = read_text(state / "cursor-scheme");
+
+    quorvel::testing::CapturedStreams streams;
+    ASSERT_TRUE(set_pointer_size(96));
+    EXPECT_EQ(current_pointer_size(), 96u);
+    EXPECT_NE(read_text(state / "live-cursors").find("\nCursorBaseSize=\\D96\n"), std::string::npos);
+    ASSERT_TRUE(set_pointer_size(std::nullopt));
+    EXPECT_EQ(current_pointer_size(), std::nullopt);
+    ASSERT_TRUE(set_pointer_size(48));
+
+    ASSERT_TRUE(restore_original_cursor_scheme());
+    EXPECT_EQ(current_pointer_size(), std::nullopt);
+    EXPECT_EQ(read_text(state / "live-cursors").find("CursorBaseSize"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(state / "original-cursor-scheme"));
     ::unsetenv("XDG_STATE_HOME");
 }

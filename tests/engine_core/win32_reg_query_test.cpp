@@ -5,6 +5,7 @@
 #include "engine/cursor_scheme.h"
 #include "engine/formats/cur_writer.h"
 #include "engine/named_scheme.h"
+#include "engine/pointer_size.h"
 #include "platform/files.h"
 #include "tests/engine_core/engine_fixture.h"
 
@@ -70,4 +71,38 @@ TEST(Win32RegQuery, ShowsEveryRoleTheNamedSchemeAndItsNameAfterATheme) {
     EXPECT_NE(shown.find("    Scheme Source    REG_DWORD    0x1\r\n"), std::string::npos) << shown;
 
     restore_original_cursor_scheme();
+}
+
+// The size as the system's own setting writes it, a REG_DWORD, and the way
+// back to the user's: the value they had, or none. Wine reads no size and its
+// reload fails, so each change reports false; the registry is what counts.
+TEST(Win32RegQuery, ShowsThePointerSizeAsADwordAndTheWayBackPutsTheUsersBack) {
+    for (const DWORD before : {DWORD{48}, DWORD{0}}) {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Control Panel\\Cursors");
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quorvel");
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyW(HKEY_CURRENT_USER, L"Control Panel\\Cursors", &key), ERROR_SUCCESS);
+        if (before) {
+            RegSetValueExW(key, L"CursorBaseSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&before), sizeof(before));
+        }
+        RegCloseKey(key);
+
+        quorvel::testing::CapturedStreams quiet;
+        set_pointer_size(96);
+        EXPECT_EQ(current_pointer_size(), 96u) << before;
+        const std::string shown = output_of(L"reg query \"HKCU\\Control Panel\\Cursors\" /v CursorBaseSize");
+        EXPECT_NE(shown.find("    CursorBaseSize    REG_DWORD    0x60\r\n"), std::string::npos) << shown;
+
+        restore_original_cursor_scheme();
+        DWORD size = 0;
+        DWORD length = sizeof(size);
+        const LSTATUS found = RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Cursors", L"CursorBaseSize",
+                                           RRF_RT_REG_DWORD, nullptr, &size, &length);
+        if (before) {
+            EXPECT_EQ(found, ERROR_SUCCESS);
+            EXPECT_EQ(size, before);
+        } else {
+            EXPECT_EQ(found, ERROR_FILE_NOT_FOUND);
+        }
+    }
 }

@@ -75,6 +75,16 @@ private:
 
 }  // namespace
 
+std::vector<std::string> FakePlatform::changes() const {
+    std::vector<std::string> changed;
+    for (const std::string& call : calls) {
+        if (call != "open_cursor_scheme" && call != "close_cursor_scheme" && !call.starts_with("get_value ")) {
+            changed.push_back(call);
+        }
+    }
+    return changed;
+}
+
 std::optional<std::string> FakePlatform::environment_variable(const std::string& name) {
     const auto found = environment.find(name);
     if (found == environment.end()) return std::nullopt;

@@ -65,6 +65,9 @@ public:
     // "replace_system_cursor 1 32512".
     std::vector<std::string> calls;
     std::vector<std::string> replaced_arguments;
+    // The calls less those that only read the cursor scheme, as a dialog
+    // does that shows the pointer size.
+    std::vector<std::string> changes() const;
 
     std::filesystem::path executable_path() override { return executable; }
     std::filesystem::path temp_dir() override { return temp; }

@@ -107,5 +107,5 @@ TEST_F(NamedSchemeBrowser, TheWayBackPassesTheElevationGateFirst) {
     EXPECT_EQ(dialogs.summary(), (QStringList{QStringLiteral("question:权限不足"), QStringLiteral("warning:操作取消")}));
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("恢复系统默认方案需要管理员权限，是否以管理员身份重新运行？"));
     EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("没有管理员权限，无法恢复系统默认方案"));
-    EXPECT_TRUE(os.calls.empty());
+    EXPECT_TRUE(os.changes().empty());
 }

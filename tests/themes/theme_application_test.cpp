@@ -74,7 +74,7 @@ TEST_F(ApplyTheme, AsksForAChoiceWhenNothingIsSelected) {
     EXPECT_EQ(report.summary(), QStringList{QStringLiteral("warning:警告")});
     EXPECT_EQ(report.shown[0].text, QStringLiteral("请选择一个光标主题！"));
     EXPECT_EQ(report.shown[0].parent, browser.get());
-    EXPECT_TRUE(os.calls.empty());
+    EXPECT_TRUE(os.changes().empty());
     EXPECT_TRUE(browser->isVisible());
 }
 

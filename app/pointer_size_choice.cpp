@@ -1,0 +1,67 @@
+#include "app/pointer_size_choice.h"
+
+#include "app/dialogs.h"
+#include "engine/diagnostics.h"
+#include "engine/pointer_size.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <algorithm>
+#include <string>
+
+namespace quorvel {
+
+PointerSizeChoice::PointerSizeChoice(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("指针大小"));
+    row->addWidget(label);
+    combo_ = new QComboBox;
+    combo_->setObjectName("pointer_size_choice");
+    label->setBuddy(combo_);
+    row->addWidget(combo_);
+    row->addStretch();
+    show_current();
+}
+
+std::optional<std::uint32_t> PointerSizeChoice::chosen() const {
+    const QVariant size = combo_->currentData();
+    if (!size.isValid()) return std::nullopt;
+    return size.value<std::uint32_t>();
+}
+
+void PointerSizeChoice::show_current() {
+    combo_->clear();
+    combo_->addItem(QStringLiteral("系统默认"));
+    for (const std::uint32_t size : POINTER_SIZES) combo_->addItem(QString::number(size), QVariant::fromValue(size));
+    const auto current = current_pointer_size();
+    if (!current) return;
+    if (std::find(POINTER_SIZES.begin(), POINTER_SIZES.end(), *current) == POINTER_SIZES.end()) {
+        // In order among the others, after "系统默认".
+        int place = 1;
+        while (place < combo_->count() && combo_->itemData(place).value<std::uint32_t>() < *current) ++place;
+        combo_->insertItem(place, QString::number(*current), QVariant::fromValue(*current));
+    }
+    combo_->setCurrentIndex(combo_->findData(QVariant::fromValue(*current)));
+}
+
+bool apply_pointer_size_choice(QWidget* parent, const PointerSizeChoice& choice, bool reload) {
+    const auto size = choice.chosen();
+    if (size == current_pointer_size()) return true;
+    bool done = false;
+    std::string captured;
+    {
+        DiagnosticCapture capture;
+        done = reload ? set_pointer_size(size) : store_pointer_size(size);
+        captured = capture.text();
+    }
+    if (!done) {
+        dialogs().warning(parent, QStringLiteral("失败"),
+                          QStringLiteral("指针大小设置失败。\n\n详细信息:\n") + QString::fromStdString(captured));
+    }
+    return done;
+}
+
+}  // namespace quorvel
