@@ -32,10 +32,11 @@ RgbaImage decoded(const std::filesystem::path& path, int target_side) {
 }
 
 RgbaImage prepared(const AnimationFrame& frame) {
-    if (const auto* sized = std::get_if<SizedFrame>(&frame)) return sized->images.at(0);
     RgbaImage from_file;
     const RgbaImage* pixels = std::get_if<RgbaImage>(&frame);
-    if (!pixels) {
+    if (const auto* sized = std::get_if<SizedFrame>(&frame)) {
+        pixels = &sized->images.at(0);  // the smallest size, the classic one
+    } else if (!pixels) {
         from_file = decoded(std::get<std::filesystem::path>(frame), CURSOR_SIZE);
         pixels = &from_file;
     }
