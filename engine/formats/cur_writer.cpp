@@ -22,7 +22,9 @@ EncodedFile encode_multi_size_cur(std::span<const RgbaImage> images, std::uint16
     for (const RgbaImage& image : images) {
         if (auto error = icon_container::check_size(image); !error.empty()) return {{}, error};
         entries.push_back({image.width(), image.height(), scale_hot_spot(hot_x, hot_spot_side, image.width()),
-                           scale_hot_spot(hot_y, hot_spot_side, image.height()), icon_container::encode_data(image)});
+                           scale_hot_spot(hot_y, hot_spot_side, image.height()),
+                           // An animated cursor holds one such image per frame.
+                           icon_container::encode_data(image, true)});
     }
     return {icon_container::encode(icon_container::TYPE_CURSOR, entries), {}};
 }

@@ -56,9 +56,9 @@ std::vector<std::uint8_t> encode_dib(const RgbaImage& image) {
     return out;
 }
 
-std::vector<std::uint8_t> encode_data(const RgbaImage& image) {
+std::vector<std::uint8_t> encode_data(const RgbaImage& image, bool fast) {
     const bool full_size = image.width() == MAX_SIDE || image.height() == MAX_SIDE;
-    return full_size ? encode_png(image) : encode_dib(image);
+    return full_size ? encode_png(image, fast) : encode_dib(image);
 }
 
 std::string check_size(const RgbaImage& image) {

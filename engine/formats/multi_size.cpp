@@ -11,11 +11,11 @@ std::vector<RgbaImage> MultiSizeResampler::resize(const RgbaImage& source) {
         resamplers_.clear();
         for (const int side : MULTI_CURSOR_SIZES) resamplers_.emplace_back(source_width_, source_height_, side, side);
     }
-    std::vector<RgbaImage> images;
-    images.reserve(MULTI_CURSOR_SIZES.size());
+    // A size the picture already has is taken as it is; the others are made in one sweep.
+    std::vector<RgbaImage> images = LanczosResampler::resize_each(source, resamplers_);
     for (std::size_t i = 0; i < MULTI_CURSOR_SIZES.size(); ++i) {
         const int side = MULTI_CURSOR_SIZES[i];
-        images.push_back(source.width() == side && source.height() == side ? source : resamplers_[i].resize(source));
+        if (source.width() == side && source.height() == side) images[i] = source;
     }
     return images;
 }
