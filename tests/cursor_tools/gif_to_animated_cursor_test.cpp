@@ -127,7 +127,9 @@ TEST(GifToAnimatedCursor, FramesReducedAsTheyAreTakenOutGiveTheFileTheFullFrames
 
 TEST(GifToAnimatedCursor, TheOptionsComeBeforeTheWorkAndTheMultiSizeChoiceIsRememberedForThisOperationAlone) {
     ToolWindow w;
-    write_animation(w.root / "a.gif", 3);
+    // Two one-pixel frames: enlarged to every size well before a progress
+    // dialog would come up, even in a slow build.
+    write_dots_on_a_large_screen(w.root / "a.gif", 1, 2);
     std::vector<bool> shown_checked;
     QString files;
     const auto run = [&](const std::function<void(QDialog&)>& answer) {
