@@ -7,6 +7,7 @@
 #include "tests/cursor_tools/tool_window.h"
 #include "tests/support/gif_writer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -64,11 +65,21 @@ quorvel::testing::ModalDriver::Step start_with(bool multi_size) {
     };
 }
 
-// Runs the whole conversion, its options dialog answered on the way.
+// Runs the whole conversion, its options dialog answered on the way. Only
+// that dialog is answered: a progress dialog that a slow run brings up is
+// left to close by itself, as it does for the user.
 void convert(ToolWindow& w, bool multi_size = false) {
-    quorvel::testing::ModalDriver modal;
-    modal.then(start_with(multi_size));
+    QTimer watch;
+    bool answered = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (answered || !modal || modal->windowTitle() != QStringLiteral("动图转动态光标文件")) return;
+        answered = true;
+        start_with(multi_size)(*modal);
+    });
+    watch.start(5);
     w.window->convert_gif_to_animated_cursor();
+    EXPECT_TRUE(answered) << "the options dialog came up";
 }
 
 }  // namespace
