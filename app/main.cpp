@@ -8,6 +8,9 @@
 int main(int argc, char* argv[]) {
     quorvel::quiet_shadow_property_warnings();
     QApplication app(argc, argv);
+    // Where QSettings keeps the choices the program remembers between runs.
+    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
 
     SplashScreen splash;
     splash.show();

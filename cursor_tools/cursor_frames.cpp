@@ -1,6 +1,8 @@
 #include "cursor_tools/cursor_frames.h"
 
 #include "cursor_tools/gif_reader.h"
+#include "engine/formats/cursor_sizes.h"
+#include "engine/formats/multi_size.h"
 #include "engine/formats/resample.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"
@@ -43,7 +45,14 @@ bool keep_going(const FrameProgress& progress, CursorFrames& taken, std::size_t 
 // animation share their size.
 class CursorFrameShrinker {
 public:
-    RgbaImage operator()(const RgbaImage& frame) {
+    explicit CursorFrameShrinker(CursorSizes sizes) : sizes_(sizes) {}
+
+    AnimationFrame operator()(const RgbaImage& frame) {
+        if (sizes_ == CursorSizes::multi) {
+            const int largest = MULTI_CURSOR_SIZES.back();
+            if (frame.width() <= largest && frame.height() <= largest) return frame;
+            return SizedFrame{all_sizes_.resize(frame)};
+        }
         if (frame.width() == CURSOR_SIZE && frame.height() == CURSOR_SIZE) return frame;
         if (!resampler_ || size_ != std::pair(frame.width(), frame.height())) {
             size_ = {frame.width(), frame.height()};
@@ -53,11 +62,13 @@ public:
     }
 
 private:
+    CursorSizes sizes_;
     std::optional<LanczosResampler> resampler_;
     std::pair<int, int> size_;
+    MultiSizeResampler all_sizes_;
 };
 
-CursorFrames take_gif_frames(std::span<const std::uint8_t> bytes, const FrameProgress& progress) {
+CursorFrames take_gif_frames(std::span<const std::uint8_t> bytes, const FrameProgress& progress, CursorSizes sizes) {
     CursorFrames taken;
     const GifOutline outline = gif_outline(bytes);
     if (gif_composition_pixels(outline) > MAX_COMPOSITION_PIXELS) {
@@ -69,7 +80,7 @@ CursorFrames take_gif_frames(std::span<const std::uint8_t> bytes, const FramePro
         return taken;
     }
     GifReader reader(bytes);
-    CursorFrameShrinker shrink;
+    CursorFrameShrinker shrink(sizes);
     while (reader.next_frame()) {
         taken.frames.emplace_back(shrink(reader.frame()));
         if (!keep_going(progress, taken, static_cast<std::size_t>(outline.frames))) return taken;
@@ -78,7 +89,8 @@ CursorFrames take_gif_frames(std::span<const std::uint8_t> bytes, const FramePro
     return taken;
 }
 
-CursorFrames take_qt_frames(const QByteArray& bytes, const std::string& name, const FrameProgress& progress) {
+CursorFrames take_qt_frames(const QByteArray& bytes, const std::string& name, const FrameProgress& progress,
+                            CursorSizes sizes) {
     CursorFrames taken;
     QBuffer buffer;
     buffer.setData(bytes);
@@ -117,7 +129,7 @@ CursorFrames take_qt_frames(const QByteArray& bytes, const std::string& name, co
         taken.error = first.error;
         return taken;
     }
-    CursorFrameShrinker shrink;
+    CursorFrameShrinker shrink(sizes);
     // A JPEG holds one image, which the engine decodes itself.
     if (has_jpeg_signature({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())})) {
         taken.frames.emplace_back(shrink(first.image.pixels));
@@ -140,13 +152,13 @@ CursorFrames take_qt_frames(const QByteArray& bytes, const std::string& name, co
 
 }  // namespace
 
-CursorFrames take_cursor_frames(const std::filesystem::path& path, const FrameProgress& progress) {
+CursorFrames take_cursor_frames(const std::filesystem::path& path, const FrameProgress& progress, CursorSizes sizes) {
     const InputFile input = read_input_file(path);
     if (!input.ok()) return {{}, input.error};
-    if (holds_a_gif(input.bytes)) return take_gif_frames(input.bytes, progress);
+    if (holds_a_gif(input.bytes)) return take_gif_frames(input.bytes, progress, sizes);
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(input.bytes.data()),
                                                      static_cast<qsizetype>(input.bytes.size()));
-    return take_qt_frames(bytes, path_text(path), progress);
+    return take_qt_frames(bytes, path_text(path), progress, sizes);
 }
 
 }  // namespace quorvel::cursor_tools

@@ -11,7 +11,10 @@
 namespace quorvel::cursor_tools {
 
 struct CursorFrames {
-    std::vector<AnimationFrame> frames;  // each a 32 x 32 RGBA image, in the file's order
+    // In the file's order. Single size: each a 32 x 32 RGBA image. Multi-size:
+    // each frame as composed when no side exceeds 256, otherwise every size
+    // resampled from it (a SizedFrame).
+    std::vector<AnimationFrame> frames;
     std::string error;                   // why taking frames out failed; empty when all came out
     bool cancelled = false;              // the progress callback stopped the work
 };
@@ -27,11 +30,14 @@ inline constexpr std::uint64_t MAX_COMPOSITION_PIXELS = std::uint64_t{1} << 30;
 
 // Takes every frame out of an animation file, recognised by its content: a
 // GIF as a browser shows each of its frames, any other image Qt reads as its
-// own frames (a still image has one). Each frame is reduced to its 32 x 32
-// cursor frame the moment it is taken out, with the very Lanczos step the
-// animated cursor writer would apply to it, so the cursor file comes out the
-// same while memory holds one full-size frame at a time.
+// own frames (a still image has one). Each frame is reduced to what the
+// cursor needs of it the moment it is taken out, with the very Lanczos steps
+// the animated cursor writer would apply to it, so the cursor file comes out
+// the same while memory holds one full-size frame at a time: the 32 x 32
+// frame for a single-size cursor; for a multi-size one, every size resampled
+// from the frame itself, or the frame as it is when that is no larger.
 // The file is read once, whole.
-CursorFrames take_cursor_frames(const std::filesystem::path& path, const FrameProgress& progress = {});
+CursorFrames take_cursor_frames(const std::filesystem::path& path, const FrameProgress& progress = {},
+                                CursorSizes sizes = CursorSizes::single);
 
 }  // namespace quorvel::cursor_tools

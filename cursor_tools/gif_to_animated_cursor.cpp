@@ -1,10 +1,12 @@
 // "🎞️ 动图转动态光标文件": every frame of a GIF becomes a frame of an animated
-// cursor, shown for 100 ms with its hot spot in the middle.
+// cursor, shown for 100 ms with its hot spot in the middle, at 32 x 32 or at
+// every cursor size.
 
 #include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/step_progress.h"
+#include "cursor_tools/animation_options_dialog.h"
 #include "cursor_tools/cursor_frames.h"
 #include "cursor_tools/output_folder.h"
 #include "cursor_tools/status_activity.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 
 #include <exception>
+#include <optional>
 
 namespace fs = std::filesystem;
 using quorvel::dialogs;
@@ -40,17 +43,17 @@ struct Conversion {
 // The work under its progress dialog, which is gone when this returns (or
 // throws): a box opened while it was still up would sit beneath it, with the
 // keyboard going to its cancel button.
-Conversion convert(QWidget* parent, const fs::path& gif, const fs::path& save) {
+Conversion convert(QWidget* parent, const fs::path& gif, const fs::path& save, quorvel::CursorSizes sizes) {
     quorvel::StepProgress progress(parent, QStringLiteral("正在转换帧"));
     const auto advance = [&progress](std::size_t done, std::size_t total) { return progress.advance(done, total); };
-    auto [frames, error, cancelled] = quorvel::cursor_tools::take_cursor_frames(gif, advance);
+    auto [frames, error, cancelled] = quorvel::cursor_tools::take_cursor_frames(gif, advance, sizes);
     if (cancelled) return {Conversion::cancelled};
     if (!error.empty()) return {Conversion::unreadable, error};
     if (frames.size() < 2) return {Conversion::too_few_frames};
     diagnostic("提取到 " + std::to_string(frames.size()) + " 帧");
 
     progress.next_stage(QStringLiteral("正在写入光标帧"));
-    switch (quorvel::write_animated_cursor(frames, save, frame_centre, frame_centre, frame_delay, advance)) {
+    switch (quorvel::write_animated_cursor(frames, save, frame_centre, frame_centre, frame_delay, advance, sizes)) {
     case quorvel::AnimationWrite::written:
         return {Conversion::written, {}, frames.size()};
     case quorvel::AnimationWrite::cancelled:
@@ -59,6 +62,15 @@ Conversion convert(QWidget* parent, const fs::path& gif, const fs::path& save) {
         break;
     }
     return {Conversion::write_failed};
+}
+
+// The sizes the user chose, or nothing when the user cancelled. The dialog
+// is gone before the work starts.
+std::optional<quorvel::CursorSizes> chosen_sizes(QWidget* parent, const fs::path& gif, const fs::path& save) {
+    quorvel::cursor_tools::AnimationOptionsDialog options(quorvel::qstring_of(gif.filename()),
+                                                          quorvel::qstring_of(save.filename()), parent);
+    if (options.exec() != QDialog::Accepted) return std::nullopt;
+    return options.sizes();
 }
 
 }  // namespace
@@ -82,11 +94,17 @@ void QuorvelGUI::convert_gif_to_animated_cursor() {
             return;
         }
 
+        const fs::path gif = quorvel::path_of(gif_path);
+        const fs::path save = quorvel::path_of(save_path);
+        const auto sizes = chosen_sizes(this, gif, save);
+        if (!sizes) {
+            diagnostic("用户取消了转换");
+            return;
+        }
+
         quorvel::cursor_tools::StatusActivity activity(*this, QStringLiteral("正在将GIF转换为动态光标..."));
         try {
-            const fs::path gif = quorvel::path_of(gif_path);
-            const fs::path save = quorvel::path_of(save_path);
-            const Conversion done = convert(this, gif, save);
+            const Conversion done = convert(this, gif, save, *sizes);
             switch (done.outcome) {
             case Conversion::cancelled:
                 diagnostic("用户取消了转换");

@@ -3,6 +3,7 @@
 #include "app/styles.h"
 #include "cursor_tools/dialog_parts.h"
 #include "cursor_tools/image_preview_widget.h"
+#include "cursor_tools/multi_size_box.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -59,6 +60,9 @@ HotspotDialog::HotspotDialog(const QString& image_path, QWidget* parent) : QDial
     form->addRow(QStringLiteral("热点 Y 坐标:"), hot_y_spin);
     layout->addLayout(form);
 
+    multi_size_box = new quorvel::cursor_tools::MultiSizeBox(QStringLiteral("image_to_cursor/multi_size"));
+    layout->addWidget(multi_size_box);
+
     const auto buttons = quorvel::cursor_tools::add_ok_cancel_row(*layout);
     connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -80,3 +84,5 @@ QPoint HotspotDialog::hot_spot() const {
     if (const auto clicked = preview_widget->get_click_pos()) return *clicked;
     return {hot_x_spin->value(), hot_y_spin->value()};
 }
+
+quorvel::CursorSizes HotspotDialog::sizes() const { return multi_size_box->sizes(); }

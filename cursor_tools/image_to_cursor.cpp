@@ -1,5 +1,5 @@
-// "🖼️ 图片转光标文件": an image becomes a 32 x 32 cursor whose hot spot the user
-// clicks on a preview.
+// "🖼️ 图片转光标文件": an image becomes a 32 x 32 cursor, or one of every size,
+// whose hot spot the user clicks on a preview.
 
 #include "app/application_paths.h"
 #include "app/dialogs.h"
@@ -58,12 +58,13 @@ void QuorvelGUI::convert_image_to_cursor() {
     preview_widget = dialog.preview_widget;
     if (dialog.exec() != QDialog::Accepted) return;
     const QPoint hot_spot = dialog.hot_spot();
+    const quorvel::CursorSizes sizes = dialog.sizes();
 
     quorvel::cursor_tools::StatusActivity activity(*this, QStringLiteral("正在转换图片..."));
     const fs::path save = quorvel::path_of(save_path);
     if (!prepare_save_folder(this, save.parent_path())) return;
 
-    if (quorvel::image_to_cursor(quorvel::path_of(image_path), save, hot_spot.x(), hot_spot.y())) {
+    if (quorvel::image_to_cursor(quorvel::path_of(image_path), save, hot_spot.x(), hot_spot.y(), sizes)) {
         dialogs().information(this, QStringLiteral("成功"), QStringLiteral("图片转换为光标成功！"));
     } else {
         dialogs().warning(this, QStringLiteral("失败"), QStringLiteral("图片转换为光标失败。"));

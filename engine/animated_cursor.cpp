@@ -2,6 +2,9 @@
 
 #include "engine/diagnostics.h"
 #include "engine/formats/ani_writer.h"
+#include "engine/formats/cur_writer.h"
+#include "engine/formats/cursor_sizes.h"
+#include "engine/formats/multi_size.h"
 #include "engine/formats/resample.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"
@@ -9,6 +12,7 @@
 #include "engine/temporary_files.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -21,17 +25,39 @@ namespace {
 
 constexpr std::size_t MIN_FRAMES = 2;
 
+RgbaImage decoded(const std::filesystem::path& path, int target_side) {
+    ImageResult result = decode_image(path, target_side);
+    if (!result.ok()) throw std::runtime_error(result.error);
+    return std::move(result.image.pixels);
+}
+
 RgbaImage prepared(const AnimationFrame& frame) {
-    RgbaImage decoded;
+    RgbaImage from_file;
     const RgbaImage* pixels = std::get_if<RgbaImage>(&frame);
-    if (!pixels) {
-        ImageResult result = decode_image(std::get<std::filesystem::path>(frame), CURSOR_SIZE);
-        if (!result.ok()) throw std::runtime_error(result.error);
-        decoded = std::move(result.image.pixels);
-        pixels = &decoded;
+    if (const auto* sized = std::get_if<SizedFrame>(&frame)) {
+        pixels = &sized->images.at(0);  // the smallest size, the classic one
+    } else if (!pixels) {
+        from_file = decoded(std::get<std::filesystem::path>(frame), CURSOR_SIZE);
+        pixels = &from_file;
     }
     if (pixels->width() == CURSOR_SIZE && pixels->height() == CURSOR_SIZE) return *pixels;
     return resize_lanczos3(*pixels, CURSOR_SIZE, CURSOR_SIZE);
+}
+
+// Every size of one frame, each resampled from the frame itself.
+std::vector<RgbaImage> all_sizes(const AnimationFrame& frame, MultiSizeResampler& resample) {
+    if (const auto* sized = std::get_if<SizedFrame>(&frame)) {
+        const auto& images = sized->images;
+        const bool complete = images.size() == MULTI_CURSOR_SIZES.size() &&
+                              std::equal(images.begin(), images.end(), MULTI_CURSOR_SIZES.begin(),
+                                         [](const RgbaImage& image, int side) {
+                                             return image.width() == side && image.height() == side;
+                                         });
+        if (!complete) throw std::invalid_argument("a frame of several sizes does not hold the cursor's sizes");
+        return images;
+    }
+    if (const auto* pixels = std::get_if<RgbaImage>(&frame)) return resample.resize(*pixels);
+    return resample.resize(decoded(std::get<std::filesystem::path>(frame), MULTI_CURSOR_SIZES.back()));
 }
 
 std::vector<std::uint8_t> read_whole(const std::filesystem::path& path) {
@@ -47,9 +73,37 @@ void write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
     }
 }
 
+void write_and_report(const std::filesystem::path& output_path, std::span<const std::vector<std::uint8_t>> cursors,
+                      std::uint32_t delay) {
+    write_file(output_path, encode_ani(cursors, jiffies_from_milliseconds(delay)));
+    diagnostic("动画光标文件已保存: " + path_text(output_path));
+    diagnostic("帧数: " + std::to_string(cursors.size()) + ", 延迟: " + std::to_string(delay) + "ms");
+}
+
+// Each frame's cursor is built in memory: no temporary files, and no image
+// of a frame kept beyond its own cursor.
+AnimationWrite write_multi_size_animation(const std::vector<AnimationFrame>& frames,
+                                          const std::filesystem::path& output_path, std::int64_t hot_x,
+                                          std::int64_t hot_y, std::uint32_t delay, const WriteProgress& progress) {
+    const std::uint16_t x = detail::hot_spot_field(hot_x, "x");
+    const std::uint16_t y = detail::hot_spot_field(hot_y, "y");
+    MultiSizeResampler resample;
+    std::vector<std::vector<std::uint8_t>> cursors;
+    cursors.reserve(frames.size());
+    for (const AnimationFrame& frame : frames) {
+        EncodedFile cursor = encode_multi_size_cur(all_sizes(frame, resample), x, y, CURSOR_SIZE);
+        if (!cursor.ok()) throw std::runtime_error(cursor.error);
+        cursors.push_back(std::move(cursor.bytes));
+        if (progress && !progress(cursors.size(), frames.size())) return AnimationWrite::cancelled;
+    }
+    write_and_report(output_path, cursors, delay);
+    diagnostic(detail::multi_size_line(x, y));
+    return AnimationWrite::written;
+}
+
 AnimationWrite write_animation(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
                                std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay,
-                               const WriteProgress& progress) {
+                               const WriteProgress& progress, CursorSizes sizes) {
     if (frames.size() < MIN_FRAMES) {
         diagnostic("至少需要 2 帧才能创建动画光标");
         return AnimationWrite::failed;
@@ -58,6 +112,7 @@ AnimationWrite write_animation(const std::vector<AnimationFrame>& frames, const 
         diagnostic(too_many_frames(frames.size()));
         return AnimationWrite::failed;
     }
+    if (sizes == CursorSizes::multi) return write_multi_size_animation(frames, output_path, hot_x, hot_y, delay, progress);
     std::vector<RgbaImage> images;
     images.reserve(frames.size());
     for (const AnimationFrame& frame : frames) images.push_back(prepared(frame));
@@ -82,9 +137,7 @@ AnimationWrite write_animation(const std::vector<AnimationFrame>& frames, const 
 
     std::vector<std::vector<std::uint8_t>> cursors;
     for (const auto& path : cursor_files) cursors.push_back(read_whole(path));
-    write_file(output_path, encode_ani(cursors, jiffies_from_milliseconds(delay)));
-    diagnostic("动画光标文件已保存: " + path_text(output_path));
-    diagnostic("帧数: " + std::to_string(cursors.size()) + ", 延迟: " + std::to_string(delay) + "ms");
+    write_and_report(output_path, cursors, delay);
     return AnimationWrite::written;
 }
 
@@ -107,18 +160,18 @@ std::string too_many_frames(std::size_t frames) {
 
 AnimationWrite write_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
                                      std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay,
-                                     const WriteProgress& progress) {
-    return reporting_failure([&] { return write_animation(frames, output_path, hot_x, hot_y, delay, progress); });
+                                     const WriteProgress& progress, CursorSizes sizes) {
+    return reporting_failure([&] { return write_animation(frames, output_path, hot_x, hot_y, delay, progress, sizes); });
 }
 
 bool create_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
                             std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay) {
-    return write_animated_cursor(frames, output_path, hot_x, hot_y, delay, {}) == AnimationWrite::written;
+    return write_animated_cursor(frames, output_path, hot_x, hot_y, delay, {}, CursorSizes::single) == AnimationWrite::written;
 }
 
 bool create_animated_cursor(const FrameProducer& produce, const std::filesystem::path& output_path,
                             std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay) {
-    return reporting_failure([&] { return write_animation(produce(), output_path, hot_x, hot_y, delay, {}); }) ==
+    return reporting_failure([&] { return write_animation(produce(), output_path, hot_x, hot_y, delay, {}, CursorSizes::single); }) ==
            AnimationWrite::written;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/formats/rgba_image.h"
+#include "engine/image_to_cursor.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,16 @@
 
 namespace quorvel {
 
-// One frame of an animation: pixels at hand, or an image file to decode.
-using AnimationFrame = std::variant<RgbaImage, std::filesystem::path>;
+// A frame already resampled from its source to every size of
+// MULTI_CURSOR_SIZES, in that order: what a reader of large frames keeps in
+// place of the frames themselves.
+struct SizedFrame {
+    std::vector<RgbaImage> images;
+};
+
+// One frame of an animation: pixels at hand, an image file to decode, or
+// every size of a multi-size frame.
+using AnimationFrame = std::variant<RgbaImage, std::filesystem::path, SizedFrame>;
 
 // Makes the frames of an animation when asked; called once.
 using FrameProducer = std::function<std::vector<AnimationFrame>()>;
@@ -32,14 +41,17 @@ std::string too_many_frames(std::size_t frames);
 
 enum class AnimationWrite { written, failed, cancelled };
 
-// Writes an animated cursor of 2 to MAX_ANIMATION_FRAMES frames, each
-// squeezed to 32x32, every frame shown for `delay` milliseconds and with the
-// given hot spot. Each frame passes through image_to_cursor by way of
-// temporary PNG and CUR files, none of which outlives the call. A failure or
-// a cancel leaves any earlier file at `output_path` as it was.
+// Writes an animated cursor of 2 to MAX_ANIMATION_FRAMES frames, every
+// frame shown for `delay` milliseconds and with the given hot spot. Single
+// size: each frame squeezed to 32x32 and passed through image_to_cursor by
+// way of temporary PNG and CUR files, none of which outlives the call.
+// Multi-size: each frame's cursor holds every size, resampled from the
+// frame as given (a SizedFrame's images are taken as they are), with the
+// hot spot scaled as image_to_cursor scales it. A failure or a cancel leaves
+// any earlier file at `output_path` as it was.
 AnimationWrite write_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
                                      std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay,
-                                     const WriteProgress& progress);
+                                     const WriteProgress& progress, CursorSizes sizes = CursorSizes::single);
 
 // The same without progress; true once the file is written.
 bool create_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,

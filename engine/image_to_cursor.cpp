@@ -2,6 +2,8 @@
 
 #include "engine/diagnostics.h"
 #include "engine/formats/cur_writer.h"
+#include "engine/formats/cursor_sizes.h"
+#include "engine/formats/multi_size.h"
 #include "engine/formats/resample.h"
 #include "engine/image_io.h"
 #include "engine/temporary_files.h"
@@ -16,50 +18,74 @@ namespace quorvel {
 
 namespace {
 
-std::uint16_t hot_spot_field(std::int64_t value, const char* axis) {
-    if (value < 0 || value > std::numeric_limits<std::uint16_t>::max()) {
-        throw std::out_of_range(std::string("hot spot ") + axis + " " + std::to_string(value) +
-                                " does not fit the cursor file's range 0..65535");
-    }
-    return static_cast<std::uint16_t>(value);
-}
-
 enum class Target { lasting, temporary };
 
-void convert(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path, std::int64_t hot_x,
-             std::int64_t hot_y, Target target) {
-    ImageResult decoded = decode_image(image_path, CURSOR_SIZE);
-    if (!decoded.ok()) throw std::runtime_error(decoded.error);
-    DecodedImage& image = decoded.image;
-    diagnostic("原始图片尺寸: (" + std::to_string(image.size.width()) + ", " + std::to_string(image.size.height()) +
-               "), 模式: " + image.mode);
+std::string side_text(int side) { return std::to_string(side) + "x" + std::to_string(side); }
 
-    RgbaImage pixels = std::move(image.pixels);
+std::string all_sizes_text() {
+    std::string text;
+    for (const int side : MULTI_CURSOR_SIZES) text += (text.empty() ? "" : ", ") + side_text(side);
+    return text;
+}
+
+// A cursor file built in memory, and the line that tells its sizes and hot spot.
+struct Built {
+    EncodedFile file;
+    std::string size_line;
+};
+
+// The decoded image as the 32x32 cursor's pixels, with the lines that say
+// what changed.
+Built single_size_cursor(const DecodedImage& image, RgbaImage pixels, std::int64_t hot_x, std::int64_t hot_y) {
     std::string mode = image.mode;
     if (image.size.width() != CURSOR_SIZE || image.size.height() != CURSOR_SIZE) {
-        diagnostic("调整图片大小为 " + std::to_string(CURSOR_SIZE) + "x" + std::to_string(CURSOR_SIZE));
+        diagnostic("调整图片大小为 " + side_text(CURSOR_SIZE));
         pixels = resize_lanczos3(pixels, CURSOR_SIZE, CURSOR_SIZE);
         mode = resized_mode(image);
     }
     // The pixels are RGBA since decoding; this step only tells what changed.
     if (mode != "RGBA") diagnostic("转换图片模式从 " + mode + " 到 RGBA");
+    return {encode_cur(pixels, detail::hot_spot_field(hot_x, "x"), detail::hot_spot_field(hot_y, "y")),
+            "尺寸: " + side_text(CURSOR_SIZE) + ", 热点: (" + std::to_string(hot_x) + ", " + std::to_string(hot_y) + ")"};
+}
 
-    const EncodedFile file = encode_cur(pixels, hot_spot_field(hot_x, "x"), hot_spot_field(hot_y, "y"));
-    if (!file.ok()) throw std::runtime_error(file.error);
+Built multi_size_cursor(const DecodedImage& image, std::int64_t hot_x, std::int64_t hot_y) {
+    // Every size but at most one is resampled, so the mode is what resizing leaves.
+    diagnostic("调整图片大小为 " + all_sizes_text());
+    const std::string mode = resized_mode(image);
+    if (mode != "RGBA") diagnostic("转换图片模式从 " + mode + " 到 RGBA");
+    const std::uint16_t x = detail::hot_spot_field(hot_x, "x");
+    const std::uint16_t y = detail::hot_spot_field(hot_y, "y");
+    return {encode_multi_size_cur(MultiSizeResampler().resize(image.pixels), x, y, CURSOR_SIZE),
+            detail::multi_size_line(x, y)};
+}
+
+void convert(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path, std::int64_t hot_x,
+             std::int64_t hot_y, CursorSizes sizes, Target target) {
+    const bool multi = sizes == CursorSizes::multi;
+    // Decoded once; a large JPEG at a reduced scale, as far as the largest size allows.
+    ImageResult decoded = decode_image(image_path, multi ? MULTI_CURSOR_SIZES.back() : CURSOR_SIZE);
+    if (!decoded.ok()) throw std::runtime_error(decoded.error);
+    DecodedImage& image = decoded.image;
+    diagnostic("原始图片尺寸: (" + std::to_string(image.size.width()) + ", " + std::to_string(image.size.height()) +
+               "), 模式: " + image.mode);
+
+    const Built built = multi ? multi_size_cursor(image, hot_x, hot_y)
+                              : single_size_cursor(image, std::move(image.pixels), hot_x, hot_y);
+    if (!built.file.ok()) throw std::runtime_error(built.file.error);
     if (target == Target::temporary) {
-        write_temporary_file(cursor_path, file.bytes);
-    } else if (const auto error = platform::write_file_atomically(cursor_path, file.bytes)) {
+        write_temporary_file(cursor_path, built.file.bytes);
+    } else if (const auto error = platform::write_file_atomically(cursor_path, built.file.bytes)) {
         throw std::runtime_error("cannot write " + path_text(cursor_path) + ": " + error->message);
     }
     diagnostic("光标文件已保存: " + path_text(cursor_path));
-    diagnostic("尺寸: " + std::to_string(pixels.width()) + "x" + std::to_string(pixels.height()) + ", 热点: (" +
-               std::to_string(hot_x) + ", " + std::to_string(hot_y) + ")");
+    diagnostic(built.size_line);
 }
 
 bool convert_reporting_failure(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
-                               std::int64_t hot_x, std::int64_t hot_y, Target target) {
+                               std::int64_t hot_x, std::int64_t hot_y, CursorSizes sizes, Target target) {
     try {
-        convert(image_path, cursor_path, hot_x, hot_y, target);
+        convert(image_path, cursor_path, hot_x, hot_y, sizes, target);
         return true;
     } catch (const std::exception& error) {
         diagnostic(std::string("图片转换失败: ") + error.what());
@@ -70,14 +96,31 @@ bool convert_reporting_failure(const std::filesystem::path& image_path, const st
 
 }  // namespace
 
+std::uint16_t detail::hot_spot_field(std::int64_t value, const char* axis) {
+    if (value < 0 || value > std::numeric_limits<std::uint16_t>::max()) {
+        throw std::out_of_range(std::string("hot spot ") + axis + " " + std::to_string(value) +
+                                " does not fit the cursor file's range 0..65535");
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+std::string detail::multi_size_line(std::uint16_t hot_x, std::uint16_t hot_y) {
+    std::string hot_spots;
+    for (const int side : MULTI_CURSOR_SIZES) {
+        hot_spots += (hot_spots.empty() ? "(" : ", (") + std::to_string(scale_hot_spot(hot_x, CURSOR_SIZE, side)) +
+                     ", " + std::to_string(scale_hot_spot(hot_y, CURSOR_SIZE, side)) + ")";
+    }
+    return "尺寸: " + all_sizes_text() + ", 热点: " + hot_spots;
+}
+
 bool image_to_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
-                     std::int64_t hot_x, std::int64_t hot_y) {
-    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, Target::lasting);
+                     std::int64_t hot_x, std::int64_t hot_y, CursorSizes sizes) {
+    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, sizes, Target::lasting);
 }
 
 bool detail::image_to_temporary_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
                                        std::int64_t hot_x, std::int64_t hot_y) {
-    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, Target::temporary);
+    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, CursorSizes::single, Target::temporary);
 }
 
 }  // namespace quorvel

@@ -2,20 +2,38 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace quorvel {
 
 // The side of every cursor image the engine writes.
 inline constexpr int CURSOR_SIZE = 32;
 
-// Turns any image Qt can decode into a 32x32 static cursor file (4,286
-// bytes) with the given hot spot, each coordinate 0..65535. Reports each step
-// on the diagnostic stream; true once the file is written. A failure leaves
-// any earlier file at `cursor_path` as it was.
+// What a cursor file holds: the one 32x32 image every release has written,
+// or the picture at every size of MULTI_CURSOR_SIZES, so that a display
+// scaled to 150 or 200 % or a larger pointer size gets a sharp pointer
+// instead of a stretched one.
+enum class CursorSizes { single, multi };
+
+// Turns any image Qt can decode into a static cursor file with the given hot
+// spot, each coordinate 0..65535. Single size: 32x32 (4,286 bytes), the hot
+// spot stored as given. Multi-size: the source is decoded once and every
+// size resampled from it; the hot spot, in 32x32 pixels, is scaled to each
+// size and kept inside it. Reports each step on the diagnostic stream; true
+// once the file is written. A failure leaves any earlier file at
+// `cursor_path` as it was.
 bool image_to_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
-                     std::int64_t hot_x = 0, std::int64_t hot_y = 0);
+                     std::int64_t hot_x = 0, std::int64_t hot_y = 0, CursorSizes sizes = CursorSizes::single);
 
 namespace detail {
+
+// A typed hot spot coordinate as the cursor file stores it; out of range, an
+// exception that says why.
+std::uint16_t hot_spot_field(std::int64_t value, const char* axis);
+
+// The last line of a multi-size conversion: every size and the hot spot
+// (given in 32x32 pixels) it got.
+std::string multi_size_line(std::uint16_t hot_x, std::uint16_t hot_y);
 
 // The same into a file made by TemporaryFiles, which is filled in place and
 // not flushed to the disk (for the frames of an animated cursor).

@@ -51,6 +51,15 @@ std::int64_t hot_spot(const std::string& entry) {
     return negative ? -value : value;
 }
 
+// Only "y" or "Y" asks for every size. Scripts written before this question
+// answer it with their next line, an empty one or the end of their input,
+// and keep getting the single size they always got.
+CursorSizes ask_sizes(const LineReader& read_line) {
+    std::cout << "生成多尺寸光标 (32-256)? (y/N): " << std::flush;
+    const auto answer = read_line();
+    return answer && (*answer == "y" || *answer == "Y") ? CursorSizes::multi : CursorSizes::single;
+}
+
 void run_choice(const LineReader& read_line) {
     diagnostic("Quorvel - Windows 鼠标指针自定义工具");
     diagnostic("1. 设置自定义光标");
@@ -69,8 +78,9 @@ void run_choice(const LineReader& read_line) {
         const std::string y_entry = ask(read_line, "请输入光标热点 Y 坐标 (默认 0): ");
         const std::int64_t hot_x = hot_spot(x_entry);
         const std::int64_t hot_y = hot_spot(y_entry);
-        diagnostic(image_to_cursor(image_path, cursor_path, hot_x, hot_y) ? "图片转换为光标成功！"
-                                                                          : "图片转换为光标失败。");
+        const CursorSizes sizes = ask_sizes(read_line);
+        diagnostic(image_to_cursor(image_path, cursor_path, hot_x, hot_y, sizes) ? "图片转换为光标成功！"
+                                                                                 : "图片转换为光标失败。");
     } else {
         diagnostic("无效的选择。");
     }

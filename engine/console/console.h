@@ -14,7 +14,8 @@ using LineReader = std::function<std::optional<std::string>()>;
 
 // Runs the menu once; the process's exit status: 0 when the end is reached
 // (whether the operation worked or not), 1 after a rejected hot-spot entry
-// or the end of input at a prompt.
+// or the end of input at a prompt (but the last, the multi-size question,
+// whose end of input means no).
 int run_console(const LineReader& read_line);
 
 }  // namespace quorvel

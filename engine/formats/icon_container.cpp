@@ -1,6 +1,7 @@
 #include "engine/formats/icon_container.h"
 
 #include "engine/formats/byte_io.h"
+#include "engine/formats/png.h"
 
 #include <string>
 
@@ -53,6 +54,11 @@ std::vector<std::uint8_t> encode_dib(const RgbaImage& image) {
         }
     }
     return out;
+}
+
+std::vector<std::uint8_t> encode_data(const RgbaImage& image, bool fast) {
+    const bool full_size = image.width() == MAX_SIDE || image.height() == MAX_SIDE;
+    return full_size ? encode_png(image, fast) : encode_dib(image);
 }
 
 std::string check_size(const RgbaImage& image) {

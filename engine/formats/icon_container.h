@@ -34,6 +34,11 @@ struct Entry {
 // AND mask with a 1 bit wherever alpha is below 128.
 std::vector<std::uint8_t> encode_dib(const RgbaImage& image);
 
+// The image data as the system expects it at the image's size: a PNG stream
+// when a side is 256 (compressed for speed when `fast`), the bitmap of
+// encode_dib otherwise.
+std::vector<std::uint8_t> encode_data(const RgbaImage& image, bool fast = false);
+
 // Why an image of this size cannot be an entry, or empty when it can.
 std::string check_size(const RgbaImage& image);
 

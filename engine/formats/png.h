@@ -25,6 +25,8 @@ bool has_png_signature(std::span<const std::uint8_t> data);
 // before anything is allocated for it.
 PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels);
 
-std::vector<std::uint8_t> encode_png(const RgbaImage& image);
+// `fast` trades a few per cent of size for a fraction of the time, for
+// files that hold many images, such as the frames of an animated cursor.
+std::vector<std::uint8_t> encode_png(const RgbaImage& image, bool fast = false);
 
 }  // namespace quorvel

@@ -22,7 +22,7 @@ void put_chunk(std::vector<std::uint8_t>& out, std::string_view type, std::span<
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_png(const RgbaImage& image) {
+std::vector<std::uint8_t> encode_png(const RgbaImage& image, bool fast) {
     const auto width = static_cast<std::size_t>(image.width());
     const auto height = static_cast<std::size_t>(image.height());
     const std::size_t row_bytes = width * 4;
@@ -54,7 +54,7 @@ std::vector<std::uint8_t> encode_png(const RgbaImage& image) {
     put_big_endian(header, static_cast<std::uint32_t>(height));
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, adaptive filters, no interlace
     put_chunk(out, "IHDR", header);
-    put_chunk(out, "IDAT", zlib::compress(raw));
+    put_chunk(out, "IDAT", zlib::compress(raw, fast ? zlib::Effort::fastest : zlib::Effort::smallest));
     put_chunk(out, "IEND", {});
     return out;
 }

@@ -96,24 +96,41 @@ LanczosResampler::LanczosResampler(int source_width, int source_height, int widt
 }
 
 RgbaImage LanczosResampler::resize(const RgbaImage& source) const {
-    const int width = width_;
-    const int height = height_;
-    if (source.empty() || width <= 0 || height <= 0) return RgbaImage(width, height);
-    // Weights for another size would read past the image.
-    if (source.width() != source_width_ || source.height() != source_height_) {
-        return resize_lanczos3(source, width, height);
+    return resize_each(source, std::span(this, 1)).front();
+}
+
+std::vector<RgbaImage> LanczosResampler::resize_each(const RgbaImage& source,
+                                                     std::span<const LanczosResampler> resamplers) {
+    std::vector<RgbaImage> results(resamplers.size());
+    // Those whose weights fit this source share one sweep over it; any
+    // other is resized on its own, with weights worked out for it alone.
+    std::vector<std::size_t> sharing;
+    for (std::size_t i = 0; i < resamplers.size(); ++i) {
+        const LanczosResampler& r = resamplers[i];
+        if (source.empty() || r.width_ <= 0 || r.height_ <= 0) {
+            results[i] = RgbaImage(r.width_, r.height_);
+        } else if (source.width() != r.source_width_ || source.height() != r.source_height_) {
+            results[i] = LanczosResampler(source.width(), source.height(), r.width_, r.height_).resize(source);
+        } else {
+            sharing.push_back(i);
+        }
     }
+    if (sharing.empty()) return results;
+
     const int source_width = source.width();
     const int source_height = source.height();
-    const auto& columns = columns_;
-    const auto& rows = rows_;
     const auto pixels = source.bytes();
 
-    // Horizontal pass into premultiplied floats, ROWS_AT_ONCE source rows at
-    // a time (rows past the bottom stay zero and are not stored).
+    // Horizontal passes into premultiplied floats, ROWS_AT_ONCE source rows
+    // at a time (rows past the bottom stay zero and are not stored). Each
+    // band is premultiplied once, for every size made from it.
     const std::size_t row_floats = static_cast<std::size_t>(source_width) * 4;
     std::vector<float> premultiplied(row_floats * ROWS_AT_ONCE);
-    std::vector<float> between(static_cast<std::size_t>(source_height) * static_cast<std::size_t>(width) * 4);
+    std::vector<std::vector<float>> between(sharing.size());
+    for (std::size_t s = 0; s < sharing.size(); ++s) {
+        between[s].resize(static_cast<std::size_t>(source_height) *
+                          static_cast<std::size_t>(resamplers[sharing[s]].width_) * 4);
+    }
     for (int top = 0; top < source_height; top += ROWS_AT_ONCE) {
         const int rows_here = std::min(ROWS_AT_ONCE, source_height - top);
         if (rows_here < ROWS_AT_ONCE) std::fill(premultiplied.begin(), premultiplied.end(), 0.0f);
@@ -128,23 +145,41 @@ RgbaImage LanczosResampler::resize(const RgbaImage& source) const {
                 out[x * 4 + 3] = in[x * 4 + 3];
             }
         }
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            float sums[ROWS_AT_ONCE][4];
-            weigh_band(columns[i], premultiplied.data(), row_floats, sums);
-            for (int r = 0; r < rows_here; ++r) {
-                const std::size_t at = static_cast<std::size_t>(top + r) * static_cast<std::size_t>(width) + i;
-                std::copy_n(sums[r], 4, between.data() + at * 4);
+        for (std::size_t s = 0; s < sharing.size(); ++s) {
+            const LanczosResampler& r = resamplers[sharing[s]];
+            const auto width = static_cast<std::size_t>(r.width_);
+            for (std::size_t i = 0; i < r.columns_.size(); ++i) {
+                float sums[ROWS_AT_ONCE][4];
+                weigh_band(r.columns_[i], premultiplied.data(), row_floats, sums);
+                for (int row = 0; row < rows_here; ++row) {
+                    const std::size_t at = static_cast<std::size_t>(top + row) * width + i;
+                    std::copy_n(sums[row], 4, between[s].data() + at * 4);
+                }
             }
         }
     }
+    for (std::size_t s = 0; s < sharing.size(); ++s) {
+        results[sharing[s]] = resamplers[sharing[s]].vertical_pass(between[s]);
+    }
+    return results;
+}
 
-    // Vertical pass, then back to straight alpha with one rounding.
+RgbaImage LanczosResampler::vertical_pass(const std::vector<float>& between) const {
+    const int width = width_;
+    const int height = height_;
+    // Back to straight alpha with one rounding, halves away from zero as
+    // lround rounds, without its call: the whole part and the fraction of a
+    // value in 0..255 are both exact in float.
     RgbaImage result(width, height);
-    auto to_byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    auto to_byte = [](float v) {
+        const float clamped = std::clamp(v, 0.0f, 255.0f);
+        const int whole = static_cast<int>(clamped);
+        return static_cast<std::uint8_t>(whole + (clamped - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+    };
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     std::vector<float> sum(stride);
     for (int y = 0; y < height; ++y) {
-        const Contribution& c = rows[static_cast<std::size_t>(y)];
+        const Contribution& c = rows_[static_cast<std::size_t>(y)];
         std::fill(sum.begin(), sum.end(), 0.0f);
         for (std::size_t k = 0; k < c.weights.size(); ++k) {
             const float* row = between.data() + (static_cast<std::size_t>(c.first) + k) * stride;

@@ -2,6 +2,7 @@
 
 #include "engine/formats/rgba_image.h"
 
+#include <span>
 #include <vector>
 
 namespace quorvel {
@@ -25,6 +26,11 @@ public:
     // size is resized too, with weights worked out for it alone.
     RgbaImage resize(const RgbaImage& source) const;
 
+    // One source resized by each of `resamplers`, in one sweep over the
+    // source: what every size needs of it is worked out once. Each result
+    // is exactly what that resampler's resize() gives.
+    static std::vector<RgbaImage> resize_each(const RgbaImage& source, std::span<const LanczosResampler> resamplers);
+
     // The source pixels and weights that make one output pixel along one axis.
     struct Taps {
         int first = 0;
@@ -32,6 +38,8 @@ public:
     };
 
 private:
+    RgbaImage vertical_pass(const std::vector<float>& between) const;
+
     int source_width_;
     int source_height_;
     int width_;

@@ -85,9 +85,9 @@ Inflated decompress(std::span<const std::uint8_t> stream, std::size_t max_output
     return {std::move(pump.out), {}};
 }
 
-std::vector<std::uint8_t> compress(std::span<const std::uint8_t> data) {
+std::vector<std::uint8_t> compress(std::span<const std::uint8_t> data, Effort effort) {
     Pump<deflateEnd> pump(data);
-    pump.ready = deflateInit(&pump.z, Z_DEFAULT_COMPRESSION) == Z_OK;
+    pump.ready = deflateInit(&pump.z, effort == Effort::fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION) == Z_OK;
     // zlib fails to start only when it cannot allocate its state.
     if (!pump.ready) throw std::bad_alloc();
     pump.out.resize(deflateBound(&pump.z, static_cast<uLong>(std::min(data.size(), PIECE))));

@@ -26,6 +26,10 @@ struct Inflated {
 // claim gigabytes cost no more memory than the caller expects.
 Inflated decompress(std::span<const std::uint8_t> stream, std::size_t max_output);
 
-std::vector<std::uint8_t> compress(std::span<const std::uint8_t> data);
+// How hard compress() works: for the smallest stream, or for speed, which
+// costs a few per cent in size and takes a fraction of the time.
+enum class Effort { smallest, fastest };
+
+std::vector<std::uint8_t> compress(std::span<const std::uint8_t> data, Effort effort = Effort::smallest);
 
 }  // namespace quorvel::zlib

@@ -14,8 +14,9 @@ namespace {
 
 const std::string MENU =
     "Quorvel - Windows 鼠标指针自定义工具\n1. 设置自定义光标\n2. 恢复默认光标\n3. 图片转光标文件\n请选择操作 (1/2/3): ";
-const std::string IMAGE_PROMPTS =
+const std::string HOT_SPOT_PROMPTS =
     "请输入图片文件路径: 请输入输出光标文件路径 (.cur): 请输入光标热点 X 坐标 (默认 0): 请输入光标热点 Y 坐标 (默认 0): ";
+const std::string IMAGE_PROMPTS = HOT_SPOT_PROMPTS + "生成多尺寸光标 (32-256)? (y/N): ";
 
 std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -111,7 +112,7 @@ TEST_F(Console, ARejectedEntryStopsWithStatusOneBeforeConverting) {
     const std::string picture = image();
     const auto cursor = folder / "never.cur";
     EXPECT_EQ(run({"3", picture, utf8_of(cursor), "abc", "0"}), 1);
-    EXPECT_EQ(output(), MENU + IMAGE_PROMPTS) << "all four prompts, then nothing";
+    EXPECT_EQ(output(), MENU + HOT_SPOT_PROMPTS) << "all four prompts, then nothing";
     EXPECT_NE(errors().find("'abc'"), std::string::npos);
     for (const auto& [x, y] : {std::pair{"0", "1.5"}, {"1_000", ""}, {"１２", ""}, {"+", ""}, {"- 1", ""},
                                {"99999999999999999999x", ""}}) {
@@ -122,7 +123,35 @@ TEST_F(Console, ARejectedEntryStopsWithStatusOneBeforeConverting) {
     EXPECT_NE(errors().find("'1.5'"), std::string::npos);
 }
 
-TEST_F(Console, EndOfInputAtAnyPromptStopsWithStatusOne) {
+TEST_F(Console, OnlyYesToTheSizesQuestionWritesEverySizeAndAnythingElseTheSingleOne) {
+    const std::string picture = image();
+    const auto cursor = folder / "out.cur";
+    struct Case {
+        std::optional<std::string> answer;  // nothing: the input ends at the question
+        std::size_t entries;
+    };
+    const std::vector<Case> cases{{"y", 6}, {"Y", 6}, {"n", 1}, {"N", 1}, {"", 1}, {std::nullopt, 1},
+                                  {"yes", 1}, {" y", 1}, {"ｙ", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.value_or("(end of input)"));
+        std::filesystem::remove(cursor);
+        Lines answers{"3", picture, utf8_of(cursor), "5", "7"};
+        if (c.answer) answers.push_back(*c.answer);
+        EXPECT_EQ(run(answers), 0);
+        EXPECT_EQ(output().rfind(MENU + IMAGE_PROMPTS, 0), 0u);
+        EXPECT_EQ(lines().back(), "图片转换为光标成功！");
+        const std::string written = read_file(cursor);
+        ASSERT_GT(written.size(), 22u);
+        EXPECT_EQ(written[4], static_cast<char>(c.entries));
+        // The hot spot, typed for 32 x 32, as the first entry holds it.
+        EXPECT_EQ(written.substr(10, 4), std::string("\x05\x00\x07\x00", 4));
+        if (c.entries == 1) {
+            EXPECT_EQ(written.size(), 4286u);
+        }
+    }
+}
+
+TEST_F(Console, EndOfInputAtAnyPromptBeforeTheSizesStopsWithStatusOne) {
     const Lines answers{"3", "picture.png", "out.cur", "", ""};
     for (std::size_t given = 0; given < answers.size(); ++given) {
         EXPECT_EQ(run(Lines(answers.begin(), answers.begin() + static_cast<long>(given))), 1) << given;

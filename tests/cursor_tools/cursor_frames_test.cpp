@@ -1,4 +1,5 @@
 #include "cursor_tools/cursor_frames.h"
+#include "engine/diagnostics.h"
 #include "tests/formats/tiff_builder.h"
 #include "tests/support/gif_writer.h"
 #include "tests/support/temp_folder.h"
@@ -6,6 +7,7 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <string_view>
 
@@ -83,5 +85,44 @@ TEST(CursorFrames, AnAnimationCutShortIsRefusedAsIncomplete) {
         if (c.error[0] == '\0') {
             EXPECT_EQ(taken.frames.size(), c.frames) << c.name;
         }
+    }
+}
+
+// A multi-size cursor made from the frames as they are taken out is the one
+// the whole frames give: frames no larger than the largest size are kept
+// whole, larger ones are resampled to every size straight away.
+TEST(CursorFrames, FramesTakenOutForEverySizeGiveTheCursorTheWholeFramesWould) {
+    TempFolder folder;
+    for (const int side : {40, 300}) {
+        SCOPED_TRACE(side);
+        std::vector<GifFrame> list;
+        for (int i = 0; i < 2; ++i) {
+            std::vector<std::uint8_t> indices(static_cast<std::size_t>(side) * side);
+            for (std::size_t k = 0; k < indices.size(); ++k) indices[k] = static_cast<std::uint8_t>((k / 7 + k % 5 + i) % 4);
+            list.push_back({0, 0, side, side, indices});
+        }
+        const fs::path gif = folder / "in.gif";
+        quorvel::testing::write_gif(gif, side, side, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}}, list);
+
+        const auto taken = take_cursor_frames(gif, {}, quorvel::CursorSizes::multi);
+        ASSERT_EQ(taken.error, "");
+        ASSERT_EQ(taken.frames.size(), 2u);
+        EXPECT_EQ(std::holds_alternative<quorvel::SizedFrame>(taken.frames[0]), side > 256);
+        std::vector<quorvel::AnimationFrame> whole;
+        for (const auto& frame : list) {
+            quorvel::RgbaImage image(side, side);
+            const std::array<quorvel::Rgba, 4> palette{{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 255}}};
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) image.set_pixel(x, y, palette[frame.indices[static_cast<std::size_t>(y * side + x)]]);
+            }
+            whole.emplace_back(image);
+        }
+        quorvel::DiagnosticCapture quiet;
+        using Frames = const std::vector<quorvel::AnimationFrame>;
+        for (const auto& [frames, name] : {std::pair<Frames*, const char*>{&taken.frames, "taken.ani"}, {&whole, "whole.ani"}}) {
+            ASSERT_EQ(quorvel::write_animated_cursor(*frames, folder / name, 16, 16, 100, {}, quorvel::CursorSizes::multi),
+                      quorvel::AnimationWrite::written);
+        }
+        EXPECT_EQ(read_bytes(folder / "taken.ani"), read_bytes(folder / "whole.ani"));
     }
 }

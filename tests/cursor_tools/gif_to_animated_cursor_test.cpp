@@ -7,7 +7,12 @@
 #include "tests/cursor_tools/tool_window.h"
 #include "tests/support/gif_writer.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
+#include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -50,6 +55,33 @@ void write_dots_on_a_large_screen(const fs::path& path, int side, int count) {
     quorvel::testing::write_gif(path, side, side, {{0, 0, 0}, {255, 255, 255}}, frames);
 }
 
+// Answers the options dialog as the user would, with the check box as given.
+quorvel::testing::ModalDriver::Step start_with(bool multi_size) {
+    return [multi_size](QWidget& dialog) {
+        auto* box = dialog.findChild<QCheckBox*>("multi_size_box");
+        ASSERT_TRUE(box);
+        box->setChecked(multi_size);
+        quorvel::testing::click_button(dialog, QStringLiteral("确定"));
+    };
+}
+
+// Runs the whole conversion, its options dialog answered on the way. Only
+// that dialog is answered: a progress dialog that a slow run brings up is
+// left to close by itself, as it does for the user.
+void convert(ToolWindow& w, bool multi_size = false) {
+    QTimer watch;
+    bool answered = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (answered || !modal || modal->windowTitle() != QStringLiteral("动图转动态光标文件")) return;
+        answered = true;
+        start_with(multi_size)(*modal);
+    });
+    watch.start(5);
+    w.window->convert_gif_to_animated_cursor();
+    EXPECT_TRUE(answered) << "the options dialog came up";
+}
+
 }  // namespace
 
 TEST(GifToAnimatedCursor, TurnsEveryFrameIntoACursorFrameAndReportsTheFiles) {
@@ -60,7 +92,7 @@ TEST(GifToAnimatedCursor, TurnsEveryFrameIntoACursorFrameAndReportsTheFiles) {
     fs::create_directories(save.parent_path());
     w.dialogs.chosen_paths = {text_of(gif), text_of(save)};
 
-    w.window->convert_gif_to_animated_cursor();
+    convert(w);
 
     ASSERT_EQ(w.dialogs.summary(), (QStringList{"open:选择GIF动图文件", "save:保存动态光标文件", "information:成功"}));
     EXPECT_EQ(w.dialogs.shown[0].text, QString());
@@ -92,7 +124,7 @@ TEST(GifToAnimatedCursor, FramesReducedAsTheyAreTakenOutGiveTheFileTheFullFrames
     const fs::path gif = w.root / "spin.gif";
     write_animation(gif, 5);
     w.dialogs.chosen_paths = {text_of(gif), text_of(w.root / "reduced.ani")};
-    w.window->convert_gif_to_animated_cursor();
+    convert(w);
 
     std::vector<quorvel::AnimationFrame> full_frames;
     const auto input = quorvel::read_input_file(gif);
@@ -102,6 +134,59 @@ TEST(GifToAnimatedCursor, FramesReducedAsTheyAreTakenOutGiveTheFileTheFullFrames
     ASSERT_TRUE(quorvel::create_animated_cursor(full_frames, w.root / "full.ani"));
 
     EXPECT_EQ(bytes_of(w.root / "reduced.ani"), bytes_of(w.root / "full.ani"));
+}
+
+TEST(GifToAnimatedCursor, TheOptionsComeBeforeTheWorkAndTheMultiSizeChoiceIsRememberedForThisOperationAlone) {
+    ToolWindow w;
+    // Two one-pixel frames: enlarged to every size well before a progress
+    // dialog would come up, even in a slow build.
+    write_dots_on_a_large_screen(w.root / "a.gif", 1, 2);
+    std::vector<bool> shown_checked;
+    QString files;
+    const auto run = [&](const std::function<void(QDialog&)>& answer) {
+        w.dialogs.chosen_paths = {text_of(w.root / "a.gif"), text_of(w.root / "a.ani")};
+        quorvel::testing::ModalDriver modal;
+        modal.then([&](QWidget& widget) {
+            auto& dialog = dynamic_cast<QDialog&>(widget);
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("动图转动态光标文件"));
+            EXPECT_EQ(dialog.parentWidget(), w.window.get());
+            files = dialog.findChild<QLabel*>("files_label")->text();
+            auto* box = dialog.findChild<QCheckBox*>("multi_size_box");
+            EXPECT_EQ(box->text(), QStringLiteral("多尺寸 (高分屏)"));
+            shown_checked.push_back(box->isChecked());
+            answer(dialog);
+        });
+        w.window->convert_gif_to_animated_cursor();
+    };
+    const auto frame_sizes = [&] {
+        return quorvel::read_cursor_file(bytes_of(w.root / "a.ani")).file.frame_sizes.at(0).size();
+    };
+
+    // Enter starts the work as it is.
+    run([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); });
+    EXPECT_EQ(files, QStringLiteral("输入文件: a.gif\n输出文件: a.ani"));
+    EXPECT_EQ(frame_sizes(), 1u);
+    run([](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>("multi_size_box")->click();
+        quorvel::testing::click_button(dialog, QStringLiteral("确定"));
+    });
+    EXPECT_EQ(frame_sizes(), 6u);
+    EXPECT_EQ(w.dialogs.summary().last(), QStringLiteral("information:成功"));
+
+    // A cancel here is quiet, before anything is read or written.
+    fs::remove(w.root / "a.ani");
+    w.dialogs.shown.clear();
+    const auto console_before = w.handler_console().size();
+    w.window->status_label->setText("(untouched)");
+    run([](QDialog& dialog) { quorvel::testing::click_button(dialog, QStringLiteral("取消")); });
+    EXPECT_EQ(w.dialogs.summary(), (QStringList{"open:选择GIF动图文件", "save:保存动态光标文件"}));
+    EXPECT_EQ(w.handler_console().substr(console_before), "用户取消了转换\n");
+    EXPECT_FALSE(fs::exists(w.root / "a.ani"));
+    EXPECT_EQ(w.status(), QStringLiteral("(untouched)"));
+
+    EXPECT_EQ(shown_checked, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(QSettings().value("gif_to_animated_cursor/multi_size").toBool());
+    EXPECT_FALSE(QSettings().contains("image_to_cursor/multi_size"));
 }
 
 TEST(GifToAnimatedCursor, ProposesTheGifsNameWithAniAndCancelsQuietly) {
@@ -133,7 +218,7 @@ TEST(GifToAnimatedCursor, FewerThanTwoFramesWarnAndWriteNothing) {
     for (const fs::path& gif : {one_frame, w.root / "photo.gif"}) {
         w.dialogs.shown.clear();
         w.dialogs.chosen_paths = {text_of(gif), text_of(w.root / "out.ani")};
-        w.window->convert_gif_to_animated_cursor();
+        convert(w);
         ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("warning:警告")) << gif;
         EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("GIF文件至少需要2帧才能创建动画光标"));
         EXPECT_FALSE(fs::exists(w.root / "out.ani"));
@@ -151,7 +236,7 @@ TEST(GifToAnimatedCursor, AGifCutInTheMiddleFailsWithItsReasonAndWritesNothing) 
                                                               static_cast<std::streamsize>(bytes.size()));
     w.dialogs.chosen_paths = {text_of(w.root / "cut.gif"), text_of(w.root / "out.ani")};
 
-    w.window->convert_gif_to_animated_cursor();
+    convert(w);
 
     ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("critical:错误"));
     const QString error = w.dialogs.shown.back().text.section('\n', 1);
@@ -167,7 +252,7 @@ TEST(GifToAnimatedCursor, AWriterFailureShowsItsOwnLinesAndTheWarning) {
     write_animation(w.root / "a.gif", 3);
     w.dialogs.chosen_paths = {text_of(w.root / "a.gif"), text_of(w.root / "no-such-folder" / "a.ani")};
 
-    w.window->convert_gif_to_animated_cursor();
+    convert(w);
 
     ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("warning:警告"));
     EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("GIF转换为动态光标失败"));
@@ -208,7 +293,7 @@ TEST(GifToAnimatedCursor, AnAnimationTooLargeToComposeIsRefusedBeforeItsFramesAr
     write_dots_on_a_large_screen(w.root / "dots.gif", 8192, 100);
     w.dialogs.chosen_paths = {text_of(w.root / "dots.gif"), text_of(w.root / "out.ani")};
 
-    w.window->convert_gif_to_animated_cursor();
+    convert(w);
 
     ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("critical:错误"));
     EXPECT_TRUE(w.dialogs.shown.back().text.startsWith(
@@ -224,6 +309,7 @@ TEST(GifToAnimatedCursor, ALongConversionShowsItsFramesAndCancellingItWritesNoth
     w.dialogs.chosen_paths = {text_of(w.root / "dots.gif"), text_of(w.root / "out.ani")};
     QString shown_text;
     quorvel::testing::ModalDriver modal(std::chrono::seconds(20));
+    modal.then(start_with(false));
     modal.then([&](QWidget& dialog) {
         shown_text = dialog.findChild<QLabel*>()->text();
         quorvel::testing::click_button(dialog, QStringLiteral("取消"));
@@ -265,7 +351,7 @@ TEST(GifToAnimatedCursor, EveryBoxOpensOnlyOnceTheProgressDialogIsGone) {
         c.write(w.root / "in.gif");
         w.dialogs.chosen_paths = {text_of(w.root / "in.gif"), text_of(w.root / c.save_folder / "out.ani")};
 
-        w.window->convert_gif_to_animated_cursor();
+        convert(w);
 
         ASSERT_EQ(w.dialogs.summary().last(), c.box);
         EXPECT_FALSE(w.dialogs.shown.back().dialogs_alive.contains("step_progress"));
@@ -277,7 +363,7 @@ TEST(GifToAnimatedCursor, MoreFramesThanACursorHoldsAreRefusedWithTheirCount) {
     write_dots_on_a_large_screen(w.root / "dots.gif", 1, 20000);
     w.dialogs.chosen_paths = {text_of(w.root / "dots.gif"), text_of(w.root / "out.ani")};
 
-    w.window->convert_gif_to_animated_cursor();
+    convert(w);
 
     ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("critical:错误"));
     EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("处理GIF文件失败:\n帧数过多: 20000 帧，动画光标最多 1000 帧"));
@@ -295,6 +381,7 @@ TEST(GifToAnimatedCursor, CancellingWhileTheCursorIsWrittenWritesNothingAndLeave
     quorvel::testing::ModalDriver modal(std::chrono::seconds(20));
     // The dialog may come up while the frames are still being taken out; the
     // cancel waits for the writing.
+    modal.then(start_with(false));
     modal.then([&](QWidget& dialog) {
         auto* watch = new QTimer(&dialog);
         QObject::connect(watch, &QTimer::timeout, &dialog, [&dialog, &shown_text, watch] {

@@ -1,6 +1,7 @@
 #include "app/styles.h"
 #include "cursor_tools/hotspot_dialog.h"
 #include "cursor_tools/image_preview_widget.h"
+#include "cursor_tools/multi_size_box.h"
 #include "tests/cursor_tools/test_images.h"
 #include "tests/support/temp_folder.h"
 
@@ -43,7 +44,7 @@ TEST(HotspotDialog, IsBuiltAsTheWindowShowsIt) {
     auto* layout = dialog.layout();
     EXPECT_EQ(layout->spacing(), 20);
     EXPECT_EQ(layout->contentsMargins(), QMargins(20, 20, 20, 20));
-    ASSERT_EQ(layout->count(), 5);
+    ASSERT_EQ(layout->count(), 6);
     EXPECT_EQ(layout->itemAt(0)->widget(), dialog.info_label);
     EXPECT_EQ(layout->itemAt(1)->widget(), dialog.preview_widget);
     EXPECT_EQ(layout->itemAt(1)->alignment(), Qt::AlignCenter);
@@ -71,7 +72,12 @@ TEST(HotspotDialog, IsBuiltAsTheWindowShowsIt) {
         EXPECT_EQ(spin->value(), 0);
     }
 
-    auto* row = layout->itemAt(4)->layout();
+    EXPECT_EQ(layout->itemAt(4)->widget(), dialog.multi_size_box);
+    EXPECT_EQ(dialog.multi_size_box->text(), QStringLiteral("多尺寸 (高分屏)"));
+    EXPECT_FALSE(dialog.multi_size_box->isChecked());
+    EXPECT_EQ(dialog.sizes(), quorvel::CursorSizes::single);
+
+    auto* row = layout->itemAt(5)->layout();
     ASSERT_TRUE(row);
     EXPECT_EQ(row->spacing(), 15);
     ASSERT_EQ(row->count(), 3);

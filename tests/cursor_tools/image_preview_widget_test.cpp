@@ -1,5 +1,6 @@
 #include "cursor_tools/image_preview_widget.h"
 #include "tests/cursor_tools/test_images.h"
+#include "tests/formats/coloured_sizes.h"
 #include "tests/support/temp_folder.h"
 
 #include <QSignalSpy>
@@ -94,4 +95,19 @@ TEST(ImagePreviewWidget, PaintsTheImageOnGreyAndTheRedMarkWhereThePressWasEvenIn
     EXPECT_LT(on_circle.green(), 100);
     EXPECT_EQ(shown.pixelColor(107, 131), QColor(240, 240, 240));
     EXPECT_EQ(shown.pixelColor(112, 125), QColor(240, 240, 240));
+}
+
+// The hot spot is picked on the picture the cursor shows best: of a
+// multi-size cursor, its largest image, scaled down to the preview.
+TEST(ImagePreviewWidget, AMultiSizeCursorShowsItsLargestImageScaledDown) {
+    TempFolder folder;
+    const auto bytes = quorvel::testing::coloured_multi_size_cursor(0, 0);
+    std::ofstream(folder / "sizes.cur", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ImagePreviewWidget preview;
+    preview.set_image(QString::fromStdString((folder / "sizes.cur").string()));
+
+    ASSERT_EQ(preview.pixmap().size(), QSize(200, 200));
+    const quorvel::Rgba largest = quorvel::testing::colour_of_size(256);
+    EXPECT_EQ(preview.grab().toImage().pixelColor(100, 100), QColor(largest.r, largest.g, largest.b));
 }

@@ -1,10 +1,12 @@
 #include "cursor_tools/hotspot_dialog.h"
 #include "cursor_tools/image_preview_widget.h"
+#include "cursor_tools/multi_size_box.h"
 #include "tests/cursor_tools/test_images.h"
 #include "tests/cursor_tools/tool_window.h"
 #include "tests/support/modal_driver.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -179,4 +181,35 @@ TEST(ImageToCursor, AnImageThatDoesNotLoadShowsGreyAndFailsInTheEngine) {
     EXPECT_FALSE(fs::exists(save));
     EXPECT_EQ(w.handler_console().rfind("图片转换失败: ", 0), 0u) << w.handler_console();
     EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+}
+
+TEST(ImageToCursor, TheMultiSizeChoiceIsOffAtFirstThenRememberedForThisOperationAlone) {
+    ToolWindow w;
+    const QString image = write_png(w.root / "a.png", 300, 300);
+    const fs::path save = w.root / "a.cur";
+    std::vector<bool> shown_checked;
+    const auto run = [&](bool tick) {
+        w.dialogs.chosen_paths = {image, text_of(save)};
+        ModalDriver modal;
+        modal.then([&](QWidget& modal_widget) {
+            auto& dialog = dynamic_cast<HotspotDialog&>(modal_widget);
+            shown_checked.push_back(dialog.multi_size_box->isChecked());
+            if (tick) dialog.multi_size_box->click();
+            click_button(dialog, QStringLiteral("确定"));
+        });
+        w.window->convert_image_to_cursor();
+        ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("information:成功"));
+    };
+
+    run(false);
+    EXPECT_EQ(bytes_of(save).size(), 4286u);
+    run(true);
+    const auto bytes = bytes_of(save);
+    ASSERT_GT(bytes.size(), 6u);
+    EXPECT_EQ(bytes[4], 6) << "one entry per size";
+    run(false);
+    EXPECT_EQ(bytes_of(save), bytes);
+    EXPECT_EQ(shown_checked, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(QSettings().value("image_to_cursor/multi_size").toBool());
+    EXPECT_FALSE(QSettings().contains("gif_to_animated_cursor/multi_size"));
 }

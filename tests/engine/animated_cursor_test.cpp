@@ -10,6 +10,8 @@
 
 using namespace quorvel;
 using quorvel::testing::EngineTest;
+using quorvel::testing::fingerprint;
+using quorvel::testing::gradient_image;
 using quorvel::testing::pattern_image;
 using quorvel::testing::u32_at;
 using Lines = std::vector<std::string>;
@@ -83,6 +85,16 @@ TEST_F(AnimatedCursor, FramesByPathAndPaletteFramesBecome32x32Rgba) {
     EXPECT_EQ(read.file.frames[0].image.width(), 32);
     EXPECT_EQ(read.file.frames[1].image, RgbaImage(32, 32, {0, 255, 0, 255}));
     EXPECT_EQ(std::filesystem::file_size(output), 76u + 4298 * 2);
+}
+
+// Frames by path and by pixels, both resized, give the bytes every earlier
+// release wrote.
+TEST_F(AnimatedCursor, SingleSizeBytesStayAsTheyWere) {
+    const auto path = save(pattern_image(64, 48, QImage::Format_ARGB32), "big.png", "PNG");
+    ASSERT_TRUE(create_animated_cursor({path, gradient_image(40, 30)}, output, 5, 7, 120));
+    const auto bytes = read_bytes(output);
+    EXPECT_EQ(bytes.size(), 76u + 4298 * 2);
+    EXPECT_EQ(fingerprint(bytes), 0xdea33b932daba9c9u) << std::hex << fingerprint(bytes);
 }
 
 TEST_F(AnimatedCursor, TwelveFramesAt80Milliseconds) {

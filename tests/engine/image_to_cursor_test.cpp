@@ -9,6 +9,7 @@
 
 using namespace quorvel;
 using quorvel::testing::EngineTest;
+using quorvel::testing::fingerprint;
 using quorvel::testing::pattern_image;
 using quorvel::testing::u16_at;
 using Lines = std::vector<std::string>;
@@ -78,6 +79,15 @@ TEST_F(ImageToCursor, LinesFollowWhatTheImageNeeds) {
         EXPECT_EQ(take_lines(), expected);
         EXPECT_EQ(std::filesystem::file_size(cursor), 4286u);
     }
+}
+
+// The single-size file is the format every earlier release wrote: a resized
+// image with its hot spot must keep giving the very same bytes.
+TEST_F(ImageToCursor, SingleSizeBytesStayAsTheyWere) {
+    ASSERT_TRUE(image_to_cursor(save(pattern_image(64, 48, QImage::Format_ARGB32), "in.png", "PNG"), cursor, 5, 7));
+    const auto bytes = read_bytes(cursor);
+    EXPECT_EQ(bytes.size(), 4286u);
+    EXPECT_EQ(fingerprint(bytes), 0xe3bc2d45efdaa0ccu) << std::hex << fingerprint(bytes);
 }
 
 TEST_F(ImageToCursor, OpaqueImagesHaveFullAlphaAndAnEmptyMask) {

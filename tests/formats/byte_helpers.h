@@ -26,6 +26,14 @@ inline std::string text_at(std::span<const std::uint8_t> data, std::size_t offse
             data.begin() + static_cast<std::ptrdiff_t>(offset + length)};
 }
 
+// A fingerprint of a whole file, to pin output that must not change by a
+// single byte without spelling out thousands of them (64-bit FNV-1a).
+inline std::uint64_t fingerprint(std::span<const std::uint8_t> data) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const std::uint8_t byte : data) hash = (hash ^ byte) * 0x100000001b3u;
+    return hash;
+}
+
 // An image whose every pixel differs from its neighbours, so any misplaced
 // row, column or channel shows.
 inline RgbaImage gradient_image(int width, int height) {

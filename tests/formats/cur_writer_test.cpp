@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 using namespace quorvel;
 using quorvel::testing::gradient_image;
 using quorvel::testing::u16_at;
@@ -82,4 +85,31 @@ TEST(CurWriter, OtherSizesUseTheSameLayoutAndRefuseWhatTheFormatCannotHold) {
     EXPECT_EQ(encode_cur(RgbaImage(256, 256), 0, 0).bytes[6], 0);  // 0 stands for 256
     EXPECT_FALSE(encode_cur(RgbaImage(257, 32), 0, 0).ok());
     EXPECT_FALSE(encode_cur(RgbaImage(), 0, 0).ok());
+}
+
+TEST(CurWriter, MultiSizeFileScalesTheHotSpotPerEntryAndStoresTheLargestAsPng) {
+    std::vector<RgbaImage> images{gradient_image(32, 32), gradient_image(48, 48), gradient_image(256, 256)};
+    const auto file = encode_multi_size_cur(images, 31, 3, 32);
+    ASSERT_TRUE(file.ok()) << file.error;
+    const auto& b = file.bytes;
+    ASSERT_EQ(u16_at(b, 4), 3);
+    const std::vector<std::array<int, 4>> entries{{32, 31, 3, 0}, {48, 47, 5, 0}, {0, 248, 24, 1}};
+    std::size_t expected_offset = 6 + 16 * 3;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::size_t at = 6 + 16 * i;
+        EXPECT_EQ(b[at], entries[i][0]);
+        EXPECT_EQ(u16_at(b, at + 4), entries[i][1]);
+        EXPECT_EQ(u16_at(b, at + 6), entries[i][2]);
+        EXPECT_EQ(u32_at(b, at + 12), expected_offset);
+        EXPECT_EQ(b[expected_offset] == 0x89 && b[expected_offset + 1] == 'P', entries[i][3] == 1);
+        expected_offset += u32_at(b, at + 8);
+    }
+    EXPECT_EQ(expected_offset, b.size());
+    // The 32x32 entry is exactly the single-size file's image.
+    const auto single = encode_cur(images[0], 31, 3).bytes;
+    EXPECT_TRUE(std::equal(single.begin() + 22, single.end(), b.begin() + static_cast<std::ptrdiff_t>(u32_at(b, 18))));
+
+    EXPECT_FALSE(encode_multi_size_cur({}, 0, 0, 32).ok());
+    const std::vector<RgbaImage> too_large{RgbaImage(32, 32), RgbaImage(257, 257)};
+    EXPECT_FALSE(encode_multi_size_cur(too_large, 0, 0, 32).ok());
 }

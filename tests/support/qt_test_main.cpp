@@ -1,15 +1,37 @@
 // Entry point of the Qt test programs: one QApplication for all tests, on the
-// offscreen platform unless the environment asks for another.
+// offscreen platform unless the environment asks for another, with the
+// remembered choices (QSettings) kept in a folder of the run's own, never in
+// the user's settings.
 
 #include "app/qt_messages.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Each test starts as a first run does, with nothing remembered.
+class ForgetSettings : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { QSettings().clear(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     quorvel::quiet_shadow_property_warnings();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationName(QStringLiteral("Quorvel tests"));
+    const QTemporaryDir settings;
+    if (!settings.isValid()) return 2;
+    // The native format would be the registry on Windows, which no path moves.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settings.path());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetSettings);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,35 @@
+#include "cursor_tools/animation_options_dialog.h"
+
+#include "app/styles.h"
+#include "cursor_tools/dialog_parts.h"
+#include "cursor_tools/multi_size_box.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvel::cursor_tools {
+
+AnimationOptionsDialog::AnimationOptionsDialog(const QString& gif_name, const QString& output_name, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("动图转动态光标文件"));
+    setStyleSheet(styles::hotspot_dialog_style);
+    auto* layout = dialog_column(*this, 15);
+
+    files_label = new QLabel(QStringLiteral("输入文件: %1\n输出文件: %2").arg(gif_name, output_name));
+    files_label->setObjectName("files_label");
+    layout->addWidget(files_label);
+
+    multi_size_box = new MultiSizeBox(QStringLiteral("gif_to_animated_cursor/multi_size"));
+    layout->addWidget(multi_size_box);
+
+    const auto buttons = add_ok_cancel_row(*layout);
+    // Enter starts the work, as the file choosers before it were answered.
+    buttons.ok->setDefault(true);
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CursorSizes AnimationOptionsDialog::sizes() const { return multi_size_box->sizes(); }
+
+}  // namespace quorvel::cursor_tools

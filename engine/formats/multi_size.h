@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/formats/resample.h"
+#include "engine/formats/rgba_image.h"
+
+#include <vector>
+
+namespace quorvel {
+
+// Resamples pictures to every size of MULTI_CURSOR_SIZES, each size straight
+// from the picture given: one size made from another would be filtered twice
+// and come out softer. A picture already at a size is taken as it is. The
+// filter's weights are kept for the next picture of the same size, as the
+// frames of an animation are.
+class MultiSizeResampler {
+public:
+    // One square image per size, in the order of MULTI_CURSOR_SIZES.
+    std::vector<RgbaImage> resize(const RgbaImage& source);
+
+private:
+    int source_width_ = 0;
+    int source_height_ = 0;
+    std::vector<LanczosResampler> resamplers_;
+};
+
+}  // namespace quorvel
