@@ -82,6 +82,20 @@ void weigh_band(const Contribution& c, const float* band, std::size_t row_floats
 #endif
 }
 
+// sum += row * weight over a row of whole pixels (`floats` a multiple of
+// 4). Four floats at a time with the same multiply and add per float as the
+// plain loop, so both paths give the same bytes.
+void add_weighted_row(float* sum, const float* row, std::size_t floats, float weight) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128 w = _mm_set1_ps(weight);
+    for (std::size_t i = 0; i < floats; i += 4) {
+        _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), _mm_mul_ps(_mm_loadu_ps(row + i), w)));
+    }
+#else
+    for (std::size_t i = 0; i < floats; ++i) sum[i] += row[i] * weight;
+#endif
+}
+
 }  // namespace
 
 RgbaImage resize_lanczos3(const RgbaImage& source, int width, int height) {
@@ -183,8 +197,7 @@ RgbaImage LanczosResampler::vertical_pass(const std::vector<float>& between) con
         std::fill(sum.begin(), sum.end(), 0.0f);
         for (std::size_t k = 0; k < c.weights.size(); ++k) {
             const float* row = between.data() + (static_cast<std::size_t>(c.first) + k) * stride;
-            const float w = c.weights[k];
-            for (std::size_t i = 0; i < stride; ++i) sum[i] += row[i] * w;
+            add_weighted_row(sum.data(), row, stride, c.weights[k]);
         }
         for (int x = 0; x < width; ++x) {
             const float* p = sum.data() + static_cast<std::size_t>(x) * 4;
