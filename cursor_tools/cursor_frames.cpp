@@ -75,8 +75,8 @@ CursorFrames take_gif_frames(std::span<const std::uint8_t> bytes, const FramePro
         taken.error = too_much_work(outline.frames, outline.screen_width, outline.screen_height);
         return taken;
     }
-    if (outline.frames > MAX_ANIMATION_FRAMES) {
-        taken.error = too_many_frames(static_cast<std::size_t>(outline.frames));
+    if (outline.frames > max_animation_frames(sizes)) {
+        taken.error = too_many_frames(static_cast<std::size_t>(outline.frames), sizes);
         return taken;
     }
     GifReader reader(bytes);
@@ -109,8 +109,8 @@ CursorFrames take_qt_frames(const QByteArray& bytes, const std::string& name, co
         taken.error = too_much_work(total, static_cast<std::uint64_t>(size.width()), static_cast<std::uint64_t>(size.height()));
         return taken;
     }
-    if (total > MAX_ANIMATION_FRAMES) {
-        taken.error = too_many_frames(total);
+    if (total > max_animation_frames(sizes)) {
+        taken.error = too_many_frames(total, sizes);
         return taken;
     }
     // A TIFF decoder shows the pages before a cut as if they were all.

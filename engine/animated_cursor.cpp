@@ -108,8 +108,8 @@ AnimationWrite write_animation(const std::vector<AnimationFrame>& frames, const 
         diagnostic("至少需要 2 帧才能创建动画光标");
         return AnimationWrite::failed;
     }
-    if (frames.size() > MAX_ANIMATION_FRAMES) {
-        diagnostic(too_many_frames(frames.size()));
+    if (frames.size() > max_animation_frames(sizes)) {
+        diagnostic(too_many_frames(frames.size(), sizes));
         return AnimationWrite::failed;
     }
     if (sizes == CursorSizes::multi) return write_multi_size_animation(frames, output_path, hot_x, hot_y, delay, progress);
@@ -154,7 +154,16 @@ AnimationWrite reporting_failure(Work&& work) {
 
 }  // namespace
 
-std::string too_many_frames(std::size_t frames) {
+std::size_t max_animation_frames(CursorSizes sizes) {
+    return sizes == CursorSizes::multi ? MAX_MULTI_SIZE_ANIMATION_FRAMES : MAX_ANIMATION_FRAMES;
+}
+
+std::string too_many_frames(std::size_t frames, CursorSizes sizes) {
+    if (sizes == CursorSizes::multi) {
+        return "帧数过多: " + std::to_string(frames) + " 帧，多尺寸动画光标最多 " +
+               std::to_string(MAX_MULTI_SIZE_ANIMATION_FRAMES) + " 帧；不选“多尺寸 (高分屏)”时最多 " +
+               std::to_string(MAX_ANIMATION_FRAMES) + " 帧";
+    }
     return "帧数过多: " + std::to_string(frames) + " 帧，动画光标最多 " + std::to_string(MAX_ANIMATION_FRAMES) + " 帧";
 }
 

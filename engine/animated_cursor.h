@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/formats/cursor_reader.h"
+#include "engine/formats/cursor_sizes.h"
 #include "engine/formats/rgba_image.h"
 #include "engine/image_to_cursor.h"
 
@@ -36,8 +38,18 @@ using WriteProgress = std::function<bool(std::size_t written, std::size_t total)
 // a 4 KB cursor inside the result), so it is refused before any work.
 inline constexpr std::size_t MAX_ANIMATION_FRAMES = 1000;
 
+// Every frame of a multi-size animation holds all six sizes; beyond this
+// many the file would hold more than the cursor reader reads from one file
+// (on Linux the desktop's own loader), so a file the program cannot use
+// itself is refused before any work.
+inline constexpr std::size_t MAX_MULTI_SIZE_ANIMATION_FRAMES =
+    static_cast<std::size_t>(MAX_CURSOR_FILE_PIXELS / multi_cursor_pixels());
+
+// The most frames an animation of `sizes` may have.
+std::size_t max_animation_frames(CursorSizes sizes);
+
 // Why `frames` frames are refused, for the diagnostic line and the user.
-std::string too_many_frames(std::size_t frames);
+std::string too_many_frames(std::size_t frames, CursorSizes sizes = CursorSizes::single);
 
 enum class AnimationWrite { written, failed, cancelled };
 

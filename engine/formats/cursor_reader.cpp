@@ -21,7 +21,7 @@ constexpr std::uint32_t AF_ICON = 1;
 // Bounds no real cursor comes near; they keep a hostile file from making the
 // reader allocate gigabytes.
 constexpr std::int64_t MAX_SIDE = 1024;
-constexpr std::int64_t MAX_TOTAL_PIXELS = 16 * 1024 * 1024;
+constexpr std::int64_t MAX_TOTAL_PIXELS = MAX_CURSOR_FILE_PIXELS;
 
 struct Invalid {
     std::string why;

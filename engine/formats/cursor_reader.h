@@ -16,6 +16,11 @@
 
 namespace quorvel {
 
+// The most pixels the reader decodes from one file, every image of every
+// frame together: far beyond any real cursor, and a bound on what a hostile
+// file can make it allocate.
+inline constexpr std::int64_t MAX_CURSOR_FILE_PIXELS = 16 * 1024 * 1024;
+
 struct CursorFrame {
     RgbaImage image;
     // Counted in pixels from the top-left corner. Icons have none of their

@@ -13,6 +13,13 @@ namespace quorvel {
 // 96, 128), and 256, the largest a cursor file can hold.
 inline constexpr std::array<int, 6> MULTI_CURSOR_SIZES{32, 48, 64, 96, 128, 256};
 
+// The pixels of one multi-size image set, every size together.
+constexpr std::int64_t multi_cursor_pixels() {
+    std::int64_t pixels = 0;
+    for (const int side : MULTI_CURSOR_SIZES) pixels += std::int64_t{side} * side;
+    return pixels;
+}
+
 // A hot spot `value` of an image `from` pixels a side, moved to the same
 // place of the image at `to` pixels: scaled, rounded to the nearest pixel
 // (halves up) and kept inside the image.

@@ -1,4 +1,6 @@
 #include "engine/animated_cursor.h"
+#include "engine/formats/ani_writer.h"
+#include "engine/formats/cur_writer.h"
 #include "engine/formats/cursor_reader.h"
 #include "engine/image_io.h"
 #include "tests/engine/engine_fixture.h"
@@ -183,23 +185,42 @@ TEST_F(AnimatedCursor, ProgressFollowsEveryFrameAndACancelAnywhereLeavesTheOldFi
 
 TEST_F(AnimatedCursor, FramesBeyondTheLimitAreRefusedBeforeAnyIsWritten) {
     struct Case {
+        CursorSizes sizes;
         std::size_t frames;
         AnimationWrite outcome;  // cancelled: the work had begun
         std::size_t progress_calls;
+        const char* refusal;
     };
-    for (const Case c : {Case{MAX_ANIMATION_FRAMES, AnimationWrite::cancelled, 1},
-                         Case{MAX_ANIMATION_FRAMES + 1, AnimationWrite::failed, 0}}) {
+    const Case cases[] = {
+        {CursorSizes::single, MAX_ANIMATION_FRAMES, AnimationWrite::cancelled, 1, nullptr},
+        {CursorSizes::single, MAX_ANIMATION_FRAMES + 1, AnimationWrite::failed, 0, "帧数过多: 1001 帧，动画光标最多 1000 帧"},
+        {CursorSizes::multi, 170, AnimationWrite::cancelled, 1, nullptr},
+        {CursorSizes::multi, 171, AnimationWrite::failed, 0,
+         "帧数过多: 171 帧，多尺寸动画光标最多 170 帧；不选“多尺寸 (高分屏)”时最多 1000 帧"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);
         const std::vector<AnimationFrame> frames(c.frames, RgbaImage(32, 32, {1, 2, 3, 255}));
         std::size_t calls = 0;
         const auto stop_at_once = [&](std::size_t, std::size_t) { return ++calls, false; };
-        EXPECT_EQ(write_animated_cursor(frames, output, 16, 16, 100, stop_at_once), c.outcome);
+        EXPECT_EQ(write_animated_cursor(frames, output, 16, 16, 100, stop_at_once, c.sizes), c.outcome);
         EXPECT_EQ(calls, c.progress_calls);
         const Lines lines = take_lines();
-        if (c.outcome == AnimationWrite::failed) {
-            EXPECT_EQ(lines, Lines{"帧数过多: 1001 帧，动画光标最多 1000 帧"});
+        if (c.refusal) {
+            EXPECT_EQ(lines, Lines{c.refusal});
         }
         EXPECT_FALSE(std::filesystem::exists(output));
         EXPECT_TRUE(temporary_files().empty());
+    }
+}
+
+TEST(MultiSizeAnimationLimit, IsTheLongestTheCursorReaderReads) {
+    std::vector<RgbaImage> sizes;
+    for (const int side : MULTI_CURSOR_SIZES) sizes.emplace_back(side, side, Rgba{1, 2, 3, 255});
+    const EncodedFile frame = encode_multi_size_cur(sizes, 16, 16, CURSOR_SIZE);
+    ASSERT_TRUE(frame.ok());
+    for (const std::size_t frames : {MAX_MULTI_SIZE_ANIMATION_FRAMES, MAX_MULTI_SIZE_ANIMATION_FRAMES + 1}) {
+        const std::vector<std::vector<std::uint8_t>> cursors(frames, frame.bytes);
+        EXPECT_EQ(read_cursor_file(encode_ani(cursors, 6)).ok(), frames == MAX_MULTI_SIZE_ANIMATION_FRAMES) << frames;
     }
 }
