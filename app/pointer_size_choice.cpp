@@ -1,6 +1,7 @@
 #include "app/pointer_size_choice.h"
 
 #include "app/dialogs.h"
+#include "app/styles.h"
 #include "engine/diagnostics.h"
 #include "engine/pointer_size.h"
 
@@ -20,6 +21,7 @@ PointerSizeChoice::PointerSizeChoice(QWidget* parent) : QWidget(parent) {
     row->addWidget(label);
     combo_ = new QComboBox;
     combo_->setObjectName("pointer_size_choice");
+    combo_->setStyleSheet(quorvel::styles::option_style);
     label->setBuddy(combo_);
     row->addWidget(combo_);
     row->addStretch();

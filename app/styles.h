@@ -101,6 +101,28 @@ inline constexpr const char status_style[] =
     "font-size: 14px;\n"
     "text-shadow: 0 0 5px #00d4ff;\n";
 
+// The program's own choices on the dark dialogs (the multi-size box and the
+// pointer size): light text and a dark list, as the dialogs' other controls.
+inline constexpr const char option_style[] =
+    "QCheckBox {\n"
+    "    color: #ffffff;\n"
+    "    font-size: 13px;\n"
+    "}\n"
+    "QComboBox {\n"
+    "    color: #ffffff;\n"
+    "    background: #0f3460;\n"
+    "    border: 1px solid #00d4ff;\n"
+    "    border-radius: 6px;\n"
+    "    padding: 4px 8px;\n"
+    "    min-width: 80px;\n"
+    "}\n"
+    "QComboBox QAbstractItemView {\n"
+    "    color: #ffffff;\n"
+    "    background: #16213e;\n"
+    "    selection-background-color: #00d4ff;\n"
+    "    selection-color: #1a1a2e;\n"
+    "}\n";
+
 inline constexpr const char selection_dialog_style[] =
     "QDialog {\n"
     "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1a1a2e, stop:1 #16213e);\n"

@@ -14,6 +14,8 @@ AnimationOptionsDialog::AnimationOptionsDialog(const QString& gif_name, const QS
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("动图转动态光标文件"));
     setStyleSheet(styles::hotspot_dialog_style);
+    // Wide enough for its title and for long file names.
+    setMinimumWidth(420);
     auto* layout = dialog_column(*this, 15);
 
     files_label = new QLabel(QStringLiteral("输入文件: %1\n输出文件: %2").arg(gif_name, output_name));

@@ -1,5 +1,7 @@
 #include "cursor_tools/multi_size_box.h"
 
+#include "app/styles.h"
+
 #include <QSettings>
 
 namespace quorvel::cursor_tools {
@@ -7,6 +9,7 @@ namespace quorvel::cursor_tools {
 MultiSizeBox::MultiSizeBox(const QString& settings_key, QWidget* parent)
     : QCheckBox(QStringLiteral("多尺寸 (高分屏)"), parent) {
     setObjectName("multi_size_box");
+    setStyleSheet(quorvel::styles::option_style);
     setToolTip(QStringLiteral("光标包含 32、48、64、96、128 和 256 像素的图像，高分屏和大指针下依然清晰"));
     setChecked(QSettings().value(settings_key, false).toBool());
     connect(this, &QCheckBox::toggled, this, [settings_key](bool on) { QSettings().setValue(settings_key, on); });
