@@ -64,10 +64,12 @@ void convert(const std::filesystem::path& image_path, const std::filesystem::pat
              std::int64_t hot_y, CursorSizes sizes, Target target) {
     const bool multi = sizes == CursorSizes::multi;
     // Decoded once; a large JPEG at a reduced scale, as far as the largest
-    // size allows. Libjpeg's scaled transform filters as it reduces, so the
-    // 256 image needs a source only twice its size, not the four times a
-    // 32 one is given: Lanczos does the rest of the way.
-    ImageResult decoded = decode_image(image_path, multi ? MULTI_CURSOR_SIZES.back() / 2 : CURSOR_SIZE);
+    // size allows. Libjpeg's scaled transform averages whole blocks as it
+    // reduces, a filter of its own, so the 256 image needs a source no
+    // smaller than itself rather than the four times a 32 one is given:
+    // Lanczos does the rest of the way.
+    constexpr int MULTI_SIZE_DECODE_SIDE = MULTI_CURSOR_SIZES.back() / 4;
+    ImageResult decoded = decode_image(image_path, multi ? MULTI_SIZE_DECODE_SIDE : CURSOR_SIZE);
     if (!decoded.ok()) throw std::runtime_error(decoded.error);
     DecodedImage& image = decoded.image;
     diagnostic("原始图片尺寸: (" + std::to_string(image.size.width()) + ", " + std::to_string(image.size.height()) +
