@@ -10,6 +10,8 @@
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"
 
+#include "bench/timing.h"
+
 #include <QGuiApplication>
 #include <QImageReader>
 
@@ -32,26 +34,9 @@ namespace {
 
 constexpr int RUNS = 5;
 
-// Wall-clock time, and the processor time of this process, which a machine
-// busy with other work disturbs far less.
-struct Timing {
-    double wall_ms = 1e300;
-    double cpu_ms = 1e300;
-};
+using bench::Timing;
 
-Timing best_of_runs(const std::function<void()>& work) {
-    Timing best;
-    for (int run = 0; run < RUNS; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        const std::clock_t cpu_start = std::clock();
-        work();
-        const double cpu = static_cast<double>(std::clock() - cpu_start) * 1000.0 / CLOCKS_PER_SEC;
-        const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
-        best.wall_ms = std::min(best.wall_ms, wall.count());
-        best.cpu_ms = std::min(best.cpu_ms, cpu);
-    }
-    return best;
-}
+Timing best_of_runs(const std::function<void()>& work) { return bench::best_of_runs(RUNS, work); }
 
 // A photograph stand-in: smooth gradients with fine noise, which neither
 // compresses to nothing nor is pure noise.

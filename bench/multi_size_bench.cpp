@@ -11,6 +11,8 @@
 #include "engine/image_to_cursor.h"
 #include "tests/support/gif_writer.h"
 
+#include "bench/timing.h"
+
 #include <QGuiApplication>
 #include <QImage>
 
@@ -32,24 +34,14 @@ namespace {
 constexpr int RUNS = 3;
 constexpr double TARGET = 1.6;
 
-struct Timing {
-    double wall_ms = 1e300;
-    double cpu_ms = 1e300;
-};
+using bench::Timing;
 
 // Single and multi alternate, so a machine busy with other work slows both alike.
 std::pair<Timing, Timing> race(const std::function<void(CursorSizes)>& work) {
     Timing single, multi;
     for (int run = 0; run < RUNS; ++run) {
         for (const CursorSizes sizes : {CursorSizes::single, CursorSizes::multi}) {
-            Timing& best = sizes == CursorSizes::single ? single : multi;
-            const auto start = std::chrono::steady_clock::now();
-            const std::clock_t cpu_start = std::clock();
-            work(sizes);
-            const double cpu = static_cast<double>(std::clock() - cpu_start) * 1000.0 / CLOCKS_PER_SEC;
-            const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
-            best.wall_ms = std::min(best.wall_ms, wall.count());
-            best.cpu_ms = std::min(best.cpu_ms, cpu);
+            bench::time_best(sizes == CursorSizes::single ? single : multi, [&] { work(sizes); });
         }
     }
     return {single, multi};

@@ -13,6 +13,8 @@
 #include "platform/x11_cursor_names.h"
 #include "platform/x11_theme.h"
 
+#include "bench/timing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,24 +34,9 @@ namespace {
 constexpr int RUNS = 5;
 constexpr int MULTI_SIZES[] = {32, 48, 64, 96, 128, 256};
 
-struct Timing {
-    double wall_ms = 1e300;
-    double cpu_ms = 1e300;
-};
+using bench::Timing;
 
-Timing best_of_runs(const std::function<void()>& work) {
-    Timing best;
-    for (int run = 0; run < RUNS; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        const std::clock_t cpu_start = std::clock();
-        work();
-        const double cpu = static_cast<double>(std::clock() - cpu_start) * 1000.0 / CLOCKS_PER_SEC;
-        const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
-        best.wall_ms = std::min(best.wall_ms, wall.count());
-        best.cpu_ms = std::min(best.cpu_ms, cpu);
-    }
-    return best;
-}
+Timing best_of_runs(const std::function<void()>& work) { return bench::best_of_runs(RUNS, work); }
 
 // A pointer-like drawing with soft edges, a little different for each seed.
 RgbaImage drawing(int side, int seed) {
