@@ -25,16 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::x11::icons_folder;
 
-std::string text_of(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_text(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
 class CursorThemeTest : public DesktopTest {
 protected:
     // The theme's images for `name` as a new X client finds them.

@@ -39,6 +39,16 @@ RgbaImage marked_image(int size, Rgba colour) {
     return image;
 }
 
+std::string text_of(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_text(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
 std::set<std::pair<std::string, std::string>> snapshot(const std::filesystem::path& folder) {
     std::set<std::pair<std::string, std::string>> entries;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {

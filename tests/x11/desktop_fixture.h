@@ -42,6 +42,11 @@ std::vector<std::uint32_t> x_pixels(const RgbaImage& image);
 // orientation shows in a comparison.
 RgbaImage marked_image(int size, Rgba colour);
 
+// A settings file's whole text ("" when it is missing), and a file written
+// with its folders, as a user's own settings would be.
+std::string text_of(const std::filesystem::path& file);
+void write_text(const std::filesystem::path& file, const std::string& text);
+
 // Every path under `folder` with the content of each file.
 std::set<std::pair<std::string, std::string>> snapshot(const std::filesystem::path& folder);
 

@@ -18,11 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::x11::icons_folder;
 
-void write_text(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
 // What this program marks its own theme with, copied by hand in part or whole.
 constexpr const char* MARKED_INDEX = "[Icon Theme]\nName=Quorvel\nX-Quorvel-Generated=true\n";
 constexpr const char* MARK_FILE = ".quorvel-generated";

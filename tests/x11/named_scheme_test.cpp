@@ -22,11 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::x11::icons_folder;
 
-std::string text_of(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 class NamedSchemeTest : public DesktopTest {};
 
 TEST_F(NamedSchemeTest, TheSchemesNameDescribesTheThemeAndTheWayBackTakesItAway) {
