@@ -26,10 +26,29 @@ for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [ "$status" = "install ok installed" ] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# The Windows build compiles Debian's source of these at the installed
+# version, and the archive keeps only the newest source of a package: one
+# installed before an update of the archive would have no source to fetch.
+source_matched=(qt6-base-dev-tools libgif-dev libjpeg62-turbo-dev liblzma-dev libarchive-dev)
+stale() {
+    [ "${1:-}" = test ] || return 0
+    local package installed candidate
+    for package in "${source_matched[@]}"; do
+        installed=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null || true)
+        candidate=$(apt-cache policy "$package" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+        [ -n "$installed" ] && [ -n "$candidate" ] && [ "$candidate" != "(none)" ] &&
+            [ "$installed" != "$candidate" ] && echo "$package"
+    done
+    return 0
+}
+outdated=$(stale "${1:-run}")
+[ ${#missing[@]} -eq 0 ] && [ -z "$outdated" ] && exit 0
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# shellcheck disable=SC2207 # package names hold no spaces
+upgrades=($(stale "${1:-run}"))
+echo "Installing: ${missing[*]} ${upgrades[*]}"
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" "${upgrades[@]}"
