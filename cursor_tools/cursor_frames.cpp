@@ -17,6 +17,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -33,6 +34,9 @@ std::string too_much_work(std::uint64_t frames, std::uint64_t width, std::uint64
            "x" + std::to_string(height) + " pixels (at most " + std::to_string(MAX_COMPOSITION_PIXELS) +
            " pixels of frames in all)";
 }
+
+// Smaller frames shrink in less time than a thread takes to start.
+constexpr std::int64_t MIN_PIXELS_FOR_A_THREAD = 256 * 256;
 
 bool keep_going(const FrameProgress& progress, CursorFrames& taken, std::size_t total) {
     if (!progress || progress(taken.frames.size(), total)) return true;
@@ -81,10 +85,21 @@ CursorFrames take_gif_frames(std::span<const std::uint8_t> bytes, const FramePro
     }
     GifReader reader(bytes);
     CursorFrameShrinker shrink(sizes);
+    // Each frame is shrunk on another thread while the reader composes the
+    // next: a frame depends on the one before only in the reader.
+    std::future<AnimationFrame> shrinking;
+    const auto collect = [&] {
+        taken.frames.emplace_back(shrinking.get());
+        return keep_going(progress, taken, static_cast<std::size_t>(outline.frames));
+    };
     while (reader.next_frame()) {
-        taken.frames.emplace_back(shrink(reader.frame()));
-        if (!keep_going(progress, taken, static_cast<std::size_t>(outline.frames))) return taken;
+        if (shrinking.valid() && !collect()) return taken;
+        const RgbaImage& frame = reader.frame();
+        const bool worth_a_thread = std::int64_t{frame.width()} * frame.height() >= MIN_PIXELS_FOR_A_THREAD;
+        shrinking = std::async(worth_a_thread ? std::launch::async : std::launch::deferred,
+                               [&shrink, frame] { return shrink(frame); });
     }
+    if (shrinking.valid() && !collect()) return taken;
     taken.error = reader.error();
     return taken;
 }

@@ -5,6 +5,7 @@
 #include "engine/formats/cur_writer.h"
 #include "engine/formats/cursor_sizes.h"
 #include "engine/formats/multi_size.h"
+#include "engine/formats/parallel.h"
 #include "engine/formats/resample.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"
@@ -87,14 +88,20 @@ AnimationWrite write_multi_size_animation(const std::vector<AnimationFrame>& fra
                                           std::int64_t hot_y, std::uint32_t delay, const WriteProgress& progress) {
     const std::uint16_t x = detail::hot_spot_field(hot_x, "x");
     const std::uint16_t y = detail::hot_spot_field(hot_y, "y");
-    MultiSizeResampler resample;
-    std::vector<std::vector<std::uint8_t>> cursors;
-    cursors.reserve(frames.size());
-    for (const AnimationFrame& frame : frames) {
-        EncodedFile cursor = encode_multi_size_cur(all_sizes(frame, resample), x, y, CURSOR_SIZE);
-        if (!cursor.ok()) throw std::runtime_error(cursor.error);
-        cursors.push_back(std::move(cursor.bytes));
-        if (progress && !progress(cursors.size(), frames.size())) return AnimationWrite::cancelled;
+    // The frames are encoded a batch at a time, one frame to each core, with
+    // a resampler each; progress is told, and a cancel heard, between batches.
+    std::vector<MultiSizeResampler> resamplers(parallel_threads());
+    std::vector<std::vector<std::uint8_t>> cursors(frames.size());
+    for (std::size_t first = 0; first < frames.size(); first += resamplers.size()) {
+        const std::size_t batch = std::min(resamplers.size(), frames.size() - first);
+        for_each_in_parallel(batch, [&](std::size_t i) {
+            EncodedFile cursor = encode_multi_size_cur(all_sizes(frames[first + i], resamplers[i]), x, y, CURSOR_SIZE);
+            if (!cursor.ok()) throw std::runtime_error(cursor.error);
+            cursors[first + i] = std::move(cursor.bytes);
+        });
+        for (std::size_t done = first + 1; done <= first + batch; ++done) {
+            if (progress && !progress(done, frames.size())) return AnimationWrite::cancelled;
+        }
     }
     write_and_report(output_path, cursors, delay);
     diagnostic(detail::multi_size_line(x, y));

@@ -35,21 +35,25 @@ std::vector<std::uint8_t> encode_dib(const RgbaImage& image) {
     put_u32(out, 0);                       // biClrUsed
     put_u32(out, 0);                       // biClrImportant
 
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const Rgba p = image.pixel(x, y);
-            put_u8(out, p.b);
-            put_u8(out, p.g);
-            put_u8(out, p.r);
-            put_u8(out, p.a);
+    // Both bitmaps run from the bottom row up; the colour one holds B, G, R, A.
+    const auto pixels = image.bytes();
+    const std::size_t pixel_row = static_cast<std::size_t>(width) * 4;
+    std::size_t at = out.size();
+    out.resize(out.size() + xor_size + and_size, 0);
+    for (int y = height - 1; y >= 0; --y, at += row_bytes) {
+        const std::uint8_t* in = pixels.data() + static_cast<std::size_t>(y) * pixel_row;
+        for (std::size_t i = 0; i < pixel_row; i += 4) {
+            out[at + i] = in[i + 2];
+            out[at + i + 1] = in[i + 1];
+            out[at + i + 2] = in[i];
+            out[at + i + 3] = in[i + 3];
         }
     }
-    for (int y = height - 1; y >= 0; --y) {
-        const std::size_t row_start = out.size();
-        out.resize(row_start + and_row_bytes, 0);
+    for (int y = height - 1; y >= 0; --y, at += and_row_bytes) {
+        const std::uint8_t* in = pixels.data() + static_cast<std::size_t>(y) * pixel_row;
         for (int x = 0; x < width; ++x) {
-            if (image.pixel(x, y).a < 128) {
-                out[row_start + static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            if (in[static_cast<std::size_t>(x) * 4 + 3] < 128) {
+                out[at + static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
             }
         }
     }

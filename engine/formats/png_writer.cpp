@@ -2,6 +2,7 @@
 
 #include "engine/formats/zlib_stream.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace quorvel {
@@ -30,11 +31,11 @@ std::vector<std::uint8_t> encode_png(const RgbaImage& image, bool fast) {
 
     // Each row is sent with the "Up" filter when that makes its bytes
     // smaller in sum, a cheap guess that suits icon artwork well.
-    std::vector<std::uint8_t> raw;
-    raw.reserve(height * (row_bytes + 1));
+    std::vector<std::uint8_t> raw(height * (row_bytes + 1));
     for (std::size_t y = 0; y < height; ++y) {
         const std::uint8_t* row = pixels.data() + y * row_bytes;
         const std::uint8_t* above = y > 0 ? row - row_bytes : nullptr;
+        std::uint8_t* out = raw.data() + y * (row_bytes + 1);
         long plain = 0, up = 0;
         for (std::size_t i = 0; above && i < row_bytes; ++i) {
             plain += row[i] < 128 ? row[i] : 256 - row[i];
@@ -42,9 +43,11 @@ std::vector<std::uint8_t> encode_png(const RgbaImage& image, bool fast) {
             up += delta < 128 ? delta : 256 - delta;
         }
         const bool use_up = above && up < plain;
-        raw.push_back(use_up ? 2 : 0);
-        for (std::size_t i = 0; i < row_bytes; ++i) {
-            raw.push_back(use_up ? static_cast<std::uint8_t>(row[i] - above[i]) : row[i]);
+        out[0] = use_up ? 2 : 0;
+        if (use_up) {
+            for (std::size_t i = 0; i < row_bytes; ++i) out[i + 1] = static_cast<std::uint8_t>(row[i] - above[i]);
+        } else {
+            std::copy_n(row, row_bytes, out + 1);
         }
     }
 

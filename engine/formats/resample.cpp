@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -82,18 +83,37 @@ void weigh_band(const Contribution& c, const float* band, std::size_t row_floats
 #endif
 }
 
-// sum += row * weight over a row of whole pixels (`floats` a multiple of
-// 4). Four floats at a time with the same multiply and add per float as the
-// plain loop, so both paths give the same bytes.
-void add_weighted_row(float* sum, const float* row, std::size_t floats, float weight) {
+// sum = the rows `stride` floats apart, each times its tap's weight, for a
+// row of whole pixels. Each float's sum stays in a register over every tap
+// and adds them in tap order, as the plain loop does, so both paths give
+// the same bytes; the floats are taken PIXELS_AT_ONCE pixels at a time so
+// their sums can be worked on side by side.
+constexpr std::size_t PIXELS_AT_ONCE = 4;
+
+void weigh_rows(const Contribution& c, const float* rows, std::size_t stride, float* sum) {
+    std::size_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    const __m128 w = _mm_set1_ps(weight);
-    for (std::size_t i = 0; i < floats; i += 4) {
-        _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), _mm_mul_ps(_mm_loadu_ps(row + i), w)));
+    for (; i + 4 * PIXELS_AT_ONCE <= stride; i += 4 * PIXELS_AT_ONCE) {
+        __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
+        const float* p = rows + i;
+        for (std::size_t k = 0; k < c.weights.size(); ++k, p += stride) {
+            const __m128 w = _mm_set1_ps(c.weights[k]);
+            s0 = _mm_add_ps(s0, _mm_mul_ps(_mm_loadu_ps(p), w));
+            s1 = _mm_add_ps(s1, _mm_mul_ps(_mm_loadu_ps(p + 4), w));
+            s2 = _mm_add_ps(s2, _mm_mul_ps(_mm_loadu_ps(p + 8), w));
+            s3 = _mm_add_ps(s3, _mm_mul_ps(_mm_loadu_ps(p + 12), w));
+        }
+        _mm_storeu_ps(sum + i, s0);
+        _mm_storeu_ps(sum + i + 4, s1);
+        _mm_storeu_ps(sum + i + 8, s2);
+        _mm_storeu_ps(sum + i + 12, s3);
     }
-#else
-    for (std::size_t i = 0; i < floats; ++i) sum[i] += row[i] * weight;
 #endif
+    for (; i < stride; ++i) {
+        float total = 0.0f;
+        for (std::size_t k = 0; k < c.weights.size(); ++k) total += rows[k * stride + i] * c.weights[k];
+        sum[i] = total;
+    }
 }
 
 }  // namespace
@@ -107,6 +127,15 @@ LanczosResampler::LanczosResampler(int source_width, int source_height, int widt
     if (source_width <= 0 || source_height <= 0 || width <= 0 || height <= 0) return;
     columns_ = contributions(source_width, width);
     rows_ = contributions(source_height, height);
+}
+
+std::size_t LanczosResampler::cost() const {
+    const auto taps = [](const std::vector<Taps>& all) {
+        std::size_t sum = 0;
+        for (const Taps& t : all) sum += t.weights.size();
+        return sum;
+    };
+    return static_cast<std::size_t>(source_height_) * taps(columns_) + static_cast<std::size_t>(width_) * taps(rows_);
 }
 
 RgbaImage LanczosResampler::resize(const RgbaImage& source) const {
@@ -140,10 +169,11 @@ std::vector<RgbaImage> LanczosResampler::resize_each(const RgbaImage& source,
     // band is premultiplied once, for every size made from it.
     const std::size_t row_floats = static_cast<std::size_t>(source_width) * 4;
     std::vector<float> premultiplied(row_floats * ROWS_AT_ONCE);
-    std::vector<std::vector<float>> between(sharing.size());
+    // Every float of these is written before it is read: no need to clear them first.
+    std::vector<std::unique_ptr<float[]>> between(sharing.size());
     for (std::size_t s = 0; s < sharing.size(); ++s) {
-        between[s].resize(static_cast<std::size_t>(source_height) *
-                          static_cast<std::size_t>(resamplers[sharing[s]].width_) * 4);
+        between[s] = std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(source_height) *
+                                                             static_cast<std::size_t>(resamplers[sharing[s]].width_) * 4);
     }
     for (int top = 0; top < source_height; top += ROWS_AT_ONCE) {
         const int rows_here = std::min(ROWS_AT_ONCE, source_height - top);
@@ -167,24 +197,24 @@ std::vector<RgbaImage> LanczosResampler::resize_each(const RgbaImage& source,
                 weigh_band(r.columns_[i], premultiplied.data(), row_floats, sums);
                 for (int row = 0; row < rows_here; ++row) {
                     const std::size_t at = static_cast<std::size_t>(top + row) * width + i;
-                    std::copy_n(sums[row], 4, between[s].data() + at * 4);
+                    std::copy_n(sums[row], 4, between[s].get() + at * 4);
                 }
             }
         }
     }
     for (std::size_t s = 0; s < sharing.size(); ++s) {
-        results[sharing[s]] = resamplers[sharing[s]].vertical_pass(between[s]);
+        results[sharing[s]] = resamplers[sharing[s]].vertical_pass(between[s].get());
     }
     return results;
 }
 
-RgbaImage LanczosResampler::vertical_pass(const std::vector<float>& between) const {
+RgbaImage LanczosResampler::vertical_pass(const float* between) const {
     const int width = width_;
     const int height = height_;
     // Back to straight alpha with one rounding, halves away from zero as
     // lround rounds, without its call: the whole part and the fraction of a
     // value in 0..255 are both exact in float.
-    RgbaImage result(width, height);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     auto to_byte = [](float v) {
         const float clamped = std::clamp(v, 0.0f, 255.0f);
         const int whole = static_cast<int>(clamped);
@@ -194,24 +224,20 @@ RgbaImage LanczosResampler::vertical_pass(const std::vector<float>& between) con
     std::vector<float> sum(stride);
     for (int y = 0; y < height; ++y) {
         const Contribution& c = rows_[static_cast<std::size_t>(y)];
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        for (std::size_t k = 0; k < c.weights.size(); ++k) {
-            const float* row = between.data() + (static_cast<std::size_t>(c.first) + k) * stride;
-            add_weighted_row(sum.data(), row, stride, c.weights[k]);
-        }
-        for (int x = 0; x < width; ++x) {
-            const float* p = sum.data() + static_cast<std::size_t>(x) * 4;
+        weigh_rows(c, between + static_cast<std::size_t>(c.first) * stride, stride, sum.data());
+        std::uint8_t* out = bytes.data() + static_cast<std::size_t>(y) * stride;
+        for (std::size_t i = 0; i < stride; i += 4) {
+            const float* p = sum.data() + i;
             const std::uint8_t alpha = to_byte(p[3]);
-            if (alpha == 0) {
-                result.set_pixel(x, y, {0, 0, 0, 0});
-                continue;
-            }
+            if (alpha == 0) continue;  // stays transparent black
             const float unpremultiply = 255.0f / std::clamp(p[3], 1.0f, 255.0f);
-            result.set_pixel(x, y, {to_byte(p[0] * unpremultiply), to_byte(p[1] * unpremultiply),
-                                    to_byte(p[2] * unpremultiply), alpha});
+            out[i] = to_byte(p[0] * unpremultiply);
+            out[i + 1] = to_byte(p[1] * unpremultiply);
+            out[i + 2] = to_byte(p[2] * unpremultiply);
+            out[i + 3] = alpha;
         }
     }
-    return result;
+    return RgbaImage::adopt(width, height, std::move(bytes));
 }
 
 }  // namespace quorvel

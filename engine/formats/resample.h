@@ -31,6 +31,10 @@ public:
     // is exactly what that resampler's resize() gives.
     static std::vector<RgbaImage> resize_each(const RgbaImage& source, std::span<const LanczosResampler> resamplers);
 
+    // About how many multiply-adds one resize() takes: what spreading
+    // several resizes over threads goes by.
+    std::size_t cost() const;
+
     // The source pixels and weights that make one output pixel along one axis.
     struct Taps {
         int first = 0;
@@ -38,7 +42,7 @@ public:
     };
 
 private:
-    RgbaImage vertical_pass(const std::vector<float>& between) const;
+    RgbaImage vertical_pass(const float* between) const;
 
     int source_width_;
     int source_height_;

@@ -1,6 +1,7 @@
 #include "engine/animated_cursor.h"
 #include "engine/formats/cursor_reader.h"
 #include "engine/formats/cursor_sizes.h"
+#include "engine/formats/parallel.h"
 #include "engine/formats/png.h"
 #include "engine/formats/resample.h"
 #include "engine/image_io.h"
@@ -141,6 +142,45 @@ TEST_F(MultiSizeCursor, AnimatedFramesHoldEverySizeResampledFromEachFrame) {
         }
     }
     EXPECT_EQ(read.file.rates_jiffies, (std::vector<std::uint32_t>{6, 6}));
+}
+
+// The frames are made a batch at a time over the cores: with more frames
+// than a batch holds, each must still land in its own place, and progress
+// must count up one frame at a time to where a cancel stops it.
+TEST_F(MultiSizeCursor, AnimatedFramesKeepTheirOrderAcrossBatchesAndStopWhereCancelled) {
+    const std::size_t count = 2 * parallel_threads() + 3;
+    std::vector<AnimationFrame> frames;
+    for (std::size_t i = 0; i < count; ++i) frames.emplace_back(RgbaImage(40, 40, {static_cast<std::uint8_t>(i), 9, 9, 255}));
+
+    std::vector<std::size_t> told;
+    const auto tell = [&](std::size_t done, std::size_t total) {
+        EXPECT_EQ(total, count);
+        told.push_back(done);
+        return true;
+    };
+    ASSERT_EQ(write_animated_cursor(frames, animation, 16, 16, 100, tell, CursorSizes::multi), AnimationWrite::written);
+    take_lines();
+    std::vector<std::size_t> each(count);
+    for (std::size_t i = 0; i < count; ++i) each[i] = i + 1;
+    EXPECT_EQ(told, each);
+    const auto read = read_cursor_file(read_bytes(animation));
+    ASSERT_TRUE(read.ok()) << read.error;
+    ASSERT_EQ(read.file.frame_sizes.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const CursorFrame& image : read.file.frame_sizes[i]) EXPECT_EQ(image.image.pixel(7, 7).r, i) << image.image.width();
+    }
+
+    const std::size_t stop_at = parallel_threads() + 2;  // inside the second batch
+    told.clear();
+    const auto cancel = [&](std::size_t done, std::size_t) {
+        told.push_back(done);
+        return done < stop_at;
+    };
+    EXPECT_EQ(write_animated_cursor(frames, folder / "cancelled.ani", 16, 16, 100, cancel, CursorSizes::multi),
+              AnimationWrite::cancelled);
+    EXPECT_EQ(told, std::vector<std::size_t>(each.begin(), each.begin() + static_cast<std::ptrdiff_t>(stop_at)));
+    EXPECT_FALSE(std::filesystem::exists(folder / "cancelled.ani"));
+    EXPECT_EQ(take_lines(), Lines{});
 }
 
 TEST_F(MultiSizeCursor, AnimatedFailuresAndCancelsLeaveTheOldFile) {
