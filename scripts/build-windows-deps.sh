@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows program needs, Qt 6 base (shared), giflib,
-# libjpeg-turbo, and libarchive with xz's liblzma, for x86_64-w64-mingw32 from Debian's own
+# libjpeg-turbo, libspng, libwebp, and libarchive with xz's liblzma, for x86_64-w64-mingw32 from Debian's own
 # source packages, at the version of the host's Qt tools (moc, rcc and uic must fit the
 # libraries) and of the host's -dev packages.
 #
 # Each result lives in ~/.cache/quorvel/<name>-<version>-<options hash>; it is
 # moved into place only when whole, so an interrupted run is built again, and a
 # second run costs nothing. The last line printed on standard output is
-# "<qt prefix>;<giflib prefix>;<libjpeg-turbo prefix>;<liblzma prefix>;<libarchive prefix>", for
+# "<qt prefix>;<giflib prefix>;<libjpeg-turbo prefix>;<liblzma prefix>;<libarchive prefix>;<libspng prefix>;<libwebp prefix>", for
 # CMAKE_FIND_ROOT_PATH; progress goes to standard error.
 #
 # The machine's apt configuration is left untouched: the sources are fetched
@@ -260,6 +260,78 @@ build_libarchive() {
     libarchive_prefix=$prefix
 }
 
+# libspng, static, for PNG: a small decoder, fuzzed upstream, that hands out
+# rows one at a time already converted to RGBA8, so a large PNG is reduced
+# while it is read. zlib is the cross build's static one. Its CMake file
+# configures the static library only beside the shared one; only the static
+# one is built.
+spng_options=(-DCMAKE_BUILD_TYPE=Release -DSPNG_SHARED=ON -DSPNG_STATIC=ON -DBUILD_EXAMPLES=OFF)
+
+build_spng() {
+    local version prefix work src
+    version=$(package_version libspng-dev)
+    prefix="$cache/libspng-$version-$(options_hash libspng "${spng_options[@]}")"
+    if [ ! -f "$prefix/complete" ]; then
+        say "building libspng $version"
+        work="$cache/work/libspng"
+        fetch_source libspng "$version" "$work/source"
+        src=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'libspng-*' | head -n 1)
+        rm -rf "$prefix.partial" "$prefix"
+        cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a \
+            "${spng_options[@]}" >&2
+        cmake --build "$work/build" -j "$jobs" --target spng_static >&2
+        mkdir -p "$prefix.partial/lib" "$prefix.partial/include" "$prefix.partial/share/licenses/libspng"
+        # Named as the shared library is on Debian, so one find_library
+        # serves both builds; users define SPNG_STATIC.
+        cp "$work/build/libspng_static.a" "$prefix.partial/lib/libspng.a"
+        cp "$src/spng/spng.h" "$prefix.partial/include/"
+        cp "$src/LICENSE" "$prefix.partial/share/licenses/libspng/"
+        echo "Debian source package libspng $version, built with: ${spng_options[*]}" \
+            >"$prefix.partial/share/licenses/libspng/SOURCE"
+        touch "$prefix.partial/complete"
+        mv "$prefix.partial" "$prefix"
+        rm -rf "$work"
+    fi
+    spng_prefix=$prefix
+}
+
+# libwebp, static: the decoder and the demuxer that reads animations; none
+# of its programs.
+webp_options=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+    -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF
+    -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF
+    -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_LIBWEBPMUX=OFF
+)
+
+build_webp() {
+    local version prefix work src
+    version=$(package_version libwebp-dev)
+    prefix="$cache/libwebp-$version-$(options_hash libwebp "${webp_options[@]}")"
+    if [ ! -f "$prefix/complete" ]; then
+        say "building libwebp $version"
+        work="$cache/work/libwebp"
+        fetch_source libwebp "$version" "$work/source"
+        src=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'libwebp-*' | head -n 1)
+        rm -rf "$prefix.partial" "$prefix"
+        cmake -S "$src" -B "$work/build" -G Ninja -Wno-dev \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix.partial" \
+            "${webp_options[@]}" >&2
+        cmake --build "$work/build" -j "$jobs" >&2
+        cmake --install "$work/build" >&2
+        mkdir -p "$prefix.partial/share/licenses/libwebp"
+        cp "$src/COPYING" "$src/PATENTS" "$prefix.partial/share/licenses/libwebp/"
+        echo "Debian source package libwebp $version, built with: ${webp_options[*]}" \
+            >"$prefix.partial/share/licenses/libwebp/SOURCE"
+        touch "$prefix.partial/complete"
+        mv "$prefix.partial" "$prefix"
+        rm -rf "$work"
+    fi
+    webp_prefix=$prefix
+}
+
 # Only what the program and its tests use: Core, Gui, Widgets, Test, the
 # windows and offscreen platforms and the image formats. Debian's source has
 # no wintab (tablet input), and with OpenGL off the windows plugin still
@@ -320,5 +392,7 @@ build_giflib
 build_libjpeg
 build_xz
 build_libarchive
+build_spng
+build_webp
 build_qt
-echo "$qt_prefix;$giflib_prefix;$libjpeg_prefix;$xz_prefix;$libarchive_prefix"
+echo "$qt_prefix;$giflib_prefix;$libjpeg_prefix;$xz_prefix;$libarchive_prefix;$spng_prefix;$webp_prefix"

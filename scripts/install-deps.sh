@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
-    libgif-dev zlib1g-dev libjpeg62-turbo-dev libarchive-dev
+    libgif-dev zlib1g-dev libjpeg62-turbo-dev libspng-dev libwebp-dev libarchive-dev
     libx11-dev libxcursor-dev libxfixes-dev
     fonts-wqy-microhei fonts-noto-color-emoji xdg-utils
 )
@@ -30,7 +30,7 @@ done
 # The Windows build compiles Debian's source of these at the installed
 # version, and the archive keeps only the newest source of a package: one
 # installed before an update of the archive would have no source to fetch.
-source_matched=(qt6-base-dev-tools libgif-dev libjpeg62-turbo-dev liblzma-dev libarchive-dev)
+source_matched=(qt6-base-dev-tools libgif-dev libjpeg62-turbo-dev libspng-dev libwebp-dev liblzma-dev libarchive-dev)
 stale() {
     [ "${1:-}" = test ] || return 0
     local package installed candidate
