@@ -5,6 +5,7 @@
 #include "engine/formats/image_completeness.h"
 #include "engine/formats/image_limits.h"
 #include "engine/formats/jpeg_decoder.h"
+#include "engine/formats/png.h"
 #include "engine/input_file.h"
 
 #include <QBuffer>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace quorvel {
 
@@ -196,12 +198,30 @@ ImageResult decode_jpeg_data(std::span<const std::uint8_t> data, const std::stri
     return {std::move(decoded), {}};
 }
 
+// PNG goes to libspng, which stops at data that is cut short or damaged and
+// reduces a large image while it reads it.
+ImageResult decode_png_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+    PngDecoded png = decode_png(data, std::numeric_limits<std::int32_t>::max(), MAX_IMAGE_PIXELS, target_side);
+    if (!png.ok()) {
+        const auto width = static_cast<std::uint64_t>(png.width), height = static_cast<std::uint64_t>(png.height);
+        return {{}, "cannot read the image " + name + ": " +
+                        (exceeds_image_limit(width, height) ? image_too_large(width, height) : png.error)};
+    }
+    DecodedImage decoded;
+    decoded.size = QSize(png.width, png.height);
+    decoded.mode = png.mode;
+    decoded.has_alpha = png.transparency;
+    decoded.pixels = std::move(png.image);
+    return {std::move(decoded), {}};
+}
+
 }  // namespace
 
 ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, int target_side) {
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                              static_cast<std::size_t>(bytes.size()));
     if (has_jpeg_signature(data)) return decode_jpeg_data(data, name, target_side);
+    if (has_png_signature(data)) return decode_png_data(data, name, target_side);
     auto failure = [&](const QString& why) {
         return ImageResult{{}, "cannot read the image " + name + ": " + why.toStdString()};
     };

@@ -1,11 +1,14 @@
 #include "engine/formats/png.h"
 
-#include "engine/formats/zlib_stream.h"
+#include "engine/formats/box_reduction.h"
+
+#include <spng.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <optional>
+#include <memory>
+#include <new>
+#include <string>
 
 namespace quorvel {
 
@@ -15,125 +18,51 @@ constexpr std::array<std::uint8_t, 8> SIGNATURE{0x89, 'P', 'N', 'G', '\r', '\n',
 
 enum ColourType : std::uint8_t { GREY = 0, RGB = 2, PALETTE = 3, GREY_ALPHA = 4, RGB_ALPHA = 6 };
 
-std::uint32_t big_endian_u32(std::span<const std::uint8_t> data, std::size_t at) {
-    return static_cast<std::uint32_t>(data[at]) << 24 | static_cast<std::uint32_t>(data[at + 1]) << 16 |
-           static_cast<std::uint32_t>(data[at + 2]) << 8 | data[at + 3];
-}
+// Keeps the image this many times the side asked for, or more, for the
+// Lanczos filter that shrinks it the rest of the way.
+constexpr std::int64_t MIN_OVERSAMPLING = 4;
 
-struct Header {
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    unsigned depth = 0;
-    ColourType colour = GREY;
-    bool interlaced = false;
+// The most any one chunk or all of the ancillary ones may take: an icon
+// has no use for megabytes of text or profiles.
+constexpr std::size_t MAX_CHUNK_BYTES = std::size_t{64} << 20;
 
-    unsigned channels() const {
-        switch (colour) {
-            case RGB: return 3;
-            case GREY_ALPHA: return 2;
-            case RGB_ALPHA: return 4;
-            default: return 1;
-        }
-    }
-    unsigned bits_per_pixel() const { return channels() * depth; }
-    std::size_t row_bytes(std::int64_t pixels) const {
-        return static_cast<std::size_t>((pixels * bits_per_pixel() + 7) / 8);
-    }
+struct ContextFree {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
+using Context = std::unique_ptr<spng_ctx, ContextFree>;
 
-bool valid_depth(ColourType colour, unsigned depth) {
-    switch (colour) {
-        case GREY: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-        case PALETTE: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-        case RGB:
-        case GREY_ALPHA:
-        case RGB_ALPHA: return depth == 8 || depth == 16;
+PngDecoded failure(std::string why) {
+    PngDecoded refused;
+    refused.error = std::move(why);
+    return refused;
+}
+
+PngDecoded library_failure(int code) {
+    if (code == SPNG_EIDAT_TOO_SHORT || code == SPNG_EOF) return failure("the PNG image ends before its pixels do");
+    return failure(std::string("the PNG image is damaged: ") + spng_strerror(code));
+}
+
+// As the file stores it: "1" one bit a pixel, "P" a palette, "L" grey, "LA"
+// grey with alpha, "RGB", "RGBA".
+std::string mode_of(const spng_ihdr& header) {
+    if (header.bit_depth == 1 && (header.color_type == GREY || header.color_type == PALETTE)) return "1";
+    switch (header.color_type) {
+        case PALETTE: return "P";
+        case GREY: return "L";
+        case GREY_ALPHA: return "LA";
+        case RGB: return "RGB";
+        default: return "RGBA";
     }
-    return false;
 }
 
-// The seven passes of Adam7 interlacing: first column and row, then steps.
-struct Pass {
-    int x0, y0, dx, dy;
-};
-constexpr std::array<Pass, 7> ADAM7{{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                     {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
-constexpr Pass WHOLE{0, 0, 1, 1};
-
-std::int64_t pass_extent(std::int64_t size, int start, int step) { return size > start ? (size - start + step - 1) / step : 0; }
-
-std::uint8_t paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-    return static_cast<std::uint8_t>(pb <= pc ? b : c);
+// 16-bit samples are rounded to the nearest 8-bit value, as QImage does.
+void round_to_eight_bits(const std::uint16_t* in, std::uint8_t* out, std::size_t samples) {
+    for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<std::uint8_t>((in[i] * 255u + 32767u) / 65535u);
 }
 
-// Undoes the row filters of one (sub)image in place; false for an unknown filter.
-bool unfilter(std::span<std::uint8_t> rows, std::size_t row_bytes, std::size_t height, std::size_t pixel_bytes) {
-    std::uint8_t* previous = nullptr;
-    for (std::size_t y = 0; y < height; ++y) {
-        std::uint8_t* row = rows.data() + y * (row_bytes + 1);
-        const std::uint8_t filter = row[0];
-        std::uint8_t* p = row + 1;
-        for (std::size_t i = 0; i < row_bytes; ++i) {
-            const int a = i >= pixel_bytes ? p[i - pixel_bytes] : 0;
-            const int b = previous ? previous[i] : 0;
-            const int c = previous && i >= pixel_bytes ? previous[i - pixel_bytes] : 0;
-            switch (filter) {
-                case 0: break;
-                case 1: p[i] = static_cast<std::uint8_t>(p[i] + a); break;
-                case 2: p[i] = static_cast<std::uint8_t>(p[i] + b); break;
-                case 3: p[i] = static_cast<std::uint8_t>(p[i] + (a + b) / 2); break;
-                case 4: p[i] = static_cast<std::uint8_t>(p[i] + paeth(a, b, c)); break;
-                default: return false;
-            }
-        }
-        previous = p;
-    }
-    return true;
-}
-
-struct Palette {
-    std::vector<Rgba> entries;
-    // tRNS for grey and RGB images: the one colour, at full sample depth, that is transparent.
-    std::optional<std::array<unsigned, 3>> transparent;
-};
-
-unsigned sample(const std::uint8_t* row, std::int64_t index, unsigned depth) {
-    if (depth == 16) return static_cast<unsigned>(row[index * 2] << 8 | row[index * 2 + 1]);
-    if (depth == 8) return row[index];
-    const std::int64_t bit = index * depth;
-    return row[bit / 8] >> (8 - depth - bit % 8) & ((1u << depth) - 1);
-}
-
-Rgba to_rgba(const Header& h, const Palette& palette, const std::uint8_t* row, std::int64_t x) {
-    const unsigned n = h.channels();
-    auto s = [&](unsigned channel) { return sample(row, x * n + channel, h.depth); };
-    auto eight = [&](unsigned value) {
-        const unsigned max = (1u << h.depth) - 1;
-        // 16-bit samples are rounded to the nearest 8-bit value, as QImage does.
-        return static_cast<std::uint8_t>(h.depth == 16 ? (value * 255 + 32767) / 65535 : value * 255 / max);
-    };
-    switch (h.colour) {
-        case GREY: {
-            const unsigned v = s(0);
-            const bool clear = palette.transparent && (*palette.transparent)[0] == v;
-            return {eight(v), eight(v), eight(v), static_cast<std::uint8_t>(clear ? 0 : 255)};
-        }
-        case GREY_ALPHA: return {eight(s(0)), eight(s(0)), eight(s(0)), eight(s(1))};
-        case RGB: {
-            const std::array<unsigned, 3> v{s(0), s(1), s(2)};
-            const bool clear = palette.transparent && *palette.transparent == v;
-            return {eight(v[0]), eight(v[1]), eight(v[2]), static_cast<std::uint8_t>(clear ? 0 : 255)};
-        }
-        case RGB_ALPHA: return {eight(s(0)), eight(s(1)), eight(s(2)), eight(s(3))};
-        case PALETTE: {
-            const unsigned index = s(0);
-            return index < palette.entries.size() ? palette.entries[index] : Rgba{0, 0, 0, 255};
-        }
-    }
-    return {};
+int reduction_for(std::int64_t width, std::int64_t height, int target_side) {
+    if (target_side <= 0) return 1;
+    return static_cast<int>(std::max<std::int64_t>(1, std::min(width, height) / (MIN_OVERSAMPLING * target_side)));
 }
 
 }  // namespace
@@ -142,98 +71,78 @@ bool has_png_signature(std::span<const std::uint8_t> data) {
     return data.size() >= SIGNATURE.size() && std::equal(SIGNATURE.begin(), SIGNATURE.end(), data.begin());
 }
 
-PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels) {
-    auto failure = [](std::string why) { return PngDecoded{{}, std::move(why)}; };
+PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels,
+                      int target_side) {
     if (!has_png_signature(data)) return failure("not a PNG image");
+    const Context ctx(spng_ctx_new(0));
+    if (!ctx) throw std::bad_alloc();
+    spng_set_png_buffer(ctx.get(), data.data(), data.size());
+    spng_set_chunk_limits(ctx.get(), MAX_CHUNK_BYTES, MAX_CHUNK_BYTES);
+    // A damaged ancillary chunk is dropped, as libpng drops it; damage to
+    // the image itself is an error.
+    spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
 
-    Header header;
-    Palette palette;
-    std::vector<std::uint8_t> compressed;
-    bool seen_header = false, seen_end = false;
-    std::size_t at = SIGNATURE.size();
-    while (!seen_end) {
-        if (data.size() - at < 12) return failure("the PNG image ends early");
-        const std::uint32_t length = big_endian_u32(data, at);
-        if (length > data.size() - at - 12) return failure("a PNG chunk runs past the end");
-        const auto type = data.subspan(at + 4, 4);
-        const auto body = data.subspan(at + 8, length);
-        if (zlib::crc32(data.subspan(at + 4, length + 4)) != big_endian_u32(data, at + 8 + length)) {
-            return failure("a PNG chunk fails its checksum");
-        }
-        const std::string name(type.begin(), type.end());
-        if (!seen_header && name != "IHDR") return failure("the PNG image does not start with its header");
-        if (name == "IHDR") {
-            if (seen_header || length != 13) return failure("the PNG header is damaged");
-            header.width = big_endian_u32(body, 0);
-            header.height = big_endian_u32(body, 4);
-            header.depth = body[8];
-            header.colour = static_cast<ColourType>(body[9]);
-            header.interlaced = body[12] == 1;
-            if (!valid_depth(header.colour, header.depth) || body[10] != 0 || body[11] != 0 || body[12] > 1) {
-                return failure("the PNG header names an unknown format");
-            }
-            if (header.width < 1 || header.height < 1 || header.width > max_side || header.height > max_side ||
-                header.width * header.height > max_pixels) {
-                return failure("a PNG image of " + std::to_string(header.width) + "x" + std::to_string(header.height) +
-                               " pixels is larger than allowed");
-            }
-            seen_header = true;
-        } else if (name == "PLTE") {
-            if (length % 3 != 0 || length / 3 > 256) return failure("the PNG palette is damaged");
-            for (std::size_t i = 0; i < length; i += 3) palette.entries.push_back({body[i], body[i + 1], body[i + 2], 255});
-        } else if (name == "tRNS") {
-            if (header.colour == PALETTE) {
-                for (std::size_t i = 0; i < length && i < palette.entries.size(); ++i) palette.entries[i].a = body[i];
-            } else if (header.colour == GREY && length >= 2) {
-                palette.transparent = {static_cast<unsigned>(body[0] << 8 | body[1]), 0, 0};
-            } else if (header.colour == RGB && length >= 6) {
-                palette.transparent = {static_cast<unsigned>(body[0] << 8 | body[1]),
-                                       static_cast<unsigned>(body[2] << 8 | body[3]),
-                                       static_cast<unsigned>(body[4] << 8 | body[5])};
-            }
-        } else if (name == "IDAT") {
-            compressed.insert(compressed.end(), body.begin(), body.end());
-        } else if (name == "IEND") {
-            seen_end = true;
-        } else if (!(type[0] & 0x20)) {
-            return failure("the PNG image needs a part this reader does not know: " + name);
-        }
-        at += 12 + length;
+    spng_ihdr header{};
+    if (const int code = spng_get_ihdr(ctx.get(), &header)) return library_failure(code);
+    const std::int64_t width = header.width, height = header.height;
+    if (width > max_side || height > max_side || width * height > max_pixels) {
+        PngDecoded refused = failure("a PNG image of " + std::to_string(width) + "x" + std::to_string(height) +
+                                     " pixels is larger than allowed");
+        refused.width = static_cast<int>(width);
+        refused.height = static_cast<int>(height);
+        return refused;
     }
-    if (header.colour == PALETTE && palette.entries.empty()) return failure("the PNG image lacks its palette");
+    const bool deep = header.bit_depth == 16;
+    const int format = deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
+    const std::size_t row_samples = static_cast<std::size_t>(width) * 4;
 
-    const auto passes = header.interlaced ? std::span<const Pass>(ADAM7) : std::span<const Pass>(&WHOLE, 1);
-    std::size_t expected = 0;
-    for (const Pass& pass : passes) {
-        const std::int64_t w = pass_extent(header.width, pass.x0, pass.dx);
-        const std::int64_t h = pass_extent(header.height, pass.y0, pass.dy);
-        if (w > 0 && h > 0) expected += static_cast<std::size_t>(h) * (header.row_bytes(w) + 1);
-    }
-    auto raw = zlib::decompress(compressed, expected);
-    if (!raw.ok()) return failure(raw.error);
-    if (raw.bytes.size() != expected) return failure("the PNG image holds fewer pixels than its size");
+    PngDecoded decoded;
+    decoded.width = static_cast<int>(width);
+    decoded.height = static_cast<int>(height);
+    decoded.mode = mode_of(header);
+    spng_trns transparency{};
+    decoded.transparency = header.color_type == GREY_ALPHA || header.color_type == RGB_ALPHA ||
+                           spng_get_trns(ctx.get(), &transparency) == 0;
 
-    PngDecoded decoded{RgbaImage(static_cast<int>(header.width), static_cast<int>(header.height)), {}};
-    const std::size_t pixel_bytes = std::max<std::size_t>(1, header.bits_per_pixel() / 8);
-    std::size_t offset = 0;
-    for (const Pass& pass : passes) {
-        const std::int64_t w = pass_extent(header.width, pass.x0, pass.dx);
-        const std::int64_t h = pass_extent(header.height, pass.y0, pass.dy);
-        if (w == 0 || h == 0) continue;
-        const std::size_t row_bytes = header.row_bytes(w);
-        const auto rows = std::span(raw.bytes).subspan(offset, static_cast<std::size_t>(h) * (row_bytes + 1));
-        if (!unfilter(rows, row_bytes, static_cast<std::size_t>(h), pixel_bytes)) {
-            return failure("the PNG image uses an unknown row filter");
+    // Rows come one at a time, each reduced as it comes, so a large image
+    // is never held whole. An interlaced one comes in passes that each
+    // touch every row, so it is decoded whole first.
+    BoxReduction reduce(decoded.width, decoded.height, reduction_for(width, height, target_side));
+    std::vector<std::uint8_t> row(row_samples);
+    std::vector<std::uint16_t> deep_row(deep ? row_samples : 0);
+    void* out = deep ? static_cast<void*>(deep_row.data()) : row.data();
+    const std::size_t out_bytes = row_samples * (deep ? 2 : 1);
+    if (header.interlace_method == 0) {
+        if (const int code = spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE)) {
+            return library_failure(code);
         }
-        for (std::int64_t y = 0; y < h; ++y) {
-            const std::uint8_t* row = rows.data() + static_cast<std::size_t>(y) * (row_bytes + 1) + 1;
-            for (std::int64_t x = 0; x < w; ++x) {
-                decoded.image.set_pixel(static_cast<int>(pass.x0 + x * pass.dx), static_cast<int>(pass.y0 + y * pass.dy),
-                                        to_rgba(header, palette, row, x));
+        for (int y = 0; y < decoded.height; ++y) {
+            const int code = spng_decode_row(ctx.get(), out, out_bytes);
+            if (code != 0 && !(code == SPNG_EOI && y == decoded.height - 1)) return library_failure(code);
+            if (deep) round_to_eight_bits(deep_row.data(), row.data(), row_samples);
+            reduce.add_row(row.data());
+        }
+    } else {
+        std::size_t size = 0;
+        if (const int code = spng_decoded_image_size(ctx.get(), format, &size)) return library_failure(code);
+        std::vector<std::uint8_t> whole(size);
+        if (const int code = spng_decode_image(ctx.get(), whole.data(), size, format, SPNG_DECODE_TRNS)) {
+            return library_failure(code);
+        }
+        for (int y = 0; y < decoded.height; ++y) {
+            const std::uint8_t* at = whole.data() + static_cast<std::size_t>(y) * out_bytes;
+            if (deep) {
+                std::copy_n(at, out_bytes, reinterpret_cast<std::uint8_t*>(deep_row.data()));
+                round_to_eight_bits(deep_row.data(), row.data(), row_samples);
+            } else {
+                std::copy_n(at, out_bytes, row.data());
             }
+            reduce.add_row(row.data());
         }
-        offset += rows.size();
     }
+    // The chunks after the pixels, up to the end: a file cut there is cut short.
+    if (const int code = spng_decode_chunks(ctx.get())) return library_failure(code);
+    decoded.image = reduce.take();
     return decoded;
 }
 

@@ -17,17 +17,26 @@ TEST(Parallel, RunsEveryIndexOnceOverSeveralThreads) {
     for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{500}}) {
         SCOPED_TRACE(count);
         std::vector<std::atomic<int>> runs(count);
+        std::atomic<std::size_t> started{0};
         std::mutex lock;
         std::set<std::thread::id> threads;
         for_each_in_parallel(count, [&](std::size_t i) {
+            ++started;
             ++runs[i];
-            const std::lock_guard hold(lock);
-            threads.insert(std::this_thread::get_id());
-            // Long enough for the other threads to have started.
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            {
+                const std::lock_guard hold(lock);
+                threads.insert(std::this_thread::get_id());
+            }
+            // The first call holds its thread until another call has begun,
+            // which only another thread can do (a starting thread can be slow).
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (i == 0 && count > 1 && parallel_threads() > 1 && started < 2 &&
+                   std::chrono::steady_clock::now() < give_up) {
+                std::this_thread::yield();
+            }
         });
         for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(runs[i], 1) << i;
-        if (count >= 7 && parallel_threads() > 1) {
+        if (count > 1 && parallel_threads() > 1) {
             EXPECT_GT(threads.size(), 1u);
         }
     }

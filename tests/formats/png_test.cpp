@@ -88,7 +88,6 @@ TEST(Png, RefusesDamagedImagesAndSizesBeyondTheLimits) {
         {"cut short", Bytes(whole.begin(), whole.end() - 20)},
         {"checksum", bad_crc},
         {"too few pixel bytes", with([](PngParts& s) { s.raw.resize(10); })},
-        {"too many pixel bytes", with([](PngParts& s) { s.raw.resize(19); })},
         {"unknown filter", with([](PngParts& s) { s.raw[9] = 5; })},
         {"RGB of 4 bits", with([](PngParts& s) { s.colour = 2, s.depth = 4; })},
         {"unknown colour type", with([](PngParts& s) { s.colour = 5; })},
@@ -103,7 +102,71 @@ TEST(Png, RefusesDamagedImagesAndSizesBeyondTheLimits) {
         EXPECT_FALSE(decoded.ok()) << name;
         EXPECT_FALSE(decoded.error.empty()) << name;
     }
+    // Bytes past the last row hold no pixel: ignored, as libpng ignores them.
+    EXPECT_TRUE(decode_png(with([](PngParts& s) { s.raw.resize(19); }), 1024, NO_LIMIT).ok());
     EXPECT_FALSE(decode_png(png_file(good), 1, NO_LIMIT).ok());
     EXPECT_FALSE(decode_png(png_file(good), 1024, 3).ok());
     EXPECT_TRUE(decode_png(png_file(good), 2, 4).ok());
+}
+
+TEST(Png, EveryCutBeforeTheEndMarkerIsRefused) {
+    for (const bool interlaced : {false, true}) {
+        const Bytes whole = png_file({3, 3, 8, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0),
+                                      interlaced ? Bytes{0, 1, 0, 3, 0, 21, 23, 0, 2, 0, 22, 0, 11, 12, 13}
+                                                 : Bytes{0, 1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9}});
+        ASSERT_TRUE(decode_png(whole, 1024, NO_LIMIT).ok());
+        // Up to the end marker's checksum, which libspng does not read:
+        // by then every pixel has arrived.
+        for (std::size_t length = 0; length < whole.size() - 4; ++length) {
+            EXPECT_FALSE(decode_png(std::span(whole).first(length), 1024, NO_LIMIT).ok()) << length << (interlaced ? " interlaced" : "");
+        }
+    }
+}
+
+// A large image is averaged in blocks while it is read, alpha-weighted, so
+// that what reaches the resampler is still four times the size asked for.
+TEST(Png, ReducedReadingAveragesWholeBlocksAndKeepsTheStoredSize) {
+    RgbaImage source(65, 41);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const bool clear = (x + y) % 3 == 0;
+            source.set_pixel(x, y, {static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 5),
+                                    static_cast<std::uint8_t>(clear ? 255 : 40), static_cast<std::uint8_t>(clear ? 0 : 200)});
+        }
+    }
+    const Bytes file = encode_png(source);
+    for (const auto& [target, factor] : std::vector<std::pair<int, int>>{{0, 1}, {10, 1}, {5, 2}, {3, 3}}) {
+        SCOPED_TRACE(target);
+        const auto decoded = decode_png(file, 1024, NO_LIMIT, target);
+        ASSERT_TRUE(decoded.ok()) << decoded.error;
+        EXPECT_EQ(decoded.width, 65);
+        EXPECT_EQ(decoded.height, 41);
+        EXPECT_EQ(decoded.mode, "RGBA");
+        const int width = (65 + factor - 1) / factor, height = (41 + factor - 1) / factor;
+        ASSERT_EQ(decoded.image.width(), width);
+        ASSERT_EQ(decoded.image.height(), height);
+        if (factor == 1) {
+            EXPECT_EQ(decoded.image, source);
+            continue;
+        }
+        for (int by = 0; by < height; ++by) {
+            for (int bx = 0; bx < width; ++bx) {
+                std::uint64_t sums[4]{}, pixels = 0;
+                for (int y = by * factor; y < std::min(41, (by + 1) * factor); ++y) {
+                    for (int x = bx * factor; x < std::min(65, (bx + 1) * factor); ++x, ++pixels) {
+                        const Rgba p = source.pixel(x, y);
+                        sums[0] += std::uint64_t{p.r} * p.a;
+                        sums[1] += std::uint64_t{p.g} * p.a;
+                        sums[2] += std::uint64_t{p.b} * p.a;
+                        sums[3] += p.a;
+                    }
+                }
+                const auto colour = [&](int c) {
+                    return static_cast<std::uint8_t>(sums[3] ? (sums[c] + sums[3] / 2) / sums[3] : 0);
+                };
+                const Rgba expected{colour(0), colour(1), colour(2), static_cast<std::uint8_t>((sums[3] + pixels / 2) / pixels)};
+                ASSERT_EQ(decoded.image.pixel(bx, by), expected) << bx << ", " << by;
+            }
+        }
+    }
 }
