@@ -6,6 +6,7 @@
 #include "engine/formats/image_limits.h"
 #include "engine/formats/jpeg_decoder.h"
 #include "engine/formats/png.h"
+#include "engine/formats/webp_decoder.h"
 #include "engine/input_file.h"
 
 #include <QBuffer>
@@ -215,6 +216,19 @@ ImageResult decode_png_data(std::span<const std::uint8_t> data, const std::strin
     return {std::move(decoded), {}};
 }
 
+// WebP goes to libwebp, on every build: Qt reads it only through a plug-in
+// that a Windows installation may lack.
+ImageResult decode_webp_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+    WebpDecoded webp = decode_webp(data, target_side);
+    if (!webp.ok()) return {{}, "cannot read the image " + name + ": " + webp.error};
+    DecodedImage decoded;
+    decoded.size = QSize(webp.width, webp.height);
+    decoded.mode = webp.alpha ? "RGBA" : "RGB";
+    decoded.has_alpha = webp.alpha;
+    decoded.pixels = std::move(webp.image);
+    return {std::move(decoded), {}};
+}
+
 }  // namespace
 
 ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, int target_side) {
@@ -222,6 +236,7 @@ ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, 
                                              static_cast<std::size_t>(bytes.size()));
     if (has_jpeg_signature(data)) return decode_jpeg_data(data, name, target_side);
     if (has_png_signature(data)) return decode_png_data(data, name, target_side);
+    if (has_webp_signature(data)) return decode_webp_data(data, name, target_side);
     auto failure = [&](const QString& why) {
         return ImageResult{{}, "cannot read the image " + name + ": " + why.toStdString()};
     };

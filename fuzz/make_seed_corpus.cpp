@@ -9,6 +9,8 @@
 #include "engine/formats/png.h"
 #include "engine/image_io.h"
 #include "tests/formats/jpeg_builder.h"
+#include "tests/formats/png_builder.h"
+#include "tests/formats/webp_builder.h"
 #include "tests/support/gif_writer.h"
 
 #include <QCoreApplication>
@@ -70,6 +72,12 @@ void write_images(const fs::path& folder) {
     write(folder / "pattern.cur", quorvel::encode_cur(pattern(32, 32), 3, 4).bytes);
     quorvel::testing::write_gif(folder / "pattern.gif", 8, 8, {{0, 0, 0}, {255, 0, 0}},
                                 {GifFrame{0, 0, 8, 8, Bytes(64, 1)}});
+    write(folder / "lossless.webp", quorvel::testing::webp_still(pattern(16, 16), true));
+    write(folder / "lossy.webp", quorvel::testing::webp_still(pattern(300, 260), false));
+    write(folder / "animated.webp",
+          quorvel::testing::webp_animation(8, 8, {{pattern(8, 8), 0, 0}, {pattern(4, 4), 2, 2}}));
+    write(folder / "interlaced_16_bit.png",
+          quorvel::testing::png_file({3, 3, 16, 2, 1, Bytes(3 * 3 * 6 + 9, 7)}));
 }
 
 // Frames placed inside the canvas with each disposal, transparency and

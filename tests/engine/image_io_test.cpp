@@ -6,6 +6,7 @@
 #include "tests/formats/byte_helpers.h"
 #include "tests/formats/gif_builder.h"
 #include "tests/formats/png_builder.h"
+#include "tests/formats/webp_builder.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -66,6 +67,20 @@ TEST_F(ImageIo, ModesAreNamedAfterTheStoredImage) {
     ASSERT_TRUE(decoded.ok()) << decoded.error;
     EXPECT_EQ(decoded.image.mode, "LA");
     EXPECT_EQ(decoded.image.pixels.pixel(1, 0), (Rgba{30, 30, 30, 40}));
+}
+
+TEST_F(ImageIo, WebpIsReadWithoutAnyPlugIn) {
+    const RgbaImage opaque(300, 200, {40, 80, 120, 255});
+    const auto decoded = decode_image(save_bytes(quorvel::testing::webp_still(opaque, true), "photo.webp"), 8);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(decoded.image.size, QSize(300, 200));
+    EXPECT_EQ(decoded.image.mode, "RGB");
+    EXPECT_EQ(decoded.image.pixels.width(), 50);  // scaled while decoded, to four times the side asked for
+    EXPECT_EQ(decoded.image.pixels.pixel(10, 10), (Rgba{40, 80, 120, 255}));
+
+    const auto file = quorvel::testing::webp_still(RgbaImage(9, 9, {1, 2, 3, 4}), true);
+    const auto cut = decode_image(save_bytes(std::vector<std::uint8_t>(file.begin(), file.end() - 3), "cut.webp"));
+    EXPECT_EQ(cut.error, "cannot read the image " + path_text(folder / "cut.webp") + ": the file ends before the image does");
 }
 
 TEST_F(ImageIo, DecodesByContentNotByName) {
