@@ -1,6 +1,6 @@
 #include "cursor_tools/cursor_frames.h"
 
-#include "cursor_tools/gif_reader.h"
+#include "engine/formats/gif_reader.h"
 #include "engine/formats/cursor_sizes.h"
 #include "engine/formats/multi_size.h"
 #include "engine/formats/resample.h"

@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_checks.h"
 
 #include "cursor_tools/cursor_frames.h"
-#include "cursor_tools/gif_reader.h"
+#include "engine/formats/gif_reader.h"
 #include "engine/formats/gif_outline.h"
 
 namespace quorvel::fuzzing {
@@ -13,7 +13,7 @@ Outcome check_gif_reader(std::span<const std::uint8_t> input) {
     if (gif_composition_pixels(outline) > cursor_tools::MAX_COMPOSITION_PIXELS) return {false, ""};
     const std::uint64_t screen = std::uint64_t{outline.screen_width} * outline.screen_height;
 
-    cursor_tools::GifReader reader(input);
+    GifReader reader(input);
     std::uint64_t frames = 0;
     int width = 0, height = 0;
     while (reader.next_frame()) {

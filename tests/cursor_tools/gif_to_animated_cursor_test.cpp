@@ -1,4 +1,4 @@
-#include "cursor_tools/gif_reader.h"
+#include "engine/formats/gif_reader.h"
 #include "engine/animated_cursor.h"
 #include "engine/formats/cursor_reader.h"
 #include "engine/input_file.h"
@@ -128,7 +128,7 @@ TEST(GifToAnimatedCursor, FramesReducedAsTheyAreTakenOutGiveTheFileTheFullFrames
 
     std::vector<quorvel::AnimationFrame> full_frames;
     const auto input = quorvel::read_input_file(gif);
-    quorvel::cursor_tools::GifReader reader(input.bytes);
+    quorvel::GifReader reader(input.bytes);
     while (reader.next_frame()) full_frames.emplace_back(reader.frame());
     ASSERT_EQ(full_frames.size(), 5u);
     ASSERT_TRUE(quorvel::create_animated_cursor(full_frames, w.root / "full.ani"));

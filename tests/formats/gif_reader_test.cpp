@@ -1,16 +1,17 @@
-#include "cursor_tools/gif_reader.h"
-#include "engine/input_file.h"
+#include "engine/formats/gif_reader.h"
 #include "tests/support/gif_writer.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace fs = std::filesystem;
 using quorvel::Rgba;
 using quorvel::RgbaImage;
-using quorvel::cursor_tools::GifReader;
+using quorvel::GifReader;
 using quorvel::testing::GifFrame;
 using quorvel::testing::TempFolder;
 using quorvel::testing::write_gif;
@@ -44,8 +45,9 @@ struct Read {
 
 Read read_all(const fs::path& path) {
     Read read;
-    const auto input = quorvel::read_input_file(path);
-    GifReader reader(input.bytes);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    GifReader reader(bytes);
     while (reader.next_frame()) read.frames.push_back(reader.frame());
     read.error = reader.error();
     return read;

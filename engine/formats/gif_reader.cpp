@@ -1,4 +1,4 @@
-#include "cursor_tools/gif_reader.h"
+#include "engine/formats/gif_reader.h"
 
 #include "engine/formats/image_limits.h"
 
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-namespace quorvel::cursor_tools {
+namespace quorvel {
 
 namespace {
 
@@ -220,4 +220,4 @@ bool GifReader::read_row(int row, const Area& frame, const std::vector<Rgba>& pa
     return true;
 }
 
-}  // namespace quorvel::cursor_tools
+}  // namespace quorvel

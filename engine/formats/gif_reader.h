@@ -9,7 +9,7 @@
 
 struct GifFileType;
 
-namespace quorvel::cursor_tools {
+namespace quorvel {
 
 // Reads a GIF animation one frame at a time and composes each frame as a
 // browser shows it at that point of the animation: on a canvas that starts
@@ -70,4 +70,4 @@ private:
     std::vector<std::uint8_t> row_;
 };
 
-}  // namespace quorvel::cursor_tools
+}  // namespace quorvel
