@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/qt_images.h"
 #include "app/qt_messages.h"
 #include "app/splash_screen.h"
 
@@ -8,6 +9,8 @@
 int main(int argc, char* argv[]) {
     quorvel::quiet_shadow_property_warnings();
     QApplication app(argc, argv);
+    // The image formats only Qt's plug-ins read, after the engine's own.
+    quorvel::install_qt_image_decoder();
     // Where QSettings keeps the choices the program remembers between runs.
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));

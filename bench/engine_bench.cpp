@@ -7,6 +7,7 @@
 
 #include "engine/animated_cursor.h"
 #include "engine/formats/resample.h"
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"
 

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "engine/diagnostics.h"
 #include "engine/formats/cur_writer.h"
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "platform/files.h"
 #include "tests/support/fake_platform.h"

@@ -1,16 +1,15 @@
 #include "cursor_tools/cursor_frames.h"
 
-#include "engine/formats/gif_reader.h"
+#include "app/qt_images.h"
+#include "engine/diagnostics.h"
 #include "engine/formats/cursor_sizes.h"
+#include "engine/formats/gif_outline.h"
+#include "engine/formats/gif_reader.h"
+#include "engine/formats/image_completeness.h"
 #include "engine/formats/multi_size.h"
 #include "engine/formats/resample.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"
-
-#include "engine/diagnostics.h"
-#include "engine/formats/gif_outline.h"
-#include "engine/formats/image_completeness.h"
-#include "engine/formats/jpeg_decoder.h"
 #include "engine/input_file.h"
 
 #include <QBuffer>
@@ -104,8 +103,12 @@ CursorFrames take_gif_frames(std::span<const std::uint8_t> bytes, const FramePro
     return taken;
 }
 
-CursorFrames take_qt_frames(const QByteArray& bytes, const std::string& name, const FrameProgress& progress,
-                            CursorSizes sizes) {
+// Any other file: its first image through the engine's decoding, which
+// refuses a file cut short. A file of several images (the pages of a TIFF,
+// the frames of an animated WebP, the sizes of an icon) gives them all, read
+// through Qt's plug-ins, which the engine's decoding installs for the window.
+CursorFrames take_other_frames(const QByteArray& bytes, const std::string& name, const FrameProgress& progress,
+                               CursorSizes sizes) {
     CursorFrames taken;
     QBuffer buffer;
     buffer.setData(bytes);
@@ -114,39 +117,38 @@ CursorFrames take_qt_frames(const QByteArray& bytes, const std::string& name, co
     reader.setDecideFormatFromContent(true);
     // Qt's TIFF reader counts its pages only when asked before its size.
     const auto total = static_cast<std::size_t>(std::max(reader.imageCount(), 0));
-    if (const std::string refused = apply_image_limit(reader); !refused.empty()) {
-        taken.error = refused;
-        return taken;
-    }
-    const QSize size = reader.size();
-    if (size.isValid() && std::uint64_t{total} * static_cast<std::uint64_t>(size.width()) *
-                                  static_cast<std::uint64_t>(size.height()) > MAX_COMPOSITION_PIXELS) {
-        taken.error = too_much_work(total, static_cast<std::uint64_t>(size.width()), static_cast<std::uint64_t>(size.height()));
-        return taken;
-    }
-    if (total > max_animation_frames(sizes)) {
-        taken.error = too_many_frames(total, sizes);
-        return taken;
-    }
-    // A TIFF decoder shows the pages before a cut as if they were all.
-    if (reader.format() == "tiff") {
-        const TiffPages pages = tiff_pages({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                            static_cast<std::size_t>(bytes.size())});
-        if (!pages.complete) {
-            taken.error = "The file is incomplete: frame " + std::to_string(pages.whole + 1) + " is cut short or missing";
+    if (total > 1) {
+        if (const std::string refused = apply_image_limit(reader); !refused.empty()) {
+            taken.error = refused;
             return taken;
         }
+        const QSize size = reader.size();
+        if (size.isValid() && std::uint64_t{total} * static_cast<std::uint64_t>(size.width()) *
+                                      static_cast<std::uint64_t>(size.height()) > MAX_COMPOSITION_PIXELS) {
+            taken.error = too_much_work(total, static_cast<std::uint64_t>(size.width()), static_cast<std::uint64_t>(size.height()));
+            return taken;
+        }
+        if (total > max_animation_frames(sizes)) {
+            taken.error = too_many_frames(total, sizes);
+            return taken;
+        }
+        // A TIFF decoder shows the pages before a cut as if they were all.
+        if (reader.format() == "tiff") {
+            const TiffPages pages = tiff_pages({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                static_cast<std::size_t>(bytes.size())});
+            if (!pages.complete) {
+                taken.error = "The file is incomplete: frame " + std::to_string(pages.whole + 1) + " is cut short or missing";
+                return taken;
+            }
+        }
     }
-    // The first image passes the engine's checks for a file cut short; later
-    // ones come from formats whose decoders stop at a cut themselves.
     const ImageResult first = decode_image_data(bytes, name);
     if (!first.ok()) {
         taken.error = first.error;
         return taken;
     }
     CursorFrameShrinker shrink(sizes);
-    // A JPEG holds one image, which the engine decodes itself.
-    if (has_jpeg_signature({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())})) {
+    if (total <= 1) {
         taken.frames.emplace_back(shrink(first.image.pixels));
         keep_going(progress, taken, 1);
         return taken;
@@ -173,7 +175,7 @@ CursorFrames take_cursor_frames(const std::filesystem::path& path, const FramePr
     if (holds_a_gif(input.bytes)) return take_gif_frames(input.bytes, progress, sizes);
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(input.bytes.data()),
                                                      static_cast<qsizetype>(input.bytes.size()));
-    return take_qt_frames(bytes, path_text(path), progress, sizes);
+    return take_other_frames(bytes, path_text(path), progress, sizes);
 }
 
 }  // namespace quorvel::cursor_tools

@@ -1,6 +1,7 @@
 #include "cursor_tools/image_preview_widget.h"
 
 #include "app/application_paths.h"
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 
 #include <QMouseEvent>

@@ -1,27 +1,41 @@
 #pragma once
 
-// The engine's image layer: decoding any image Qt reads, chosen by content
-// and never by file name (JPEG through libjpeg directly, everything else
-// through QtGui); pixel-mode names; conversion to and from plain RGBA; PNG
-// and BMP encoding.
+// The engine's image layer: decoding, chosen by content and never by file
+// name, through the library each format's own community keeps: JPEG through
+// libjpeg-turbo, PNG through libspng, WebP through libwebp, GIF through
+// giflib; BMP, ICO and CUR through the project's own readers. Each refuses a
+// file that is cut short or damaged. Formats beyond these are read only where
+// the program has installed a decoder for them (the window installs Qt's
+// image plug-ins). Pixel-mode names as the file stores them.
 
-#include "engine/formats/encoded.h"
 #include "engine/formats/rgba_image.h"
 
-#include <QByteArray>
-#include <QImage>
-#include <QSize>
-
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
-
-class QImageReader;
 
 namespace quorvel {
 
+// An image's size as its file stores it.
+class ImageSize {
+public:
+    constexpr ImageSize() = default;
+    constexpr ImageSize(int width, int height) : width_(width), height_(height) {}
+    constexpr int width() const { return width_; }
+    constexpr int height() const { return height_; }
+    friend bool operator==(const ImageSize&, const ImageSize&) = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+};
+
 struct DecodedImage {
     RgbaImage pixels;  // 8-bit RGBA; smaller than `size` after a reduced-scale decode
-    QSize size;        // the image's own size, as stored in the file
+    ImageSize size;    // the image's own size, as stored in the file
     // The pixel mode of the image as stored: "RGBA", "RGB", "LA", "L", "P"
     // (palette) or "1" (one bit per pixel).
     std::string mode;
@@ -35,27 +49,24 @@ struct ImageResult {
 };
 
 // Decodes the first image of the file at `path`. A caller that will shrink
-// the image to `target_side` pixels a side lets a large JPEG be decoded at a
-// reduced scale, at least four times that size.
+// the image to `target_side` pixels a side lets a large image be reduced
+// while it is decoded, to no less than four times that size.
 ImageResult decode_image(const std::filesystem::path& path, int target_side = 0);
 // The same for a file already in memory; `name` only appears in the error.
-ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, int target_side = 0);
+ImageResult decode_image_data(std::span<const std::uint8_t> bytes, const std::string& name, int target_side = 0);
 
-// Lets `reader` allocate any image within the engine's pixel limit
-// (image_limits.h), in place of Qt's far smaller allocation limit, and
-// returns why the image it is about to read lies beyond that limit (empty
-// when it does not).
-std::string apply_image_limit(QImageReader& reader);
+// Reads an image in a format the engine does not read itself, or gives
+// nothing when it does not read it either. Its errors are texts without the
+// file's name.
+using ExtraImageDecoder = std::function<std::optional<ImageResult>(std::span<const std::uint8_t> bytes)>;
+// Installed once, at start-up, before any image is read.
+void install_extra_image_decoder(ExtraImageDecoder decoder);
+
+// The error text of a file in a format nothing here reads.
+inline constexpr const char* UNSUPPORTED_IMAGE_FORMAT = "Unsupported image format";
 
 // The pixel mode resizing leaves: palette and one-bit images are filtered in
 // full colour (or grey), every other mode stays as it was.
 std::string resized_mode(const DecodedImage& image);
-
-std::string pixel_mode_name(const QImage& image);
-RgbaImage to_rgba(const QImage& image);
-QImage to_qimage(const RgbaImage& image);
-
-// `format` is a Qt image format name such as "PNG" or "BMP".
-EncodedFile encode_image(const RgbaImage& image, const char* format);
 
 }  // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "engine/formats/cursor_reader.h"
 #include "engine/formats/resample.h"
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "icon_tools/ico_saving.h"
 

@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_checks.h"
 
 #include "engine/formats/image_limits.h"
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 
 #include <array>
@@ -17,9 +18,9 @@ constexpr int CURSOR_SIDE = 32;
 constexpr std::array<std::string_view, 6> MODE_NAMES{"RGBA", "RGB", "LA", "L", "P", "1"};
 
 std::string fault_in(const DecodedImage& image, int target_side) {
-    const QSize stored = image.size;
+    const ImageSize stored = image.size;
     const RgbaImage& pixels = image.pixels;
-    if (pixels.empty() || !stored.isValid()) return "an image without pixels";
+    if (pixels.empty() || stored.width() <= 0 || stored.height() <= 0) return "an image without pixels";
     if (target_side == 0 && (pixels.width() != stored.width() || pixels.height() != stored.height())) {
         return "pixels of another size than the file's";
     }
@@ -44,8 +45,8 @@ Outcome check_image_decode(std::span<const std::uint8_t> input) {
     if (!reduced.ok()) return {false, ""};
     if (auto fault = fault_in(reduced.image, CURSOR_SIDE); !fault.empty()) return {true, fault + " at reduced scale"};
     if (!full.ok()) {
-        // Only a JPEG beyond the engine's pixel limit at full size is read
-        // at reduced scale alone.
+        // Only an image beyond the engine's pixel limit at full size is
+        // read at reduced scale alone.
         if (exceeds_image_limit(static_cast<std::uint64_t>(reduced.image.size.width()),
                                 static_cast<std::uint64_t>(reduced.image.size.height()))) {
             return {true, ""};

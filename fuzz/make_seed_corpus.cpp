@@ -7,6 +7,7 @@
 #include "engine/formats/cur_writer.h"
 #include "engine/formats/ico_writer.h"
 #include "engine/formats/png.h"
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "tests/formats/jpeg_builder.h"
 #include "tests/formats/png_builder.h"

@@ -3,6 +3,7 @@
 #include "engine/diagnostics.h"
 #include "engine/formats/ico_writer.h"
 #include "engine/formats/resample.h"
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "platform/files.h"
 #include "platform/platform.h"

@@ -7,6 +7,7 @@
 #include "engine/diagnostics.h"
 #include "engine/formats/cur_writer.h"
 #include "engine/formats/ico_writer.h"
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "engine/procedural_cursors.h"
 #include "platform/files.h"

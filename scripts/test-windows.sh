@@ -10,6 +10,11 @@ jobs=$(nproc)
 
 scripts/configure-windows.sh build/windows
 cmake --build build/windows -j "$jobs"
+# The console program ships without Qt: it must import none of its DLLs.
+if x86_64-w64-mingw32-objdump -p build/windows/bin/quorvel-engine.exe | grep -iE 'DLL Name: Qt'; then
+    echo "quorvel-engine.exe imports Qt" >&2
+    exit 1
+fi
 
 source scripts/wine-environment.sh build/windows
 # One server for the whole run (a server of an earlier, broken run is ended

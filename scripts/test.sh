@@ -21,6 +21,11 @@ trap 'kill -- -$deps 2>/dev/null || true' EXIT
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_WARNINGS_AS_ERRORS=ON
 cmake --build build/test -j "$jobs"
+# The console program decodes through the codec libraries alone.
+if ldd build/test/bin/quorvel-engine | grep -i 'libQt'; then
+    echo "quorvel-engine loads Qt" >&2
+    exit 1
+fi
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j "$jobs"
 echo "Native build and tests: $((SECONDS - started)) s so far"
 

@@ -1,5 +1,6 @@
 #include "themes/cursor_preview.h"
 
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include "app/pointer_size_choice.h"
 #include "app/styles.h"
 #include "engine/diagnostics.h"
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "themes/pack_import.h"
 #include "themes/theme_names.h"

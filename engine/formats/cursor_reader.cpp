@@ -166,6 +166,7 @@ CursorFile read_icon_container(std::span<const std::uint8_t> data, PixelBudget& 
         if (!payload) fail("image " + std::to_string(i + 1) + " lies outside the file");
         CursorFrame frame;
         frame.image = decode_entry_image(*payload, budget);
+        if (!has_png_signature(*payload)) frame.bits_per_pixel = *bytes::Reader(*payload).u16(14);  // biBitCount
         if (type == icon_container::TYPE_CURSOR) {
             frame.hot_x = *in.u16(entry + 4);
             frame.hot_y = *in.u16(entry + 6);

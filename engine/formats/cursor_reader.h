@@ -27,6 +27,9 @@ struct CursorFrame {
     // own; the system uses their centre, and so do we.
     std::uint16_t hot_x = 0;
     std::uint16_t hot_y = 0;
+    // Bits a pixel as stored: 32 for a PNG image. Of two images the same
+    // size, the deeper shows the picture better.
+    std::uint16_t bits_per_pixel = 32;
 };
 
 enum class CursorFileType { icon, cursor, animated };

@@ -51,7 +51,6 @@ GifOutline gif_outline(std::span<const std::uint8_t> data) {
             }
             // Past the descriptor, the local colour table and the LZW code size byte.
             at = skip_sub_blocks(in, at + IMAGE_DESCRIPTOR + colour_table_bytes(*frame_flags) + 1);
-            if (outline.frames == 1) outline.first_frame_complete = at <= in.size();
         } else {
             break;  // the trailer, or damage the decoder will report
         }

@@ -14,7 +14,6 @@ struct GifOutline {
     std::uint32_t screen_height = 0;
     std::uint64_t frames = 0;
     std::uint64_t frame_pixels = 0;  // the frames' own areas, summed
-    bool first_frame_complete = false;  // its pixel data runs to its block terminator
 };
 
 // Walks the file's blocks up to its trailer, or as far as they are whole.

@@ -2,11 +2,10 @@
 // a Chinese path typed at its prompt, with the cursor it writes loaded by the
 // system's own loader.
 
+#include "engine/formats/png.h"
 #include "platform/utf8.h"
 #include "platform/win32_text.h"
 #include "tests/support/temp_folder.h"
-
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -59,9 +58,8 @@ TEST(ConsoleProgram, ConvertsAnImageAtAChinesePathIntoACursorTheSystemLoadsWithI
     quorvel::testing::TempFolder folder;
     const fs::path image = folder / path_from_utf8("图片 文件.png");
     const fs::path cursor = folder / path_from_utf8("我的 光标.cur");
-    QImage picture(32, 32, QImage::Format_RGBA8888);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(QString::fromStdString(utf8_of(image)), "PNG"));
+    const auto png = quorvel::encode_png(quorvel::RgbaImage(32, 32, {255, 0, 0, 255}));
+    std::ofstream(image, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     const fs::path input = folder / "input.txt";
     const fs::path output = folder / "output.txt";
     std::ofstream(input, std::ios::binary) << "3\r\n" << utf8_of(image) << "\r\n" << utf8_of(cursor) << "\r\n5\r\n7\r\n";

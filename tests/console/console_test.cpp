@@ -1,9 +1,9 @@
 #include "engine/console/console.h"
+#include "engine/formats/png.h"
 #include "tests/engine_core/engine_fixture.h"
 
-#include <QImage>
-
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 
 using Lines = std::vector<std::string>;
@@ -36,9 +36,9 @@ protected:
 
     std::string image() {
         const auto path = folder / "picture.png";
-        QImage picture(40, 20, QImage::Format_RGBA8888);
-        picture.fill(Qt::red);
-        EXPECT_TRUE(picture.save(QString::fromStdString(utf8_of(path)), "PNG"));
+        const auto png = quorvel::encode_png(quorvel::RgbaImage(40, 20, {255, 0, 0, 255}));
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                    static_cast<std::streamsize>(png.size()));
         return utf8_of(path);
     }
 

@@ -2,6 +2,7 @@
 #include "engine/formats/ani_writer.h"
 #include "engine/formats/cur_writer.h"
 #include "engine/formats/cursor_reader.h"
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/formats/byte_helpers.h"

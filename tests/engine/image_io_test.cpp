@@ -1,3 +1,4 @@
+#include "app/qt_images.h"
 #include "engine/diagnostics.h"
 #include "engine/formats/byte_io.h"
 #include "engine/formats/png.h"
@@ -73,7 +74,7 @@ TEST_F(ImageIo, WebpIsReadWithoutAnyPlugIn) {
     const RgbaImage opaque(300, 200, {40, 80, 120, 255});
     const auto decoded = decode_image(save_bytes(quorvel::testing::webp_still(opaque, true), "photo.webp"), 8);
     ASSERT_TRUE(decoded.ok()) << decoded.error;
-    EXPECT_EQ(decoded.image.size, QSize(300, 200));
+    EXPECT_EQ(decoded.image.size, ImageSize(300, 200));
     EXPECT_EQ(decoded.image.mode, "RGB");
     EXPECT_EQ(decoded.image.pixels.width(), 50);  // scaled while decoded, to four times the side asked for
     EXPECT_EQ(decoded.image.pixels.pixel(10, 10), (Rgba{40, 80, 120, 255}));
@@ -83,12 +84,51 @@ TEST_F(ImageIo, WebpIsReadWithoutAnyPlugIn) {
     EXPECT_EQ(cut.error, "cannot read the image " + path_text(folder / "cut.webp") + ": the file ends before the image does");
 }
 
+// The console has no Qt: it reads what the engine reads itself. The window
+// adds the formats of Qt's plug-ins, which these tests have installed.
+TEST_F(ImageIo, WithoutTheWindowsDecoderOnlyTheEnginesOwnFormatsAreRead) {
+    const QImage image = pattern_image(8, 8, QImage::Format_RGB888);
+    const auto own = encode_image(to_rgba(image), "BMP");
+    QByteArray ppm;
+    QBuffer buffer(&ppm);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "PPM").write(image));
+    ASSERT_TRUE(decode_image_data(ppm, "picture.ppm").ok());
+
+    install_extra_image_decoder({});
+    const auto refused = decode_image_data(ppm, "picture.ppm");
+    const auto read = decode_image(save_bytes(own.bytes, "picture.bmp"));
+    install_qt_image_decoder();
+    EXPECT_EQ(refused.error, std::string("cannot read the image picture.ppm: ") + UNSUPPORTED_IMAGE_FORMAT);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.image.pixels, to_rgba(image));
+}
+
+// A GIF's first image is whole once its pixel data has ended: what follows
+// (other frames, the trailer) is not needed for it.
+TEST_F(ImageIo, AGifGivesItsFirstImageOnceItsPixelDataIsWhole) {
+    std::vector<std::uint8_t> indices(600);
+    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i % 4);
+    const auto whole = quorvel::testing::gif_file(30, 20, indices);
+    const auto read = [](std::span<const std::uint8_t> bytes) { return decode_image_data(bytes, "in.gif"); };
+    ASSERT_TRUE(read(whole).ok()) << read(whole).error;
+    EXPECT_EQ(read(whole).image.mode, "P");
+    EXPECT_EQ(read(whole).image.size, ImageSize(30, 20));
+    EXPECT_TRUE(read(std::span(whole).first(whole.size() - 1)).ok());  // the trailer lost
+    for (std::size_t size : {std::size_t{12}, std::size_t{30}, whole.size() / 2, whole.size() - 2}) {
+        EXPECT_FALSE(read(std::span(whole).first(size)).ok()) << size;
+    }
+    std::vector<std::uint8_t> no_image(whole.begin(), whole.begin() + 25);
+    no_image.push_back(0x3B);
+    EXPECT_FALSE(read(no_image).ok());
+}
+
 TEST_F(ImageIo, DecodesByContentNotByName) {
     const QImage image = pattern_image(5, 4, QImage::Format_ARGB32);
     const auto decoded = decode_image(save(image, "really_a_png.jpg", "PNG"));
     ASSERT_TRUE(decoded.ok()) << decoded.error;
     EXPECT_EQ(decoded.image.pixels, to_rgba(image));
-    EXPECT_EQ(decoded.image.size, QSize(5, 4));
+    EXPECT_EQ(decoded.image.size, ImageSize(5, 4));
 }
 
 TEST_F(ImageIo, RefusesWhatCannotBeDecoded) {
@@ -187,7 +227,7 @@ TEST_F(ImageIo, ImagesUpToThePixelLimitAreReadAndLargerOnesRefusedFromTheirHeade
         const auto decoded = decode_image(c.file);
         if (c.error.empty()) {
             ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error;
-            EXPECT_EQ(decoded.image.size, QSize(6000, 6000)) << c.name;
+            EXPECT_EQ(decoded.image.size, ImageSize(6000, 6000)) << c.name;
             const Rgba pixel = decoded.image.pixels.pixel(5999, 5999);
             EXPECT_NEAR(pixel.r, 40, 2) << c.name;
             EXPECT_NEAR(pixel.b, 160, 2) << c.name;
@@ -233,7 +273,7 @@ TEST_F(ImageIo, LargeJpegIsDecodedAtReducedScaleButKeepsItsOwnSize) {
     const auto path = save(pattern_image(1200, 800, QImage::Format_RGB32), "large.jpg", "JPEG");
     const auto reduced = decode_image(path, 32);
     ASSERT_TRUE(reduced.ok()) << reduced.error;
-    EXPECT_EQ(reduced.image.size, QSize(1200, 800));
+    EXPECT_EQ(reduced.image.size, ImageSize(1200, 800));
     // 1/4 keeps both sides at least 4 x 32; 1/8 would not.
     EXPECT_EQ(reduced.image.pixels.width(), 300);
     EXPECT_EQ(reduced.image.pixels.height(), 200);

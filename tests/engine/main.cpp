@@ -1,5 +1,8 @@
-// Image plugins (JPEG, GIF) are found through the application object, so the
+// The engine is tested as the window uses it, Qt's image plug-ins read after
+// its own decoders; they are found through the application object, so the
 // tests run inside one, on the offscreen platform.
+
+#include "app/qt_images.h"
 
 #include <QGuiApplication>
 
@@ -8,6 +11,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    quorvel::install_qt_image_decoder();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include "engine/formats/parallel.h"
 #include "engine/formats/png.h"
 #include "engine/formats/resample.h"
+#include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"
 #include "tests/engine/engine_fixture.h"

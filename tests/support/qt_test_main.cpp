@@ -1,8 +1,10 @@
 // Entry point of the Qt test programs: one QApplication for all tests, on the
 // offscreen platform unless the environment asks for another, with the
 // remembered choices (QSettings) kept in a folder of the run's own, never in
-// the user's settings.
+// the user's settings; images read as the window reads them, Qt's image
+// plug-ins after the engine's own decoders.
 
+#include "app/qt_images.h"
 #include "app/qt_messages.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
     quorvel::quiet_shadow_property_warnings();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    quorvel::install_qt_image_decoder();
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel tests"));
     const QTemporaryDir settings;

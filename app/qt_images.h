@@ -1,0 +1,41 @@
+#pragma once
+
+// Where the window's Qt images meet the engine's: conversions between
+// QImage and the engine's RGBA images, encoding through Qt's writers, and
+// the formats only Qt's image plug-ins read (TIFF, PPM, TGA, XPM and the
+// like), which the window adds to what the engine reads itself.
+
+#include "engine/formats/encoded.h"
+#include "engine/formats/rgba_image.h"
+#include "engine/image_io.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <string>
+
+class QImageReader;
+
+namespace quorvel {
+
+// Lets the engine read, from now on, every format a Qt image plug-in reads
+// (after its own). Called once, by the window, when it starts.
+void install_qt_image_decoder();
+
+// The engine's decoding of a file already in memory in a QByteArray.
+ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, int target_side = 0);
+
+// Lets `reader` allocate any image within the engine's pixel limit
+// (image_limits.h), in place of Qt's far smaller allocation limit, and
+// returns why the image it is about to read lies beyond that limit (empty
+// when it does not).
+std::string apply_image_limit(QImageReader& reader);
+
+std::string pixel_mode_name(const QImage& image);
+RgbaImage to_rgba(const QImage& image);
+QImage to_qimage(const RgbaImage& image);
+
+// `format` is a Qt image format name such as "PNG" or "BMP".
+EncodedFile encode_image(const RgbaImage& image, const char* format);
+
+}  // namespace quorvel
