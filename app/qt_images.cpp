@@ -1,7 +1,7 @@
 #include "app/qt_images.h"
 
-#include "engine/formats/image_completeness.h"
-#include "engine/formats/image_limits.h"
+#include "formats/image_completeness.h"
+#include "formats/image_limits.h"
 
 #include <QBuffer>
 #include <QImageReader>

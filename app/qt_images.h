@@ -5,8 +5,8 @@
 // the formats only Qt's image plug-ins read (TIFF, PPM, TGA, XPM and the
 // like), which the window adds to what the engine reads itself.
 
-#include "engine/formats/encoded.h"
-#include "engine/formats/rgba_image.h"
+#include "formats/encoded.h"
+#include "formats/rgba_image.h"
 #include "engine/image_io.h"
 
 #include <QByteArray>

@@ -6,7 +6,7 @@
 // Each figure is the best of a few runs, which filters out a busy machine.
 
 #include "engine/animated_cursor.h"
-#include "engine/formats/resample.h"
+#include "formats/resample.h"
 #include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"

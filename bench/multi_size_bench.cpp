@@ -8,7 +8,7 @@
 #include "cursor_tools/cursor_frames.h"
 #include "engine/animated_cursor.h"
 #include "engine/diagnostics.h"
-#include "engine/formats/parallel.h"
+#include "formats/parallel.h"
 #include "engine/image_to_cursor.h"
 #include "tests/support/gif_writer.h"
 

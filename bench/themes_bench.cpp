@@ -8,7 +8,7 @@
 #include "app/qt_messages.h"
 #include "app/main_window.h"
 #include "engine/diagnostics.h"
-#include "engine/formats/cur_writer.h"
+#include "formats/cur_writer.h"
 #include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "platform/files.h"

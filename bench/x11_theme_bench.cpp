@@ -7,11 +7,11 @@
 // The theme goes to a folder of its own (XCURSOR_PATH); no display is needed.
 // Each figure is the best of a few runs, which filters out a busy machine.
 
-#include "engine/formats/ani_writer.h"
-#include "engine/formats/cursor_reader.h"
-#include "engine/formats/icon_container.h"
-#include "platform/x11_cursor_names.h"
-#include "platform/x11_theme.h"
+#include "formats/ani_writer.h"
+#include "formats/cursor_reader.h"
+#include "formats/icon_container.h"
+#include "platform/x11/cursor_names.h"
+#include "platform/x11/theme.h"
 
 #include "bench/timing.h"
 

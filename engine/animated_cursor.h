@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/formats/cursor_reader.h"
-#include "engine/formats/cursor_sizes.h"
-#include "engine/formats/rgba_image.h"
+#include "formats/cursor_reader.h"
+#include "formats/cursor_sizes.h"
+#include "formats/rgba_image.h"
 #include "engine/image_to_cursor.h"
 
 #include <cstddef>

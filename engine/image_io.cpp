@@ -1,13 +1,13 @@
 #include "engine/image_io.h"
 
 #include "engine/diagnostics.h"
-#include "engine/formats/bmp_decoder.h"
-#include "engine/formats/cursor_reader.h"
-#include "engine/formats/gif_reader.h"
-#include "engine/formats/image_limits.h"
-#include "engine/formats/jpeg_decoder.h"
-#include "engine/formats/png.h"
-#include "engine/formats/webp_decoder.h"
+#include "formats/bmp_decoder.h"
+#include "formats/cursor_reader.h"
+#include "formats/gif_reader.h"
+#include "formats/image_limits.h"
+#include "formats/jpeg_decoder.h"
+#include "formats/png.h"
+#include "formats/webp_decoder.h"
 #include "engine/input_file.h"
 
 #include <algorithm>

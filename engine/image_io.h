@@ -8,7 +8,7 @@
 // the program has installed a decoder for them (the window installs Qt's
 // image plug-ins). Pixel-mode names as the file stores them.
 
-#include "engine/formats/rgba_image.h"
+#include "formats/rgba_image.h"
 
 #include <cstdint>
 #include <filesystem>

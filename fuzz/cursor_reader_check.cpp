@@ -1,6 +1,6 @@
 #include "fuzz/fuzz_checks.h"
 
-#include "engine/formats/cursor_reader.h"
+#include "formats/cursor_reader.h"
 
 namespace quorvel::fuzzing {
 

@@ -1,8 +1,8 @@
 #include "fuzz/fuzz_checks.h"
 
 #include "cursor_tools/cursor_frames.h"
-#include "engine/formats/gif_reader.h"
-#include "engine/formats/gif_outline.h"
+#include "formats/gif_reader.h"
+#include "formats/gif_outline.h"
 
 namespace quorvel::fuzzing {
 

@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_checks.h"
 
-#include "engine/formats/cursor_reader.h"
-#include "engine/formats/resample.h"
+#include "formats/cursor_reader.h"
+#include "formats/resample.h"
 #include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "icon_tools/ico_saving.h"

@@ -1,6 +1,6 @@
 #include "fuzz/fuzz_checks.h"
 
-#include "engine/formats/image_limits.h"
+#include "formats/image_limits.h"
 #include "app/qt_images.h"
 #include "engine/image_io.h"
 

@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_checks.h"
 
-#include "engine/formats/image_limits.h"
-#include "engine/formats/jpeg_decoder.h"
+#include "formats/image_limits.h"
+#include "formats/jpeg_decoder.h"
 
 namespace quorvel::fuzzing {
 

@@ -3,10 +3,10 @@
 // writer:
 //   make_seed_corpus <folder>      (the repository keeps them in fuzz/corpus)
 
-#include "engine/formats/ani_writer.h"
-#include "engine/formats/cur_writer.h"
-#include "engine/formats/ico_writer.h"
-#include "engine/formats/png.h"
+#include "formats/ani_writer.h"
+#include "formats/cur_writer.h"
+#include "formats/ico_writer.h"
+#include "formats/png.h"
 #include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "tests/formats/jpeg_builder.h"
@@ -77,8 +77,11 @@ void write_images(const fs::path& folder) {
     write(folder / "lossy.webp", quorvel::testing::webp_still(pattern(300, 260), false));
     write(folder / "animated.webp",
           quorvel::testing::webp_animation(8, 8, {{pattern(8, 8), 0, 0}, {pattern(4, 4), 2, 2}}));
-    write(folder / "interlaced_16_bit.png",
-          quorvel::testing::png_file({3, 3, 16, 2, 1, Bytes(3 * 3 * 6 + 9, 7)}));
+    // The seven passes of a 3x3 image hold rows of 1, 1, 2, 1, 1 and 3 pixels
+    // of six bytes, each after its filter byte (0: none).
+    Bytes passes(60, 7);
+    for (const std::size_t row_start : {0, 7, 14, 27, 34, 41}) passes[row_start] = 0;
+    write(folder / "interlaced_16_bit.png", quorvel::testing::png_file({3, 3, 16, 2, 1, passes}));
 }
 
 // Frames placed inside the canvas with each disposal, transparency and

@@ -1,8 +1,8 @@
 #include "icon_tools/ico_saving.h"
 
 #include "engine/diagnostics.h"
-#include "engine/formats/ico_writer.h"
-#include "engine/formats/resample.h"
+#include "formats/ico_writer.h"
+#include "formats/resample.h"
 #include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "platform/files.h"

@@ -2,7 +2,7 @@
 
 // Saving an image as an ICO file, shared by the two ICO buttons.
 
-#include "engine/formats/rgba_image.h"
+#include "formats/rgba_image.h"
 #include "platform/error.h"
 
 #include <cstdint>

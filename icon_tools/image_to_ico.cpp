@@ -5,7 +5,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "engine/diagnostics.h"
-#include "engine/formats/resample.h"
+#include "formats/resample.h"
 #include "engine/image_io.h"
 #include "icon_tools/ico_saving.h"
 #include "platform/files.h"

@@ -5,7 +5,7 @@
 
 #include "platform/error.h"
 
-#include "engine/formats/cursor_reader.h"
+#include "formats/cursor_reader.h"
 
 #include <filesystem>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The backend class the build links. Each backend defines its operations by
-// topic in its own files (win32_*.cpp or posix_*.cpp); CMake picks one set.
-// On Linux the X11 desktop backend (x11_desktop.h) derives from the POSIX
-// stand-in and takes over its cursor operations.
+// topic in its own folder (win32/ or posix/); CMake picks one set. On Linux
+// the X11 desktop backend (x11/desktop.h) derives from the POSIX stand-in and
+// takes over its cursor operations.
 
 #include "platform/platform.h"
 

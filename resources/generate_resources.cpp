@@ -5,8 +5,8 @@
 // Linux desktop's icon theme instead.
 
 #include "engine/diagnostics.h"
-#include "engine/formats/cur_writer.h"
-#include "engine/formats/ico_writer.h"
+#include "formats/cur_writer.h"
+#include "formats/ico_writer.h"
 #include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "engine/procedural_cursors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/formats/cursor_reader.h"
+#include "formats/cursor_reader.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #include "themes/png_theme_cursor.h"
 
-#include "engine/formats/cur_writer.h"
-#include "engine/formats/resample.h"
+#include "formats/cur_writer.h"
+#include "formats/resample.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 

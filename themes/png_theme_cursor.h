@@ -4,7 +4,7 @@
 // cursor files: a PNG entry is written as a real CUR file (with a hot spot)
 // to a fresh temporary name before it is applied.
 
-#include "engine/formats/rgba_image.h"
+#include "formats/rgba_image.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "engine/console/console_input.h"
 
-#include "platform/win32_text.h"
+#include "platform/win32/text.h"
 
 #include <cstdio>
 #include <fcntl.h>

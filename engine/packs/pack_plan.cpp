@@ -1,7 +1,7 @@
 #include "engine/packs/pack_plan.h"
 
 #include "engine/cursor_kinds.h"
-#include "engine/formats/cursor_reader.h"
+#include "formats/cursor_reader.h"
 #include "engine/packs/inf_reader.h"
 #include "engine/packs/inf_text.h"
 #include "engine/packs/role_guess.h"

@@ -2,9 +2,9 @@
 // a Chinese path typed at its prompt, with the cursor it writes loaded by the
 // system's own loader.
 
-#include "engine/formats/png.h"
+#include "formats/png.h"
 #include "platform/utf8.h"
-#include "platform/win32_text.h"
+#include "platform/win32/text.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

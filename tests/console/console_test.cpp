@@ -1,5 +1,5 @@
 #include "engine/console/console.h"
-#include "engine/formats/png.h"
+#include "formats/png.h"
 #include "tests/engine_core/engine_fixture.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "engine/formats/gif_reader.h"
+#include "formats/gif_reader.h"
 #include "engine/animated_cursor.h"
-#include "engine/formats/cursor_reader.h"
+#include "formats/cursor_reader.h"
 #include "engine/input_file.h"
 #include "tests/support/modal_driver.h"
 #include "tests/cursor_tools/test_images.h"

@@ -1,4 +1,4 @@
-#include "engine/formats/cursor_reader.h"
+#include "formats/cursor_reader.h"
 #include "app/qt_images.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"

@@ -1,4 +1,4 @@
-#include "engine/formats/cursor_reader.h"
+#include "formats/cursor_reader.h"
 #include "engine/procedural_cursors.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/formats/byte_helpers.h"

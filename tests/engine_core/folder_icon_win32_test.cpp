@@ -1,6 +1,6 @@
 // What only the real Win32 calls can show of a folder icon: the shell's own
 // reading of desktop.ini. Where Wine differs from Windows is asserted by the
-// platform's own tests (tests/platform/win32_desktop_test.cpp).
+// platform's own tests (tests/platform/win32/desktop_test.cpp).
 
 #include "engine/diagnostics.h"
 #include "engine/folder_icon.h"

@@ -6,7 +6,7 @@
 #include "engine/folder_icon.h"
 #include "engine/named_scheme.h"
 #include "engine/pointer_size.h"
-#include "engine/formats/cur_writer.h"
+#include "formats/cur_writer.h"
 #include "engine/system_cursors.h"
 #include "platform/files.h"
 #include "tests/engine_core/engine_fixture.h"

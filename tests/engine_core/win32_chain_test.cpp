@@ -2,7 +2,7 @@
 
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
-#include "engine/formats/cur_writer.h"
+#include "formats/cur_writer.h"
 #include "engine/named_scheme.h"
 #include "engine/system_cursors.h"
 #include "platform/files.h"

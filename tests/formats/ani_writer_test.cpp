@@ -1,6 +1,6 @@
-#include "engine/formats/ani_writer.h"
-#include "engine/formats/cur_writer.h"
-#include "engine/formats/cursor_reader.h"
+#include "formats/ani_writer.h"
+#include "formats/cur_writer.h"
+#include "formats/cursor_reader.h"
 #include "tests/formats/byte_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "engine/formats/bmp_decoder.h"
-#include "engine/formats/byte_io.h"
-#include "engine/formats/image_limits.h"
+#include "formats/bmp_decoder.h"
+#include "formats/byte_io.h"
+#include "formats/image_limits.h"
 #include "tests/formats/byte_helpers.h"
 
 #include <gtest/gtest.h>

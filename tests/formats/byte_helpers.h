@@ -2,7 +2,7 @@
 
 // Small helpers for tests that check files byte by byte.
 
-#include "engine/formats/rgba_image.h"
+#include "formats/rgba_image.h"
 
 #include <cstdint>
 #include <ostream>

@@ -4,9 +4,9 @@
 // reader that shows the wrong size, or stretches one size into another, is
 // caught by the colour alone.
 
-#include "engine/formats/cur_writer.h"
-#include "engine/formats/cursor_sizes.h"
-#include "engine/formats/rgba_image.h"
+#include "formats/cur_writer.h"
+#include "formats/cursor_sizes.h"
+#include "formats/rgba_image.h"
 
 #include <vector>
 

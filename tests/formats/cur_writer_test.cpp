@@ -1,4 +1,4 @@
-#include "engine/formats/cur_writer.h"
+#include "formats/cur_writer.h"
 #include "tests/formats/byte_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "engine/formats/cursor_at_size.h"
+#include "formats/cursor_at_size.h"
 
-#include "engine/formats/resample.h"
+#include "formats/resample.h"
 
 #include <gtest/gtest.h>
 

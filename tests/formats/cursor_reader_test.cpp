@@ -1,7 +1,7 @@
-#include "engine/formats/byte_io.h"
-#include "engine/formats/cur_writer.h"
-#include "engine/formats/cursor_reader.h"
-#include "engine/formats/icon_container.h"
+#include "formats/byte_io.h"
+#include "formats/cur_writer.h"
+#include "formats/cursor_reader.h"
+#include "formats/icon_container.h"
 #include "tests/formats/byte_helpers.h"
 
 #include <gtest/gtest.h>

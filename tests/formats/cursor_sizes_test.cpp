@@ -1,4 +1,4 @@
-#include "engine/formats/cursor_sizes.h"
+#include "formats/cursor_sizes.h"
 
 #include <gtest/gtest.h>
 

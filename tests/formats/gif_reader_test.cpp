@@ -1,4 +1,4 @@
-#include "engine/formats/gif_reader.h"
+#include "formats/gif_reader.h"
 #include "tests/support/gif_writer.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,6 +1,6 @@
-#include "engine/formats/cursor_reader.h"
-#include "engine/formats/ico_writer.h"
-#include "engine/formats/png.h"
+#include "formats/cursor_reader.h"
+#include "formats/ico_writer.h"
+#include "formats/png.h"
 #include "tests/formats/byte_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/formats/image_completeness.h"
+#include "formats/image_completeness.h"
 #include "tests/formats/tiff_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/formats/image_limits.h"
-#include "engine/formats/jpeg_decoder.h"
+#include "formats/image_limits.h"
+#include "formats/jpeg_decoder.h"
 #include "tests/formats/jpeg_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/formats/parallel.h"
+#include "formats/parallel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // Builds PNG files of any colour type from raw rows, for tests that need
 // images the program's own writer never makes.
 
-#include "engine/formats/zlib_stream.h"
+#include "formats/zlib_stream.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/formats/png.h"
+#include "formats/png.h"
 #include "tests/formats/byte_helpers.h"
 #include "tests/formats/png_builder.h"
 

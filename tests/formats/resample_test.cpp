@@ -1,4 +1,4 @@
-#include "engine/formats/resample.h"
+#include "formats/resample.h"
 #include "tests/formats/byte_helpers.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // Builds WebP files with libwebp's own encoder: stills, and animations put
 // together chunk by chunk around its lossless frames.
 
-#include "engine/formats/rgba_image.h"
+#include "formats/rgba_image.h"
 
 #include <webp/encode.h>
 

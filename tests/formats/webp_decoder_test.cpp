@@ -1,5 +1,5 @@
-#include "engine/formats/image_limits.h"
-#include "engine/formats/webp_decoder.h"
+#include "formats/image_limits.h"
+#include "formats/webp_decoder.h"
 #include "tests/formats/byte_helpers.h"
 #include "tests/formats/webp_builder.h"
 

@@ -2,8 +2,8 @@
 // asked for a size, it must get that size's own image (each size a colour
 // of its own, so a stretched image shows) with that size's hot spot.
 
-#include "engine/formats/ani_writer.h"
-#include "engine/formats/cursor_sizes.h"
+#include "formats/ani_writer.h"
+#include "formats/cursor_sizes.h"
 #include "tests/formats/byte_helpers.h"
 #include "tests/formats/coloured_sizes.h"
 #include "tests/support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "engine/formats/zlib_stream.h"
+#include "formats/zlib_stream.h"
 
 #include <gtest/gtest.h>
 

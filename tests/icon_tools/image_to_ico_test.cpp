@@ -1,5 +1,5 @@
 #include "engine/diagnostics.h"
-#include "engine/formats/rgba_image.h"
+#include "formats/rgba_image.h"
 #include "icon_tools/ico_saving.h"
 #include "platform/files.h"
 #include "tests/icon_tools/icon_window.h"

@@ -1,4 +1,4 @@
-#include "engine/formats/ico_writer.h"
+#include "formats/ico_writer.h"
 #include "platform/files.h"
 #include "tests/icon_tools/icon_window.h"
 #include "tests/support/modal_driver.h"

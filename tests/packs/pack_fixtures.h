@@ -3,8 +3,8 @@
 // Cursor pack contents for the pack tests: real cursor files from the
 // project's writers, and .inf text in the encodings packs come in.
 
-#include "engine/formats/ani_writer.h"
-#include "engine/formats/cur_writer.h"
+#include "formats/ani_writer.h"
+#include "formats/cur_writer.h"
 #include "engine/packs/pack_source.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the program will read them.
 
 #include "engine/cursor_kinds.h"
-#include "engine/formats/cursor_reader.h"
+#include "formats/cursor_reader.h"
 #include "platform/utf8.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // on the browser or the main window, and a path on the command line.
 
 #include "engine/cursor_kinds.h"
-#include "engine/formats/ani_writer.h"
-#include "engine/formats/cur_writer.h"
+#include "formats/ani_writer.h"
+#include "formats/cur_writer.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 #include "tests/support/modal_driver.h"

@@ -1,6 +1,6 @@
 #include "themes/png_theme_cursor.h"
 
-#include "engine/formats/cursor_reader.h"
+#include "formats/cursor_reader.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_folder.h"
 

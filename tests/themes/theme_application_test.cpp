@@ -1,4 +1,4 @@
-#include "engine/formats/cursor_reader.h"
+#include "formats/cursor_reader.h"
 #include "app/application_paths.h"
 #include "platform/utf8.h"
 #include "tests/support/modal_driver.h"

@@ -2,7 +2,7 @@
 
 #include "app/application_paths.h"
 #include "engine/cursor_kinds.h"
-#include "engine/formats/cur_writer.h"
+#include "formats/cur_writer.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 

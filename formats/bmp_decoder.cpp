@@ -1,0 +1,343 @@
+#include "formats/bmp_decoder.h"
+
+#include "formats/byte_io.h"
+#include "formats/image_limits.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::size_t BITMAPFILEHEADER_SIZE = 14;
+constexpr std::size_t BITMAPCOREHEADER_SIZE = 12;
+constexpr std::size_t BITMAPINFOHEADER_SIZE = 40;
+constexpr std::size_t BITMAPV2INFOHEADER_SIZE = 52;  // the colour masks move into the header
+constexpr std::size_t BITMAPV3INFOHEADER_SIZE = 56;  // and the alpha mask with them
+constexpr std::size_t BITMAPV4HEADER_SIZE = 108;
+constexpr std::size_t BITMAPV5HEADER_SIZE = 124;
+constexpr std::size_t MASKS_OFFSET = 40;  // from the start of the header, inside it or right after it
+
+constexpr std::uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_JPEG = 4, BI_PNG = 5,
+                        BI_ALPHABITFIELDS = 6;
+constexpr std::uint8_t RLE_ESCAPE = 0, RLE_END_OF_LINE = 0, RLE_END_OF_BITMAP = 1, RLE_DELTA = 2;
+
+// The pixel limit keeps sides far below this on its own; this keeps the
+// row arithmetic in range whatever that limit becomes.
+constexpr std::int64_t MAX_SIDE = std::int64_t{1} << 30;
+
+constexpr const char* CUT_SHORT = "the file ends before the image does";
+constexpr const char* RLE_CUT_SHORT = "the run-length data ends before its end-of-bitmap code";
+constexpr const char* RLE_OUTSIDE = "a run of the run-length data goes past the edge of the image";
+
+struct Header {
+    std::size_t size = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;  // as stored: negative for top-down rows
+    std::uint32_t bit_count = 0;
+    std::uint32_t compression = BI_RGB;
+    std::uint32_t colours_used = 0;
+    std::int64_t rows() const { return height < 0 ? -height : height; }
+};
+
+// One colour mask, and how its value widens to 8 bits.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    std::uint64_t max = 0;  // the value of every mask bit set; 0 for no mask
+
+    std::uint8_t from(std::uint32_t pixel) const {
+        if (max == 0) return 0;
+        const std::uint64_t value = (pixel & mask) >> shift;
+        return static_cast<std::uint8_t>((value * 255 + max / 2) / max);
+    }
+};
+
+struct Layout {
+    Header header;
+    std::vector<Rgba> palette;  // for 8 bits a pixel or fewer
+    Channel red, green, blue, alpha;
+    std::size_t headers_end = 0;
+};
+
+BmpDecoded failure(std::string why, std::int64_t width = 0, std::int64_t height = 0) {
+    BmpDecoded refused;
+    refused.error = std::move(why);
+    // A height of -2^31 has no positive int; it shows as the largest one.
+    refused.width = static_cast<int>(std::min<std::int64_t>(width, INT_MAX));
+    refused.height = static_cast<int>(std::min<std::int64_t>(height, INT_MAX));
+    return refused;
+}
+
+std::string read_header(const bytes::Reader& in, Header& header) {
+    const auto size = in.u32(BITMAPFILEHEADER_SIZE);
+    if (!size) return "the file ends inside its headers";
+    switch (*size) {
+        case BITMAPCOREHEADER_SIZE: case BITMAPINFOHEADER_SIZE: case BITMAPV2INFOHEADER_SIZE:
+        case BITMAPV3INFOHEADER_SIZE: case BITMAPV4HEADER_SIZE: case BITMAPV5HEADER_SIZE: break;
+        default: return "unknown BMP header size: " + std::to_string(*size) + " bytes";
+    }
+    header.size = *size;
+    if (!in.has(BITMAPFILEHEADER_SIZE, header.size)) return "the file ends inside its headers";
+    constexpr std::size_t at = BITMAPFILEHEADER_SIZE;
+    if (header.size == BITMAPCOREHEADER_SIZE) {
+        // 16-bit unsigned sides, and no compression.
+        header.width = in.u16(at + 4).value_or(0);
+        header.height = in.u16(at + 6).value_or(0);
+        header.bit_count = in.u16(at + 10).value_or(0);
+    } else {
+        header.width = static_cast<std::int32_t>(in.u32(at + 4).value_or(0));
+        header.height = static_cast<std::int32_t>(in.u32(at + 8).value_or(0));
+        header.bit_count = in.u16(at + 14).value_or(0);
+        header.compression = in.u32(at + 16).value_or(0);
+        header.colours_used = in.u32(at + 32).value_or(0);
+    }
+    if (header.width <= 0 || header.height == 0) {
+        return "the image size " + std::to_string(header.width) + " x " + std::to_string(header.height) +
+               " is empty or negative";
+    }
+    return {};
+}
+
+std::string check_format(const Header& header) {
+    const std::uint32_t bits = header.bit_count;
+    const std::string bits_text = std::to_string(bits) + " bits a pixel";
+    switch (header.compression) {
+        case BI_RGB:
+            if (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32) break;
+            return "BMP images of " + bits_text + " are not supported";
+        case BI_RLE8:
+            if (bits != 8) return "RLE8 compression with " + bits_text;
+            break;
+        case BI_RLE4:
+            if (bits != 4) return "RLE4 compression with " + bits_text;
+            break;
+        case BI_BITFIELDS: case BI_ALPHABITFIELDS:
+            if (bits != 16 && bits != 32) return "colour masks with " + bits_text;
+            break;
+        case BI_JPEG: return "JPEG images inside a BMP file are not supported";
+        case BI_PNG: return "PNG images inside a BMP file are not supported";
+        default: return "BMP compression " + std::to_string(header.compression) + " is not supported";
+    }
+    const bool run_length = header.compression == BI_RLE8 || header.compression == BI_RLE4;
+    if (run_length && header.height < 0) return "a run-length image cannot be stored top-down";
+    return {};
+}
+
+std::optional<Channel> channel_for(std::uint32_t mask) {
+    if (mask == 0) return Channel{};
+    const int shift = std::countr_zero(mask);
+    const std::uint32_t value = mask >> shift;
+    if ((value & (value + 1)) != 0) return std::nullopt;  // a gap between its bits
+    return Channel{mask, shift, value};
+}
+
+// The palette or the colour masks, whichever the image has, and where they end.
+std::string read_colours(const bytes::Reader& in, Layout& layout) {
+    const Header& header = layout.header;
+    const std::size_t header_at = BITMAPFILEHEADER_SIZE, after_header = header_at + header.size;
+    if (header.bit_count <= 8) {
+        // Entries past 2^bits cannot be named by any pixel and are not read.
+        const std::uint32_t entries = std::min(header.colours_used ? header.colours_used : 1u << header.bit_count,
+                                               1u << header.bit_count);
+        const std::size_t entry_size = header.size == BITMAPCOREHEADER_SIZE ? 3 : 4;  // BGR triples or BGRX quads
+        const auto table = in.slice(after_header, entries * entry_size);
+        if (!table) return CUT_SHORT;
+        for (std::size_t i = 0; i < table->size(); i += entry_size) {
+            layout.palette.push_back({(*table)[i + 2], (*table)[i + 1], (*table)[i], 255});
+        }
+        layout.headers_end = after_header + table->size();
+        return {};
+    }
+    std::uint32_t masks[4] = {0, 0, 0, 0};
+    layout.headers_end = after_header;
+    if (header.compression == BI_RGB) {
+        masks[0] = header.bit_count == 16 ? 0x7C00 : 0xFF0000;  // 5-5-5, or bytes in the order B, G, R
+        masks[1] = header.bit_count == 16 ? 0x03E0 : 0x00FF00;
+        masks[2] = header.bit_count == 16 ? 0x001F : 0x0000FF;
+    } else {
+        // A 40-byte header is followed by its masks, the later versions hold
+        // them: from 52 bytes the colour masks, from 56 the alpha mask too.
+        const bool alpha_mask = header.size == BITMAPINFOHEADER_SIZE ? header.compression == BI_ALPHABITFIELDS
+                                                                     : header.size >= BITMAPV3INFOHEADER_SIZE;
+        const std::size_t count = alpha_mask ? 4 : 3;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto mask = in.u32(header_at + MASKS_OFFSET + 4 * i);
+            if (!mask) return CUT_SHORT;
+            masks[i] = *mask;
+        }
+        if (header.size == BITMAPINFOHEADER_SIZE) layout.headers_end += 4 * count;
+    }
+    const auto red = channel_for(masks[0]), green = channel_for(masks[1]), blue = channel_for(masks[2]),
+               alpha = channel_for(masks[3]);
+    if (!red || !green || !blue || !alpha) return "a colour mask of the BMP image has gaps between its bits";
+    layout.red = *red;
+    layout.green = *green;
+    layout.blue = *blue;
+    layout.alpha = *alpha;
+    return {};
+}
+
+std::string palette_miss(std::uint32_t index, std::size_t entries) {
+    return "a pixel names colour " + std::to_string(index) + " of a palette of " + std::to_string(entries);
+}
+
+void put(std::uint8_t* at, Rgba colour) {
+    at[0] = colour.r;
+    at[1] = colour.g;
+    at[2] = colour.b;
+    at[3] = colour.a;
+}
+
+// A pixel naming an entry past the palette is refused rather than drawn
+// black: the header and the pixels disagree, and a colour made up for it
+// would end up in a cursor unnoticed.
+std::string decode_rows(std::span<const std::uint8_t> pixels, std::size_t row_bytes, const Layout& layout,
+                        std::vector<std::uint8_t>& out) {
+    const Header& header = layout.header;
+    const std::size_t width = static_cast<std::size_t>(header.width), rows = static_cast<std::size_t>(header.rows());
+    const std::uint32_t bits = header.bit_count;
+    for (std::size_t stored = 0; stored < rows; ++stored) {
+        const auto row = pixels.subspan(stored * row_bytes, row_bytes);
+        const std::size_t y = header.height < 0 ? stored : rows - 1 - stored;
+        std::uint8_t* line = out.data() + y * width * 4;
+        for (std::size_t x = 0; x < width; ++x) {
+            if (bits <= 8) {
+                const std::size_t bit = x * bits;
+                const std::uint32_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+                if (index >= layout.palette.size()) return palette_miss(index, layout.palette.size());
+                put(line + x * 4, layout.palette[index]);
+                continue;
+            }
+            const std::size_t size = bits / 8;
+            std::uint32_t value = 0;
+            for (std::size_t i = 0; i < size; ++i) value |= std::uint32_t{row[x * size + i]} << (8 * i);
+            put(line + x * 4, {layout.red.from(value), layout.green.from(value), layout.blue.from(value),
+                               layout.alpha.max ? layout.alpha.from(value) : std::uint8_t{255}});
+        }
+    }
+    return {};
+}
+
+// Pixels the stream skips, by a delta or by ending a line or the bitmap
+// early, take palette entry 0, opaque: what expanding the stream into a
+// zeroed index buffer gives, as Windows does. Transparency there would put
+// holes in a cursor that no other BMP image can have. Without `out` the
+// stream is only checked: a few bytes of runs can announce a gigabyte of
+// pixels, which are allocated only for a stream that holds them whole.
+std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& layout, std::vector<std::uint8_t>* out) {
+    const Header& header = layout.header;
+    const bool four_bit = header.compression == BI_RLE4;
+    const std::int64_t width = header.width, rows = header.rows();
+    if (out) {
+        for (std::size_t i = 0; i < out->size(); i += 4) put(out->data() + i, layout.palette[0]);
+    }
+    std::int64_t x = 0, y = 0;  // y counts stored rows, from the bottom of the image
+    std::string miss;
+    const auto plot = [&](std::uint32_t index) {
+        if (index >= layout.palette.size()) {
+            miss = palette_miss(index, layout.palette.size());
+            return false;
+        }
+        if (out) put(out->data() + static_cast<std::size_t>((rows - 1 - y) * width + x) * 4, layout.palette[index]);
+        ++x;
+        return true;
+    };
+    while (true) {
+        const auto count = in.u8(at), value = in.u8(at + 1);
+        if (!count || !value) return RLE_CUT_SHORT;
+        at += 2;
+        if (*count != RLE_ESCAPE) {
+            if (y >= rows || *count > width - x) return RLE_OUTSIDE;
+            for (int i = 0; i < *count; ++i) {
+                if (!plot(four_bit ? (i % 2 ? *value & 0xF : *value >> 4) : *value)) return miss;
+            }
+        } else if (*value == RLE_END_OF_LINE) {
+            x = 0;
+            ++y;
+        } else if (*value == RLE_END_OF_BITMAP) {
+            return {};
+        } else if (*value == RLE_DELTA) {
+            const auto right = in.u8(at), up = in.u8(at + 1);
+            if (!right || !up) return RLE_CUT_SHORT;
+            at += 2;
+            x += *right;
+            y += *up;
+        } else {
+            // An absolute run of `value` pixels, padded to a 16-bit boundary.
+            const std::size_t length = four_bit ? (*value + 1u) / 2 : *value;
+            const auto run = in.slice(at, (length + 1) / 2 * 2);
+            if (!run) return RLE_CUT_SHORT;
+            at += run->size();
+            if (y >= rows || *value > width - x) return RLE_OUTSIDE;
+            for (std::size_t i = 0; i < *value; ++i) {
+                const std::uint8_t byte = (*run)[four_bit ? i / 2 : i];
+                if (!plot(four_bit ? (i % 2 ? byte & 0xF : byte >> 4) : byte)) return miss;
+            }
+        }
+    }
+}
+
+std::string mode_of(const Layout& layout) {
+    if (layout.header.bit_count == 1) return "1";
+    if (layout.header.bit_count <= 8) return "P";
+    return layout.alpha.max ? "RGBA" : "RGB";
+}
+
+}  // namespace
+
+bool has_bmp_signature(std::span<const std::uint8_t> data) {
+    return data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
+}
+
+BmpDecoded decode_bmp(std::span<const std::uint8_t> data) {
+    if (!has_bmp_signature(data)) return failure("not a BMP image");
+    const bytes::Reader in(data);
+    Layout layout;
+    Header& header = layout.header;
+    if (std::string why = read_header(in, header); !why.empty()) return failure(std::move(why));
+    const std::int64_t width = header.width, rows = header.rows();
+    if (width > MAX_SIDE || rows > MAX_SIDE ||
+        exceeds_image_limit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows))) {
+        return failure(image_too_large(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows)), width,
+                       rows);
+    }
+    if (std::string why = check_format(header); !why.empty()) return failure(std::move(why), width, rows);
+    if (std::string why = read_colours(in, layout); !why.empty()) return failure(std::move(why), width, rows);
+
+    const auto pixels_at = in.u32(10);
+    if (!pixels_at || *pixels_at > data.size()) {
+        return failure("the pixel data starts past the end of the file", width, rows);
+    }
+    if (*pixels_at < layout.headers_end) return failure("the pixel data starts inside the headers", width, rows);
+
+    // At most 2^32 bytes a row and 2^62 in all under the side limit, so no
+    // product overflows; the pixel limit keeps it near a gigabyte in fact.
+    const std::uint64_t row_bytes = (static_cast<std::uint64_t>(width) * header.bit_count + 31) / 32 * 4;
+    const bool run_length = header.compression == BI_RLE8 || header.compression == BI_RLE4;
+    if (!run_length && row_bytes * static_cast<std::uint64_t>(rows) > data.size() - *pixels_at) {
+        return failure(CUT_SHORT, width, rows);
+    }
+    if (run_length) {
+        if (std::string why = decode_runs(in, *pixels_at, layout, nullptr); !why.empty()) return failure(why, width, rows);
+    }
+
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4);
+    const std::string why =
+        run_length ? decode_runs(in, *pixels_at, layout, &bytes)
+                   : decode_rows(data.subspan(*pixels_at), static_cast<std::size_t>(row_bytes), layout, bytes);
+    if (!why.empty()) return failure(why, width, rows);
+    BmpDecoded decoded;
+    decoded.width = static_cast<int>(width);
+    decoded.height = static_cast<int>(rows);
+    decoded.mode = mode_of(layout);
+    decoded.image = RgbaImage::adopt(decoded.width, decoded.height, std::move(bytes));
+    return decoded;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,60 @@
+#include "formats/box_reduction.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+int blocks(int size, int factor) { return size / factor + (size % factor != 0 ? 1 : 0); }
+
+}  // namespace
+
+BoxReduction::BoxReduction(int width, int height, int factor)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      factor_(std::max(factor, 1)),
+      out_width_(blocks(width_, factor_)),
+      out_height_(blocks(height_, factor_)),
+      out_(static_cast<std::size_t>(out_width_) * static_cast<std::size_t>(out_height_) * 4),
+      sums_(factor_ > 1 ? static_cast<std::size_t>(out_width_) * 4 : 0) {}
+
+void BoxReduction::add_row(const std::uint8_t* rgba) {
+    if (rows_seen_ >= height_) return;
+    const std::size_t row_bytes = static_cast<std::size_t>(width_) * 4;
+    if (factor_ == 1) {
+        std::copy_n(rgba, row_bytes, out_.data() + static_cast<std::size_t>(rows_seen_++) * row_bytes);
+        return;
+    }
+    for (int x = 0; x < width_; ++x) {
+        const std::uint8_t* p = rgba + static_cast<std::size_t>(x) * 4;
+        std::uint64_t* sum = sums_.data() + static_cast<std::size_t>(x / factor_) * 4;
+        sum[0] += std::uint64_t{p[0]} * p[3];
+        sum[1] += std::uint64_t{p[1]} * p[3];
+        sum[2] += std::uint64_t{p[2]} * p[3];
+        sum[3] += p[3];
+    }
+    ++rows_seen_;
+    if (++rows_in_band_ == factor_ || rows_seen_ == height_) flush_band();
+}
+
+void BoxReduction::flush_band() {
+    const int band = (rows_seen_ - 1) / factor_;
+    std::uint8_t* out = out_.data() + static_cast<std::size_t>(band) * static_cast<std::size_t>(out_width_) * 4;
+    for (int b = 0; b < out_width_; ++b, out += 4) {
+        std::uint64_t* sum = sums_.data() + static_cast<std::size_t>(b) * 4;
+        const auto pixels = static_cast<std::uint64_t>(std::min(factor_, width_ - b * factor_) * rows_in_band_);
+        const std::uint64_t alpha = sum[3];
+        out[3] = static_cast<std::uint8_t>((alpha + pixels / 2) / pixels);
+        for (int c = 0; c < 3; ++c) {
+            out[c] = alpha == 0 ? 0 : static_cast<std::uint8_t>((sum[c] + alpha / 2) / alpha);
+        }
+        std::fill_n(sum, 4, 0);
+    }
+    rows_in_band_ = 0;
+}
+
+RgbaImage BoxReduction::take() { return RgbaImage::adopt(out_width_, out_height_, std::move(out_)); }
+
+}  // namespace quorvel

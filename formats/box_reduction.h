@@ -1,0 +1,38 @@
+#pragma once
+
+#include "formats/rgba_image.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvel {
+
+// Shrinks an image by a whole factor while its rows arrive one at a time,
+// so a decoder that hands out rows never holds the image whole. Each output
+// pixel is the mean of a factor x factor block (the last blocks of a row or
+// column take what is left), weighted by alpha, so transparent pixels lend
+// no colour. A factor of 1 keeps the image as it is.
+class BoxReduction {
+public:
+    BoxReduction(int width, int height, int factor);
+
+    // The next source row: width x 4 bytes of RGBA. Rows past the height are ignored.
+    void add_row(const std::uint8_t* rgba);
+    // The result, once every row has been added.
+    RgbaImage take();
+
+private:
+    void flush_band();
+
+    int width_;
+    int height_;
+    int factor_;
+    int rows_seen_ = 0;
+    int rows_in_band_ = 0;
+    int out_width_;
+    int out_height_;
+    std::vector<std::uint8_t> out_;
+    std::vector<std::uint64_t> sums_;  // per output pixel of the band: R*A, G*A, B*A, A
+};
+
+}  // namespace quorvel

@@ -1,0 +1,44 @@
+#pragma once
+
+// A cursor image at a size its file may not hold. Desktops ask for pointer
+// sizes in fixed steps while a file holds the sizes its author drew, so the
+// missing ones are made from the file's own, shrunk wherever possible: a
+// shrunk image stays sharp, a grown one turns soft.
+
+#include "formats/cursor_reader.h"
+#include "formats/resample.h"
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <span>
+
+namespace quorvel {
+
+// The size a cursor image is known by: its longer side.
+int nominal_size(const RgbaImage& image);
+
+// Which of `images` (not empty) makes a cursor of `size` pixels: the first of
+// exactly that size; else the smallest larger one; only when none is larger,
+// the largest.
+std::size_t source_for_size(std::span<const CursorFrame> images, int size);
+
+// The sides of `image` scaled so that its longer side is `size`, at least
+// one pixel each: a cursor drawn wider than tall stays so.
+std::array<int, 2> sides_at_size(const RgbaImage& image, int size);
+
+// Makes cursor images at given sizes with the project's Lanczos, the hot
+// spot moved along. The filter's weights depend only on the two sizes, so
+// they are worked out once per pair and reused for every frame of an
+// animation.
+class CursorSizer {
+public:
+    // `images` at `size`: the source_for_size image, resampled unless it
+    // already has that size.
+    CursorFrame at_size(std::span<const CursorFrame> images, int size);
+
+private:
+    std::map<std::array<int, 4>, LanczosResampler> resamplers_;
+};
+
+}  // namespace quorvel

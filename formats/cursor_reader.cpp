@@ -1,0 +1,296 @@
+#include "formats/cursor_reader.h"
+
+#include "formats/byte_io.h"
+#include "formats/icon_container.h"
+#include "formats/png.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+using icon_container::BITMAPINFOHEADER_SIZE;
+using icon_container::ICONDIR_SIZE;
+using icon_container::ICONDIRENTRY_SIZE;
+constexpr std::uint32_t BI_RGB = 0;
+constexpr std::size_t ANIHEADER_SIZE = 36;
+constexpr std::uint32_t AF_ICON = 1;
+// Bounds no real cursor comes near; they keep a hostile file from making the
+// reader allocate gigabytes.
+constexpr std::int64_t MAX_SIDE = 1024;
+constexpr std::int64_t MAX_TOTAL_PIXELS = MAX_CURSOR_FILE_PIXELS;
+
+struct Invalid {
+    std::string why;
+};
+
+[[noreturn]] void fail(std::string why) { throw Invalid{std::move(why)}; }
+
+template <typename T>
+T need(std::optional<T> value, const char* what) {
+    if (!value) fail(std::string("the file ends inside ") + what);
+    return *value;
+}
+
+// Counts the pixels decoded so far against MAX_TOTAL_PIXELS.
+class PixelBudget {
+public:
+    void take(std::int64_t width, std::int64_t height) {
+        if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) {
+            fail("an image of " + std::to_string(width) + "x" + std::to_string(height) +
+                 " pixels is not a cursor image");
+        }
+        used_ += width * height;
+        if (used_ > MAX_TOTAL_PIXELS) fail("the file holds more pixels than any cursor needs");
+    }
+    std::int64_t remaining() const { return MAX_TOTAL_PIXELS - used_; }
+
+private:
+    std::int64_t used_ = 0;
+};
+
+std::size_t row_stride(std::int64_t width, std::int64_t bits_per_pixel) {
+    return static_cast<std::size_t>((width * bits_per_pixel + 31) / 32 * 4);
+}
+
+// A device-independent bitmap whose height counts the colour rows and the AND
+// mask rows together, as icons and cursors store them.
+RgbaImage decode_dib(std::span<const std::uint8_t> data, PixelBudget& budget) {
+    const bytes::Reader in(data);
+    const std::uint32_t header_size = need(in.u32(0), "a bitmap header");
+    if (header_size < BITMAPINFOHEADER_SIZE || header_size > data.size()) {
+        fail("a bitmap header of " + std::to_string(header_size) + " bytes is not supported");
+    }
+    const auto width = static_cast<std::int64_t>(static_cast<std::int32_t>(*in.u32(4)));
+    const auto stored_height = static_cast<std::int64_t>(static_cast<std::int32_t>(*in.u32(8)));
+    const std::uint16_t bit_count = *in.u16(14);
+    const std::uint32_t compression = *in.u32(16);
+    const std::uint32_t colours_used = *in.u32(32);
+    if (compression != BI_RGB) fail("compressed bitmaps are not supported in cursors");
+    if (bit_count != 1 && bit_count != 4 && bit_count != 8 && bit_count != 16 && bit_count != 24 &&
+        bit_count != 32) {
+        fail("a bitmap of " + std::to_string(bit_count) + " bits per pixel is not supported");
+    }
+    // Bottom-up rows only: a negative height is not allowed for icons.
+    const std::int64_t height = stored_height / 2;
+    budget.take(width, height);
+
+    std::size_t palette_size = 0;
+    if (bit_count <= 8) {
+        const std::size_t full = std::size_t{1} << bit_count;
+        palette_size = colours_used == 0 ? full : colours_used;
+        if (palette_size > full) fail("the bitmap's palette is larger than its bit depth allows");
+    }
+    const std::size_t palette_at = header_size;
+    const std::size_t xor_at = palette_at + palette_size * 4;
+    const std::size_t xor_row = row_stride(width, bit_count);
+    const std::size_t and_row = row_stride(width, 1);
+    const std::size_t and_at = xor_at + xor_row * static_cast<std::size_t>(height);
+    if (!in.has(and_at, and_row * static_cast<std::size_t>(height))) fail("the file ends inside a bitmap");
+
+    const auto w = static_cast<int>(width);
+    const auto h = static_cast<int>(height);
+    RgbaImage image(w, h);
+    bool any_alpha = false;
+    for (int y = 0; y < h; ++y) {
+        // Rows are stored from the bottom one up.
+        const std::size_t row = xor_at + xor_row * static_cast<std::size_t>(h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            Rgba p{0, 0, 0, 255};
+            const auto ux = static_cast<std::size_t>(x);
+            if (bit_count == 32) {
+                p = {data[row + ux * 4 + 2], data[row + ux * 4 + 1], data[row + ux * 4], data[row + ux * 4 + 3]};
+                any_alpha = any_alpha || p.a != 0;
+            } else if (bit_count == 24) {
+                p = {data[row + ux * 3 + 2], data[row + ux * 3 + 1], data[row + ux * 3], 255};
+            } else if (bit_count == 16) {
+                // X1R5G5B5, each channel widened to eight bits.
+                const unsigned v = data[row + ux * 2] | data[row + ux * 2 + 1] << 8;
+                const auto widen = [](unsigned c) { return static_cast<std::uint8_t>(c << 3 | c >> 2); };
+                p = {widen(v >> 10 & 31), widen(v >> 5 & 31), widen(v & 31), 255};
+            } else {
+                const std::size_t bit = ux * bit_count;
+                const unsigned byte = data[row + bit / 8];
+                const unsigned index = byte >> (8 - bit_count - bit % 8) & ((1u << bit_count) - 1);
+                // An index past a short palette shows black, as the system does.
+                if (index < palette_size) {
+                    const std::size_t entry = palette_at + index * 4;
+                    p = {data[entry + 2], data[entry + 1], data[entry], 255};
+                }
+            }
+            image.set_pixel(x, y, p);
+        }
+    }
+    // Without alpha in the colour bitmap the AND mask says what is transparent.
+    if (!any_alpha) {
+        for (int y = 0; y < h; ++y) {
+            const std::size_t row = and_at + and_row * static_cast<std::size_t>(h - 1 - y);
+            for (int x = 0; x < w; ++x) {
+                const bool transparent = data[row + static_cast<std::size_t>(x) / 8] & (0x80 >> (x % 8));
+                Rgba p = image.pixel(x, y);
+                p.a = transparent ? 0 : 255;
+                image.set_pixel(x, y, p);
+            }
+        }
+    }
+    return image;
+}
+
+RgbaImage decode_entry_image(std::span<const std::uint8_t> data, PixelBudget& budget) {
+    if (!has_png_signature(data)) return decode_dib(data, budget);
+    auto png = decode_png(data, MAX_SIDE, budget.remaining());
+    if (!png.ok()) fail("a PNG image in the file cannot be read: " + png.error);
+    budget.take(png.image.width(), png.image.height());
+    return std::move(png.image);
+}
+
+CursorFile read_icon_container(std::span<const std::uint8_t> data, PixelBudget& budget) {
+    const bytes::Reader in(data);
+    const std::uint16_t reserved = need(in.u16(0), "the file header");
+    const std::uint16_t type = need(in.u16(2), "the file header");
+    const std::uint16_t count = need(in.u16(4), "the file header");
+    if (reserved != 0 || (type != icon_container::TYPE_ICON && type != icon_container::TYPE_CURSOR)) fail("this is not an icon or cursor file");
+    if (count == 0) fail("the file holds no image");
+
+    CursorFile file;
+    file.type = type == icon_container::TYPE_ICON ? CursorFileType::icon : CursorFileType::cursor;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t entry = ICONDIR_SIZE + i * ICONDIRENTRY_SIZE;
+        if (!in.has(entry, ICONDIRENTRY_SIZE)) fail("the file ends inside its image directory");
+        const std::uint32_t size = *in.u32(entry + 8);
+        const std::uint32_t offset = *in.u32(entry + 12);
+        const auto payload = in.slice(offset, size);
+        if (!payload) fail("image " + std::to_string(i + 1) + " lies outside the file");
+        CursorFrame frame;
+        frame.image = decode_entry_image(*payload, budget);
+        if (!has_png_signature(*payload)) frame.bits_per_pixel = *bytes::Reader(*payload).u16(14);  // biBitCount
+        if (type == icon_container::TYPE_CURSOR) {
+            frame.hot_x = *in.u16(entry + 4);
+            frame.hot_y = *in.u16(entry + 6);
+        } else {
+            frame.hot_x = static_cast<std::uint16_t>(frame.image.width() / 2);
+            frame.hot_y = static_cast<std::uint16_t>(frame.image.height() / 2);
+        }
+        file.frames.push_back(std::move(frame));
+    }
+    return file;
+}
+
+struct Chunk {
+    std::size_t id_at;
+    std::span<const std::uint8_t> data;
+};
+
+// The chunks of one RIFF level, each padded to an even length.
+std::vector<Chunk> chunks(std::span<const std::uint8_t> level, std::size_t base) {
+    const bytes::Reader in(level);
+    std::vector<Chunk> found;
+    std::size_t at = 0;
+    while (in.has(at, 8)) {
+        const std::uint32_t size = *in.u32(at + 4);
+        const auto data = in.slice(at + 8, size);
+        if (!data) fail("a chunk at offset " + std::to_string(base + at) + " runs past the end of the file");
+        found.push_back({at, *data});
+        at += 8 + std::size_t{size} + (size & 1);
+    }
+    return found;
+}
+
+std::vector<std::uint32_t> u32_entries(std::span<const std::uint8_t> data) {
+    const bytes::Reader in(data);
+    std::vector<std::uint32_t> values(data.size() / 4);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = *in.u32(i * 4);
+    return values;
+}
+
+const CursorFrame& largest_image(const std::vector<CursorFrame>& images) {
+    return *std::max_element(images.begin(), images.end(), [](const auto& a, const auto& b) {
+        return std::int64_t{a.image.width()} * a.image.height() < std::int64_t{b.image.width()} * b.image.height();
+    });
+}
+
+CursorFile read_animated(std::span<const std::uint8_t> data, PixelBudget& budget) {
+    const bytes::Reader in(data);
+    // A RIFF size past the end is tolerated, as the system's loader does:
+    // the chunks themselves are checked one by one.
+    const std::size_t riff_end = std::min<std::size_t>(data.size(), std::size_t{*in.u32(4)} + 8);
+    const auto form = data.subspan(12, riff_end - std::min<std::size_t>(riff_end, 12));
+
+    CursorFile file;
+    file.type = CursorFileType::animated;
+    std::optional<bytes::Reader> header;
+    std::vector<std::uint32_t> rates;
+    std::optional<std::vector<std::uint32_t>> sequence;
+    const bytes::Reader form_in(form);
+    for (const Chunk& chunk : chunks(form, 12)) {
+        if (form_in.fourcc_is(chunk.id_at, "anih")) {
+            if (chunk.data.size() < ANIHEADER_SIZE) fail("the animation header is too short");
+            header.emplace(chunk.data);
+        } else if (form_in.fourcc_is(chunk.id_at, "rate")) {
+            rates = u32_entries(chunk.data);
+        } else if (form_in.fourcc_is(chunk.id_at, "seq ")) {
+            sequence = u32_entries(chunk.data);
+        } else if (form_in.fourcc_is(chunk.id_at, "LIST") && bytes::Reader(chunk.data).fourcc_is(0, "fram")) {
+            const auto list = chunk.data.subspan(4);
+            const bytes::Reader list_in(list);
+            for (const Chunk& icon : chunks(list, 12 + chunk.id_at + 12)) {
+                if (!list_in.fourcc_is(icon.id_at, "icon")) continue;
+                auto images = read_icon_container(icon.data, budget).frames;
+                file.frames.push_back(largest_image(images));
+                file.frame_sizes.push_back(std::move(images));
+            }
+        }
+    }
+    if (!header) fail("the animated cursor has no animation header");
+    const std::uint32_t frame_count = *header->u32(4);
+    const std::uint32_t step_count = *header->u32(8);
+    const std::uint32_t default_rate = *header->u32(28);
+    const std::uint32_t flags = *header->u32(32);
+    if (!(flags & AF_ICON)) fail("animated cursors whose frames are raw bitmaps are not supported");
+    if (file.frames.empty()) fail("the animated cursor holds no frame");
+    if (frame_count != file.frames.size()) {
+        fail("the animation header announces " + std::to_string(frame_count) + " frames but the file holds " +
+             std::to_string(file.frames.size()));
+    }
+    if (step_count == 0) fail("the animation has no step");
+    if (sequence) {
+        if (sequence->size() < step_count) fail("the sequence is shorter than the animation");
+        sequence->resize(step_count);
+        for (std::uint32_t index : *sequence) {
+            if (index >= frame_count) fail("the sequence names a frame the file does not hold");
+        }
+        file.sequence = std::move(*sequence);
+    } else {
+        if (step_count > frame_count) fail("the animation has more steps than frames and no sequence");
+        for (std::uint32_t i = 0; i < step_count; ++i) file.sequence.push_back(i);
+    }
+    if (rates.empty()) {
+        file.rates_jiffies.assign(step_count, default_rate);
+    } else {
+        if (rates.size() < step_count) fail("the rate table is shorter than the animation");
+        rates.resize(step_count);
+        file.rates_jiffies = std::move(rates);
+    }
+    return file;
+}
+
+}  // namespace
+
+CursorReadResult read_cursor_file(std::span<const std::uint8_t> bytes) {
+    const bytes::Reader in(bytes);
+    PixelBudget budget;
+    try {
+        if (in.fourcc_is(0, "RIFF")) {
+            if (!in.fourcc_is(8, "ACON")) fail("this RIFF file is not an animated cursor");
+            return {read_animated(bytes, budget), {}};
+        }
+        return {read_icon_container(bytes, budget), {}};
+    } catch (const Invalid& invalid) {
+        return {{}, invalid.why};
+    }
+}
+
+}  // namespace quorvel

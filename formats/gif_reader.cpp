@@ -1,0 +1,223 @@
+#include "formats/gif_reader.h"
+
+#include "formats/image_limits.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <string>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int interlace_starts[] = {0, 4, 2, 1};
+constexpr int interlace_steps[] = {8, 8, 4, 2};
+
+std::size_t byte_offset(const RgbaImage& image, int x, int y) {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width()) + static_cast<std::size_t>(x)) * 4;
+}
+
+// Copies a block of `width` x `height` pixels from (from_x, from_y) in `from`
+// to (to_x, to_y) in `to`.
+void copy_block(const RgbaImage& from, int from_x, int from_y, RgbaImage& to, int to_x, int to_y, int width,
+                int height) {
+    const auto row_bytes = static_cast<std::ptrdiff_t>(width) * 4;
+    for (int row = 0; row < height; ++row) {
+        const auto source = from.bytes().begin() + static_cast<std::ptrdiff_t>(byte_offset(from, from_x, from_y + row));
+        std::copy(source, source + row_bytes,
+                  to.bytes().begin() + static_cast<std::ptrdiff_t>(byte_offset(to, to_x, to_y + row)));
+    }
+}
+
+std::vector<Rgba> palette_of(const ColorMapObject& map) {
+    // Indices past the end of a short colour table show black, as browsers do.
+    std::vector<Rgba> palette(256, Rgba{0, 0, 0, 255});
+    const int count = std::clamp(map.ColorCount, 0, 256);
+    for (int i = 0; i < count; ++i) {
+        const GifColorType& colour = map.Colors[i];
+        palette[static_cast<std::size_t>(i)] = {colour.Red, colour.Green, colour.Blue, 255};
+    }
+    return palette;
+}
+
+}  // namespace
+
+GifReader::GifReader(std::span<const std::uint8_t> data) : input_{data} {
+    int code = 0;
+    gif_ = DGifOpen(&input_, read_input, &code);
+    if (!gif_) fail_with_gif_error(code);
+}
+
+int GifReader::read_input(GifFileType* gif, std::uint8_t* buffer, int length) {
+    auto* input = static_cast<Input*>(gif->UserData);
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(length, 0)), input->data.size() - input->position);
+    std::copy_n(input->data.begin() + static_cast<std::ptrdiff_t>(input->position), count, buffer);
+    input->position += count;
+    return static_cast<int>(count);
+}
+
+GifReader::~GifReader() {
+    if (gif_) DGifCloseFile(gif_, nullptr);
+}
+
+bool GifReader::fail(const std::string& what) {
+    error_ = what;
+    finished_ = true;
+    return false;
+}
+
+bool GifReader::fail_with_gif_error(int code) {
+    const char* text = GifErrorString(code);
+    std::string what = text ? text : "GIF error " + std::to_string(code);
+    if (frames_read_ > 0) what += " (frame " + std::to_string(frames_read_ + 1) + ")";
+    return fail(what);
+}
+
+bool GifReader::next_frame() {
+    while (!finished_) {
+        // Every GIF ends with its trailer byte. A file that ends cleanly
+        // after a whole frame without it was cut at a frame boundary: the
+        // frames after the cut are lost, so it is refused like any other cut.
+        if (frames_read_ > 0 && input_.position == input_.data.size()) {
+            return fail("The GIF file is incomplete: it ends after frame " + std::to_string(frames_read_) +
+                        " without its trailer");
+        }
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif_, &type) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
+        switch (type) {
+            case IMAGE_DESC_RECORD_TYPE:
+                return read_image();
+            case EXTENSION_RECORD_TYPE:
+                if (!read_extension()) return false;
+                break;
+            case TERMINATE_RECORD_TYPE:
+                finished_ = true;
+                if (frames_read_ == 0) return fail("the GIF holds no image");
+                return false;
+            default:
+                return fail_with_gif_error(D_GIF_ERR_WRONG_RECORD);
+        }
+    }
+    return false;
+}
+
+bool GifReader::read_extension() {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif_, &code, &block) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
+    // Only the graphic control extension matters here: it sets the disposal
+    // and the transparent colour of the frame that follows it.
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
+        GraphicsControlBlock control{};
+        DGifExtensionToGCB(block[0], block + 1, &control);
+        next_control_ = {control.DisposalMode, control.TransparentColor};
+    }
+    while (block) {
+        if (DGifGetExtensionNext(gif_, &block) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
+    }
+    return true;
+}
+
+bool GifReader::make_canvas(const Area& first_frame) {
+    // A first frame larger than the logical screen widens it, as browsers do.
+    const int width = std::max(gif_->SWidth, first_frame.x + first_frame.width);
+    const int height = std::max(gif_->SHeight, first_frame.y + first_frame.height);
+    if (width <= 0 || height <= 0) return fail("the GIF's canvas is empty");
+    // The engine's limit for any one image: a GIF that claims a larger
+    // canvas is refused before anything is allocated.
+    const auto wide = static_cast<std::uint64_t>(width), high = static_cast<std::uint64_t>(height);
+    if (exceeds_image_limit(wide, high)) return fail(image_too_large(wide, high));
+    canvas_ = RgbaImage(width, height);
+    return true;
+}
+
+void GifReader::dispose_previous_frame() {
+    const Area& area = previous_area_;
+    if (previous_control_.disposal == DISPOSE_BACKGROUND) {
+        // Browsers clear to transparent, not to the background colour.
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            const auto start = canvas_.bytes().begin() + static_cast<std::ptrdiff_t>(byte_offset(canvas_, area.x, y));
+            std::fill(start, start + static_cast<std::ptrdiff_t>(area.width) * 4, std::uint8_t{0});
+        }
+    } else if (previous_control_.disposal == DISPOSE_PREVIOUS) {
+        copy_block(under_previous_, 0, 0, canvas_, area.x, area.y, area.width, area.height);
+    }
+}
+
+bool GifReader::read_image() {
+    if (DGifGetImageDesc(gif_) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
+    const GifImageDesc& desc = gif_->Image;
+    const Area frame{desc.Left, desc.Top, desc.Width, desc.Height};
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
+    if (!map) return fail_with_gif_error(D_GIF_ERR_NO_COLOR_MAP);
+    if (frames_read_ == 0 && !make_canvas(frame)) return false;
+    if (frames_read_ > 0) dispose_previous_frame();
+
+    const Control control = next_control_;
+    next_control_ = {};
+    const int left = std::clamp(frame.x, 0, canvas_.width());
+    const int top = std::clamp(frame.y, 0, canvas_.height());
+    const Area clipped{left, top, std::clamp(frame.x + frame.width, 0, canvas_.width()) - left,
+                       std::clamp(frame.y + frame.height, 0, canvas_.height()) - top};
+    if (control.disposal == DISPOSE_PREVIOUS) {
+        under_previous_ = RgbaImage(clipped.width, clipped.height);
+        copy_block(canvas_, clipped.x, clipped.y, under_previous_, 0, 0, clipped.width, clipped.height);
+    }
+
+    std::vector<Rgba> palette = palette_of(*map);
+    if (control.transparent_index >= 0 && control.transparent_index < 256)
+        palette[static_cast<std::size_t>(control.transparent_index)].a = 0;
+    row_.resize(static_cast<std::size_t>(std::max(frame.width, 0)));
+    if (frame.width == 0 || frame.height == 0) {
+        if (!skip_image_data()) return false;
+    } else if (desc.Interlace) {
+        for (int pass = 0; pass < 4; ++pass) {
+            for (int row = interlace_starts[pass]; row < frame.height; row += interlace_steps[pass]) {
+                if (!read_row(row, frame, palette)) return false;
+            }
+        }
+    } else {
+        for (int row = 0; row < frame.height; ++row) {
+            if (!read_row(row, frame, palette)) return false;
+        }
+    }
+
+    previous_control_ = control;
+    previous_area_ = clipped;
+    ++frames_read_;
+    return true;
+}
+
+// An image without pixels still carries its (empty) compressed data.
+bool GifReader::skip_image_data() {
+    int code_size = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif_, &code_size, &block) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
+    while (block) {
+        if (DGifGetCodeNext(gif_, &block) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
+    }
+    return true;
+}
+
+bool GifReader::read_row(int row, const Area& frame, const std::vector<Rgba>& palette) {
+    if (DGifGetLine(gif_, row_.data(), frame.width) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
+    const int y = frame.y + row;
+    if (y < 0 || y >= canvas_.height()) return true;
+    const int first = std::max(0, -frame.x);
+    const int last = std::min(frame.width, canvas_.width() - frame.x);
+    std::uint8_t* out = canvas_.bytes().data() + byte_offset(canvas_, 0, y);
+    for (int column = first; column < last; ++column) {
+        const Rgba colour = palette[row_[static_cast<std::size_t>(column)]];
+        // A transparent pixel leaves what the frames before it put there.
+        if (colour.a == 0) continue;
+        std::uint8_t* pixel = out + static_cast<std::size_t>(frame.x + column) * 4;
+        pixel[0] = colour.r;
+        pixel[1] = colour.g;
+        pixel[2] = colour.b;
+        pixel[3] = colour.a;
+    }
+    return true;
+}
+
+}  // namespace quorvel

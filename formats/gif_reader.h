@@ -1,0 +1,73 @@
+#pragma once
+
+#include "formats/rgba_image.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+struct GifFileType;
+
+namespace quorvel {
+
+// Reads a GIF animation one frame at a time and composes each frame as a
+// browser shows it at that point of the animation: on a canvas that starts
+// transparent, with each frame's transparent colour showing what lies below,
+// and the area of a frame disposed to the background becoming transparent
+// again. Only the canvas, one row and (for frames that restore what was
+// before them) the area they cover are held, so memory does not grow with
+// the number of frames.
+class GifReader {
+public:
+    // Reads from `data`, which must outlive the reader.
+    explicit GifReader(std::span<const std::uint8_t> data);
+    ~GifReader();
+    GifReader(const GifReader&) = delete;
+    GifReader& operator=(const GifReader&) = delete;
+
+    // Composes the next frame into frame(). False at the end of the frames,
+    // and after a failure, whose text error() then holds.
+    bool next_frame();
+    const RgbaImage& frame() const { return canvas_; }
+    const std::string& error() const { return error_; }
+
+private:
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    struct Control {
+        int disposal = 0;
+        int transparent_index = -1;
+    };
+
+    bool read_extension();
+    bool read_image();
+    bool make_canvas(const Area& first_frame);
+    void dispose_previous_frame();
+    bool skip_image_data();
+    bool read_row(int row, const Area& frame, const std::vector<Rgba>& palette);
+    bool fail(const std::string& what);
+    bool fail_with_gif_error(int code);
+
+    struct Input {
+        std::span<const std::uint8_t> data;
+        std::size_t position = 0;
+    };
+    static int read_input(GifFileType* gif, std::uint8_t* buffer, int length);
+
+    Input input_;
+    GifFileType* gif_ = nullptr;
+    RgbaImage canvas_;
+    std::string error_;
+    bool finished_ = false;
+    int frames_read_ = 0;
+
+    Control next_control_;      // from the extension before the next frame
+    Control previous_control_;  // of the frame on the canvas
+    Area previous_area_;        // that frame's area, clipped to the canvas
+    RgbaImage under_previous_;  // what that area held before, for "restore to previous"
+    std::vector<std::uint8_t> row_;
+};
+
+}  // namespace quorvel

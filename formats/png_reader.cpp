@@ -1,0 +1,149 @@
+#include "formats/png.h"
+
+#include "formats/box_reduction.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 8> SIGNATURE{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+enum ColourType : std::uint8_t { GREY = 0, RGB = 2, PALETTE = 3, GREY_ALPHA = 4, RGB_ALPHA = 6 };
+
+// Keeps the image this many times the side asked for, or more, for the
+// Lanczos filter that shrinks it the rest of the way.
+constexpr std::int64_t MIN_OVERSAMPLING = 4;
+
+// The most any one chunk or all of the ancillary ones may take: an icon
+// has no use for megabytes of text or profiles.
+constexpr std::size_t MAX_CHUNK_BYTES = std::size_t{64} << 20;
+
+struct ContextFree {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using Context = std::unique_ptr<spng_ctx, ContextFree>;
+
+PngDecoded failure(std::string why) {
+    PngDecoded refused;
+    refused.error = std::move(why);
+    return refused;
+}
+
+PngDecoded library_failure(int code) {
+    if (code == SPNG_EIDAT_TOO_SHORT || code == SPNG_EOF) return failure("the PNG image ends before its pixels do");
+    return failure(std::string("the PNG image is damaged: ") + spng_strerror(code));
+}
+
+// As the file stores it: "1" one bit a pixel, "P" a palette, "L" grey, "LA"
+// grey with alpha, "RGB", "RGBA".
+std::string mode_of(const spng_ihdr& header) {
+    if (header.bit_depth == 1 && (header.color_type == GREY || header.color_type == PALETTE)) return "1";
+    switch (header.color_type) {
+        case PALETTE: return "P";
+        case GREY: return "L";
+        case GREY_ALPHA: return "LA";
+        case RGB: return "RGB";
+        default: return "RGBA";
+    }
+}
+
+// 16-bit samples are rounded to the nearest 8-bit value, as QImage does.
+void round_to_eight_bits(const std::uint16_t* in, std::uint8_t* out, std::size_t samples) {
+    for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<std::uint8_t>((in[i] * 255u + 32767u) / 65535u);
+}
+
+int reduction_for(std::int64_t width, std::int64_t height, int target_side) {
+    if (target_side <= 0) return 1;
+    return static_cast<int>(std::max<std::int64_t>(1, std::min(width, height) / (MIN_OVERSAMPLING * target_side)));
+}
+
+}  // namespace
+
+bool has_png_signature(std::span<const std::uint8_t> data) {
+    return data.size() >= SIGNATURE.size() && std::equal(SIGNATURE.begin(), SIGNATURE.end(), data.begin());
+}
+
+PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels,
+                      int target_side) {
+    if (!has_png_signature(data)) return failure("not a PNG image");
+    const Context ctx(spng_ctx_new(0));
+    if (!ctx) throw std::bad_alloc();
+    spng_set_png_buffer(ctx.get(), data.data(), data.size());
+    spng_set_chunk_limits(ctx.get(), MAX_CHUNK_BYTES, MAX_CHUNK_BYTES);
+    // A damaged ancillary chunk is dropped, as libpng drops it; damage to
+    // the image itself is an error.
+    spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
+
+    spng_ihdr header{};
+    if (const int code = spng_get_ihdr(ctx.get(), &header)) return library_failure(code);
+    const std::int64_t width = header.width, height = header.height;
+    if (width > max_side || height > max_side || width * height > max_pixels) {
+        PngDecoded refused = failure("a PNG image of " + std::to_string(width) + "x" + std::to_string(height) +
+                                     " pixels is larger than allowed");
+        refused.width = static_cast<int>(width);
+        refused.height = static_cast<int>(height);
+        return refused;
+    }
+    const bool deep = header.bit_depth == 16;
+    const int format = deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
+    const std::size_t row_samples = static_cast<std::size_t>(width) * 4;
+
+    PngDecoded decoded;
+    decoded.width = static_cast<int>(width);
+    decoded.height = static_cast<int>(height);
+    decoded.mode = mode_of(header);
+    spng_trns transparency{};
+    decoded.transparency = header.color_type == GREY_ALPHA || header.color_type == RGB_ALPHA ||
+                           spng_get_trns(ctx.get(), &transparency) == 0;
+
+    // Rows come one at a time, each reduced as it comes, so a large image
+    // is never held whole. An interlaced one comes in passes that each
+    // touch every row, so it is decoded whole first.
+    BoxReduction reduce(decoded.width, decoded.height, reduction_for(width, height, target_side));
+    std::vector<std::uint8_t> row(row_samples);
+    std::vector<std::uint16_t> deep_row(deep ? row_samples : 0);
+    void* out = deep ? static_cast<void*>(deep_row.data()) : row.data();
+    const std::size_t out_bytes = row_samples * (deep ? 2 : 1);
+    if (header.interlace_method == 0) {
+        if (const int code = spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE)) {
+            return library_failure(code);
+        }
+        for (int y = 0; y < decoded.height; ++y) {
+            const int code = spng_decode_row(ctx.get(), out, out_bytes);
+            if (code != 0 && !(code == SPNG_EOI && y == decoded.height - 1)) return library_failure(code);
+            if (deep) round_to_eight_bits(deep_row.data(), row.data(), row_samples);
+            reduce.add_row(row.data());
+        }
+    } else {
+        std::size_t size = 0;
+        if (const int code = spng_decoded_image_size(ctx.get(), format, &size)) return library_failure(code);
+        std::vector<std::uint8_t> whole(size);
+        if (const int code = spng_decode_image(ctx.get(), whole.data(), size, format, SPNG_DECODE_TRNS)) {
+            return library_failure(code);
+        }
+        for (int y = 0; y < decoded.height; ++y) {
+            const std::uint8_t* at = whole.data() + static_cast<std::size_t>(y) * out_bytes;
+            if (deep) {
+                std::copy_n(at, out_bytes, reinterpret_cast<std::uint8_t*>(deep_row.data()));
+                round_to_eight_bits(deep_row.data(), row.data(), row_samples);
+            } else {
+                std::copy_n(at, out_bytes, row.data());
+            }
+            reduce.add_row(row.data());
+        }
+    }
+    // The chunks after the pixels, up to the end: a file cut there is cut short.
+    if (const int code = spng_decode_chunks(ctx.get())) return library_failure(code);
+    decoded.image = reduce.take();
+    return decoded;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,33 @@
+#pragma once
+
+// WebP decoding through libwebp, stills and the first frame of an
+// animation. A stream that stops short or is damaged is an error.
+
+#include "formats/rgba_image.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace quorvel {
+
+struct WebpDecoded {
+    RgbaImage image;    // smaller than the stored size after a reduced decode
+    std::string error;  // empty on success
+    int width = 0;      // as stored (an animation's canvas), also when refused for its size
+    int height = 0;
+    bool alpha = false;
+    bool ok() const { return error.empty(); }
+};
+
+// Whether the data starts as a WebP file: a RIFF form of type WEBP.
+bool has_webp_signature(std::span<const std::uint8_t> data);
+
+// Decodes the image in `data`; of an animation, its first frame as it shows
+// on the canvas. When `target_side` is above zero, a still image is scaled
+// down by libwebp while it is decoded, as long as both sides stay at least
+// four times `target_side`. An image beyond the engine's pixel limit
+// (image_limits.h) is refused before its pixels are allocated.
+WebpDecoded decode_webp(std::span<const std::uint8_t> data, int target_side = 0);
+
+}  // namespace quorvel

@@ -1,0 +1,43 @@
+#pragma once
+
+// The Linux desktop backend: the stand-in, with the cursor operations acting
+// on a real X display. Live replacement changes every cursor that carries one
+// of a kind's X names, in every client (XFixes' change by name); a reload
+// turns the cursor scheme into the Quorvel Xcursor theme, makes it the user's
+// theme and applies it live, or, with an empty scheme, puts back the theme
+// that was there before.
+
+#include "platform/native_platform.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/cursor_images.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace quorvel::platform {
+
+class X11Desktop final : public NativePlatform {
+public:
+    explicit X11Desktop(std::unique_ptr<x11::Connection> connection);
+
+    Result<CursorHandle> load_cursor_file(const std::filesystem::path& file) override;
+    std::optional<Error> replace_system_cursor(CursorHandle cursor, std::uint32_t id) override;
+    Result<CursorHandle> copy_cursor(CursorHandle cursor) override;
+    void destroy_cursor(CursorHandle cursor) override;
+    std::optional<Error> reload_system_cursors() override;
+
+private:
+    std::unique_ptr<x11::Connection> connection_;
+    // Copies of a cursor share its images, which nothing changes once loaded.
+    std::map<std::uintptr_t, std::shared_ptr<const XcursorImages>> loaded_;
+    // Handles are never 0, which stands for a failed load.
+    std::uintptr_t next_handle_ = 0x10000;
+};
+
+// The desktop backend on the display `display_name` (empty: $DISPLAY), or
+// nothing when QUORVEL_DESKTOP=simulated asks for the stand-in or no display
+// opens.
+std::unique_ptr<Platform> open_desktop_backend(const std::string& display_name = {});
+
+}  // namespace quorvel::platform

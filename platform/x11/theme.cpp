@@ -1,0 +1,228 @@
+#include "platform/x11/theme.h"
+
+#include "platform/cursor_loading.h"
+#include "platform/files.h"
+#include "platform/posix/support.h"
+#include "platform/x11/cursor_images.h"
+#include "platform/x11/cursor_names.h"
+#include "platform/x11/settings_text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel::platform::x11 {
+
+namespace {
+
+namespace fs = std::filesystem;
+using posix::errno_error;
+
+std::optional<Error> write_text(const fs::path& file, const std::string& text) {
+    return write_file_atomically(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+// What marks a theme folder as this program's own, to be replaced or removed
+// whole: a key in its index.theme and a file no theme of anyone else holds.
+constexpr std::string_view OWNER_KEY = "X-Quorvel-Generated";
+constexpr std::string_view OWNER_VALUE = "true";
+constexpr std::string_view OWNER_FILE = ".quorvel-generated";
+constexpr std::string_view OWNER_NOTE = "Written by Quorvel, which replaces or removes this folder whole.\n";
+
+// A link is never ours, whatever it points to: only folders we made are.
+bool written_by_us(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(folder, error))) return false;
+    if (!fs::is_regular_file(fs::symlink_status(folder / OWNER_FILE, error))) return false;
+    if (!fs::is_regular_file(fs::symlink_status(folder / "index.theme", error))) return false;
+    return ini_value(file_text(folder / "index.theme").value_or(""), "Icon Theme", OWNER_KEY) == OWNER_VALUE;
+}
+
+// Nothing when `folder` is free for the theme or holds one we wrote.
+std::optional<Error> refuse_foreign(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(folder, error)) || written_by_us(folder)) return std::nullopt;
+    return Error{EEXIST,
+                 folder.string() + " is not a cursor theme this program wrote; it is left as it is. Move or rename "
+                                   "it to let the program write its own theme there",
+                 false};
+}
+
+std::optional<Error> write_cursor(const fs::path& cursors, const ThemeCursor& cursor) {
+    const auto names = x_cursor_names(cursor.id);
+    if (names.empty()) return std::nullopt;
+    const auto parsed = posix::read_cursor_for_loading(cursor.file);
+    if (!parsed) return std::nullopt;
+    auto images = theme_images(*parsed);
+    if (!images) return std::nullopt;
+    const auto bytes = xcursor_file(**images);
+    if (!bytes) return errno_error(ENOMEM);
+    if (auto failed = write_file_atomically(cursors / names.front(), *bytes)) return failed;
+    for (const char* alias : names.subspan(1)) {
+        if (::symlink(names.front(), (cursors / alias).c_str()) != 0) {
+            return errno_error(errno);
+        }
+    }
+    return std::nullopt;
+}
+
+// A value of index.theme, which follows the desktop entry format: one line,
+// with a backslash escaping itself and the line breaks.
+std::string entry_value(std::string_view text) {
+    std::string value;
+    for (const char c : text) {
+        if (c == '\\') {
+            value += "\\\\";
+        } else if (c == '\n') {
+            value += "\\n";
+        } else if (c == '\r') {
+            value += "\\r";
+        } else {
+            value.push_back(c);
+        }
+    }
+    return value;
+}
+
+std::optional<Error> write_theme(const fs::path& folder, const std::vector<ThemeCursor>& cursors,
+                                 const std::optional<std::string>& inherits, const std::string& scheme_name) {
+    // The chosen scheme's name describes the theme, as it names the scheme
+    // on Windows.
+    const std::string comment = scheme_name.empty() ? "Cursors chosen in Quorvel" : entry_value(scheme_name);
+    std::string index = "[Icon Theme]\nName=" + std::string(THEME_NAME) + "\nComment=" + comment + "\n";
+    if (inherits) index += "Inherits=" + *inherits + "\n";
+    index.append(OWNER_KEY).append("=").append(OWNER_VALUE).push_back('\n');
+    if (auto failed = write_text(folder / "index.theme", index)) return failed;
+    if (auto failed = write_text(folder / OWNER_FILE, std::string(OWNER_NOTE))) return failed;
+    std::error_code error;
+    fs::create_directory(folder / "cursors", error);
+    if (error) return error_from(error);
+    for (const ThemeCursor& cursor : cursors) {
+        if (auto failed = write_cursor(folder / "cursors", cursor)) return failed;
+    }
+    return std::nullopt;
+}
+
+// Puts `fresh` where `target` is, atomically when the file system can swap
+// two names; what was at `target` ends up at `fresh`, to be removed.
+std::optional<Error> swap_into_place(const fs::path& fresh, const fs::path& target) {
+    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return std::nullopt;
+    if (errno == ENOENT) {
+        if (::rename(fresh.c_str(), target.c_str()) == 0) return std::nullopt;
+        return errno_error(errno);
+    }
+    if (errno != EINVAL && errno != ENOSYS) return errno_error(errno);
+    // Without the swap, the old theme steps aside for the new one.
+    const fs::path aside = fs::path(fresh).concat(".old");
+    if (::rename(target.c_str(), aside.c_str()) != 0) return errno_error(errno);
+    if (::rename(fresh.c_str(), target.c_str()) != 0) {
+        const int code = errno;
+        (void)::rename(aside.c_str(), target.c_str());
+        return errno_error(code);
+    }
+    std::error_code ignored;
+    fs::remove_all(aside, ignored);
+    return std::nullopt;
+}
+
+// True when `folder` may be written into, or created: its nearest existing
+// ancestor is a folder this process may write into.
+bool can_be_written(fs::path folder) {
+    std::error_code error;
+    while (!fs::exists(fs::symlink_status(folder, error)) && folder.has_relative_path()) folder = folder.parent_path();
+    return fs::is_directory(folder, error) && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool same_images(const XcursorImages& a, const XcursorImages& b) {
+    if (a.nimage != b.nimage) return false;
+    for (int i = 0; i < a.nimage; ++i) {
+        const XcursorImage& x = *a.images[i];
+        const XcursorImage& y = *b.images[i];
+        if (x.width != y.width || x.height != y.height || x.xhot != y.xhot || x.yhot != y.yhot || x.delay != y.delay ||
+            !std::equal(x.pixels, x.pixels + std::size_t{x.width} * x.height, y.pixels)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path icons_folder() {
+    const char* home_variable = std::getenv("HOME");
+    const fs::path home(home_variable && *home_variable ? home_variable : "/");
+    const char* search_path = std::getenv("XCURSOR_PATH");
+    // Every libXcursor searches ~/.icons; only newer ones also search
+    // $XDG_DATA_HOME/icons.
+    if (!search_path || !*search_path) return home / ".icons";
+    std::optional<fs::path> first;
+    std::string_view entries(search_path);
+    while (!entries.empty()) {
+        const auto end = entries.find(':');
+        const std::string_view entry = entries.substr(0, end);
+        entries = end == std::string_view::npos ? std::string_view{} : entries.substr(end + 1);
+        // "~" stands for the home folder, as libXcursor expands it.
+        const fs::path below_home = fs::path(entry.substr(entry.starts_with('~') ? 1 : 0)).relative_path();
+        const fs::path folder = !entry.starts_with('~') ? fs::path(entry) : below_home.empty() ? home : home / below_home;
+        if (!folder.is_absolute()) continue;
+        if (!first) first = folder;
+        if (can_be_written(folder)) return folder;
+    }
+    // None may be written: the first one gives the error that says why.
+    return first.value_or(home / ".icons");
+}
+
+std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits,
+                                   const std::string& scheme_name) {
+    if (auto refused = refuse_foreign(icons_folder() / std::string(THEME_NAME))) return refused;
+    std::error_code error;
+    fs::create_directories(icons_folder(), error);
+    if (error) return error_from(error);
+    std::string pattern = (icons_folder() / ("." + std::string(THEME_NAME) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return errno_error(errno);
+    const fs::path fresh(pattern);
+    // A theme is read by every program of the session, as any icon theme is.
+    auto failed = ::chmod(fresh.c_str(), 0755) == 0 ? std::nullopt : std::optional(errno_error(errno));
+    if (!failed) failed = write_theme(fresh, cursors, inherits, scheme_name);
+    if (!failed) failed = swap_into_place(fresh, icons_folder() / std::string(THEME_NAME));
+    // remove_all takes a link away without following it, so nothing outside
+    // the theme folder is touched, whatever the old theme held.
+    fs::remove_all(fresh, error);
+    return failed;
+}
+
+std::optional<Error> check_theme_found(int size) {
+    const fs::path folder = icons_folder() / std::string(THEME_NAME);
+    for (const auto& row : X_CURSOR_NAMES) {
+        const fs::path written = folder / "cursors" / row.names[0];
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(written, error))) continue;
+        const CursorImages expected(XcursorFilenameLoadImages(written.c_str(), size));
+        const CursorImages found(XcursorLibraryLoadImages(row.names[0], std::string(THEME_NAME).c_str(), size));
+        if (expected && found && same_images(*expected, *found)) return std::nullopt;
+        return Error{ENOENT,
+                     "the cursor theme was written to " + folder.string() +
+                         ", but libXcursor, which X programs load their cursors with, does not find it there: its "
+                         "search path lacks the folder, or a theme of the same name comes first in it",
+                     false};
+    }
+    // No cursor of the scheme could be read: the theme only passes the
+    // inherited one on and holds nothing of its own to look for.
+    return std::nullopt;
+}
+
+std::optional<Error> remove_theme() {
+    const fs::path folder = icons_folder() / std::string(THEME_NAME);
+    // A theme of someone else's that took the name is not ours to remove.
+    if (!written_by_us(folder)) return std::nullopt;
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (error) return error_from(error);
+    return std::nullopt;
+}
+
+}  // namespace quorvel::platform::x11
