@@ -44,8 +44,9 @@ GifOutline gif_outline(std::span<const std::uint8_t> data) {
             if (!frame_width || !frame_height || !frame_flags) break;
             ++outline.frames;
             outline.frame_pixels += std::uint64_t{*frame_width} * *frame_height;
-            // A first frame larger than the screen widens the canvas.
-            if (outline.frames == 1) {
+            // A first frame larger than the screen widens the canvas, as the
+            // reader does, unless it holds no pixels.
+            if (outline.frames == 1 && *frame_width > 0 && *frame_height > 0) {
                 outline.screen_width = std::max<std::uint32_t>(outline.screen_width, in.u16(at + 1).value_or(0) + *frame_width);
                 outline.screen_height = std::max<std::uint32_t>(outline.screen_height, in.u16(at + 3).value_or(0) + *frame_height);
             }

@@ -120,9 +120,12 @@ bool GifReader::read_extension() {
 }
 
 bool GifReader::make_canvas(const Area& first_frame) {
-    // A first frame larger than the logical screen widens it, as browsers do.
-    const int width = std::max(gif_->SWidth, first_frame.x + first_frame.width);
-    const int height = std::max(gif_->SHeight, first_frame.y + first_frame.height);
+    // A first frame larger than the logical screen widens it, as browsers
+    // do; one without pixels has nothing to show there, and a few bytes
+    // placing it far off would otherwise claim a canvas of gigabytes.
+    const bool has_pixels = first_frame.width > 0 && first_frame.height > 0;
+    const int width = has_pixels ? std::max(gif_->SWidth, first_frame.x + first_frame.width) : gif_->SWidth;
+    const int height = has_pixels ? std::max(gif_->SHeight, first_frame.y + first_frame.height) : gif_->SHeight;
     if (width <= 0 || height <= 0) return fail("the GIF's canvas is empty");
     // The engine's limit for any one image: a GIF that claims a larger
     // canvas is refused before anything is allocated.

@@ -119,6 +119,31 @@ TEST(GifReader, PlacesInterlacedRowsAndClipsFramesToTheCanvasWhichTheFirstFrameM
               (std::vector<std::string>{"B", "R", "R", "B", "R", "R", "B", "R", "W", "W"}));
 }
 
+// A first frame without pixels has nothing to widen the canvas for, however
+// far off it is placed: a few bytes would otherwise claim gigabytes. The
+// writer makes no such frame, so one is made from a frame it writes.
+TEST(GifReader, AnEmptyFirstFrameLeavesTheCanvasTheScreensSize) {
+    TempFolder folder;
+    write_gif(folder / "e.gif", 4, 2, palette, {solid(0, 0, 1, 1, blue), solid(0, 0, 4, 2, red)});
+    std::ifstream in(folder / "e.gif", std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::size_t at = 13 + ((bytes[10] & 0x80) ? 3u << ((bytes[10] & 7) + 1) : 0u);
+    while (bytes[at] == 0x21) {  // extensions before the first image
+        for (at += 2; bytes[at] != 0; at += bytes[at] + 1u) {}
+        ++at;
+    }
+    ASSERT_EQ(bytes[at], 0x2C);
+    const std::uint8_t far_and_empty[8] = {0x20, 0x4E, 0, 0, 0, 0, 0x60, 0xEA};  // at x 20000, 0 x 60000
+    std::copy(std::begin(far_and_empty), std::end(far_and_empty), bytes.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+
+    GifReader reader(bytes);
+    ASSERT_TRUE(reader.next_frame()) << reader.error();
+    EXPECT_EQ(reader.frame().width(), 4);
+    EXPECT_EQ(reader.frame().height(), 2);
+    ASSERT_TRUE(reader.next_frame()) << reader.error();
+    EXPECT_EQ(picture(reader.frame()), (std::vector<std::string>{"RRRR", "RRRR"}));
+}
+
 TEST(GifReader, ACutFileFailsAfterTheFramesBeforeTheCut) {
     TempFolder folder;
     write_gif(folder / "whole.gif", 8, 8, palette, {solid(0, 0, 8, 8, red), halves(8, 8, red, blue), solid(0, 0, 8, 8, blue)});

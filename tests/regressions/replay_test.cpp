@@ -1,6 +1,7 @@
 // Each input a fuzz target ever failed on stays here and must now be handled
 // soundly: read, or refused with a reason. Every seed must be read.
 
+#include "app/qt_images.h"
 #include "fuzz/fuzz_checks.h"
 
 #include <QCoreApplication>
@@ -71,8 +72,10 @@ INSTANTIATE_TEST_SUITE_P(FuzzTargets, Replay, ::testing::ValuesIn(TARGETS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 int main(int argc, char** argv) {
-    // Qt finds its image plugins (JPEG, GIF, ICO) through the application.
+    // As the fuzz targets read: the engine's decoders, then Qt's image
+    // plug-ins, which Qt finds through the application.
     QCoreApplication application(argc, argv);
+    quorvel::install_qt_image_decoder();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
