@@ -69,8 +69,8 @@ ImageResult decode_webp_data(std::span<const std::uint8_t> data, const std::stri
     return decoded(std::move(webp.image), webp.width, webp.height, webp.alpha ? "RGBA" : "RGB", webp.alpha);
 }
 
-ImageResult decode_bmp_data(std::span<const std::uint8_t> data, const std::string& name) {
-    BmpDecoded bmp = decode_bmp(data);
+ImageResult decode_bmp_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+    BmpDecoded bmp = decode_bmp(data, target_side);
     if (!bmp.ok()) return failure(name, bmp.error);
     return decoded(std::move(bmp.image), bmp.width, bmp.height, bmp.mode, bmp.mode == "RGBA");
 }
@@ -119,7 +119,7 @@ ImageResult decode_image_data(std::span<const std::uint8_t> data, const std::str
     if (has_png_signature(data)) return decode_png_data(data, name, target_side);
     if (has_webp_signature(data)) return decode_webp_data(data, name, target_side);
     if (has_gif_signature(data)) return decode_gif_data(data, name);
-    if (has_bmp_signature(data)) return decode_bmp_data(data, name);
+    if (has_bmp_signature(data)) return decode_bmp_data(data, name, target_side);
     if (has_icon_signature(data)) return decode_icon_data(data, name);
     if (const ExtraImageDecoder& extra = extra_decoder()) {
         if (std::optional<ImageResult> read = extra(data)) {

@@ -1,5 +1,6 @@
 #include "formats/bmp_decoder.h"
 
+#include "formats/box_reduction.h"
 #include "formats/byte_io.h"
 #include "formats/image_limits.h"
 
@@ -197,29 +198,41 @@ void put(std::uint8_t* at, Rgba colour) {
 // A pixel naming an entry past the palette is refused rather than drawn
 // black: the header and the pixels disagree, and a colour made up for it
 // would end up in a cursor unnoticed.
+// The rows go to `reduce` top row first, whichever way the file stores them,
+// so no image of the stored size is ever made.
 std::string decode_rows(std::span<const std::uint8_t> pixels, std::size_t row_bytes, const Layout& layout,
-                        std::vector<std::uint8_t>& out) {
+                        BoxReduction& reduce) {
     const Header& header = layout.header;
     const std::size_t width = static_cast<std::size_t>(header.width), rows = static_cast<std::size_t>(header.rows());
     const std::uint32_t bits = header.bit_count;
-    for (std::size_t stored = 0; stored < rows; ++stored) {
+    // Bytes in the order B, G, R (and a fourth that is not alpha): the masks
+    // would give the same, one shift at a time.
+    const bool plain_bytes = header.compression == BI_RGB && (bits == 24 || bits == 32);
+    std::vector<std::uint8_t> line(width * 4);
+    for (std::size_t y = 0; y < rows; ++y) {
+        const std::size_t stored = header.height < 0 ? y : rows - 1 - y;
         const auto row = pixels.subspan(stored * row_bytes, row_bytes);
-        const std::size_t y = header.height < 0 ? stored : rows - 1 - stored;
-        std::uint8_t* line = out.data() + y * width * 4;
+        if (plain_bytes) {
+            const std::size_t size = bits / 8;
+            for (std::size_t x = 0; x < width; ++x) put(line.data() + x * 4, {row[x * size + 2], row[x * size + 1], row[x * size], 255});
+            reduce.add_row(line.data());
+            continue;
+        }
         for (std::size_t x = 0; x < width; ++x) {
             if (bits <= 8) {
                 const std::size_t bit = x * bits;
                 const std::uint32_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
                 if (index >= layout.palette.size()) return palette_miss(index, layout.palette.size());
-                put(line + x * 4, layout.palette[index]);
+                put(line.data() + x * 4, layout.palette[index]);
                 continue;
             }
             const std::size_t size = bits / 8;
             std::uint32_t value = 0;
             for (std::size_t i = 0; i < size; ++i) value |= std::uint32_t{row[x * size + i]} << (8 * i);
-            put(line + x * 4, {layout.red.from(value), layout.green.from(value), layout.blue.from(value),
-                               layout.alpha.max ? layout.alpha.from(value) : std::uint8_t{255}});
+            put(line.data() + x * 4, {layout.red.from(value), layout.green.from(value), layout.blue.from(value),
+                                      layout.alpha.max ? layout.alpha.from(value) : std::uint8_t{255}});
         }
+        reduce.add_row(line.data());
     }
     return {};
 }
@@ -295,7 +308,7 @@ bool has_bmp_signature(std::span<const std::uint8_t> data) {
     return data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
 }
 
-BmpDecoded decode_bmp(std::span<const std::uint8_t> data) {
+BmpDecoded decode_bmp(std::span<const std::uint8_t> data, int target_side) {
     if (!has_bmp_signature(data)) return failure("not a BMP image");
     const bytes::Reader in(data);
     Layout layout;
@@ -327,16 +340,25 @@ BmpDecoded decode_bmp(std::span<const std::uint8_t> data) {
         if (std::string why = decode_runs(in, *pixels_at, layout, nullptr); !why.empty()) return failure(why, width, rows);
     }
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4);
-    const std::string why =
-        run_length ? decode_runs(in, *pixels_at, layout, &bytes)
-                   : decode_rows(data.subspan(*pixels_at), static_cast<std::size_t>(row_bytes), layout, bytes);
-    if (!why.empty()) return failure(why, width, rows);
     BmpDecoded decoded;
     decoded.width = static_cast<int>(width);
     decoded.height = static_cast<int>(rows);
     decoded.mode = mode_of(layout);
-    decoded.image = RgbaImage::adopt(decoded.width, decoded.height, std::move(bytes));
+    BoxReduction reduce(decoded.width, decoded.height, reduction_factor(width, rows, target_side));
+    if (run_length) {
+        // Runs and deltas land anywhere: the image is expanded whole first.
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4);
+        if (std::string why = decode_runs(in, *pixels_at, layout, &bytes); !why.empty()) return failure(why, width, rows);
+        if (reduce.factor() == 1) {
+            decoded.image = RgbaImage::adopt(decoded.width, decoded.height, std::move(bytes));
+            return decoded;
+        }
+        for (std::int64_t y = 0; y < rows; ++y) reduce.add_row(bytes.data() + static_cast<std::size_t>(y * width) * 4);
+    } else if (std::string why = decode_rows(data.subspan(*pixels_at), static_cast<std::size_t>(row_bytes), layout, reduce);
+               !why.empty()) {
+        return failure(why, width, rows);
+    }
+    decoded.image = reduce.take();
     return decoded;
 }
 

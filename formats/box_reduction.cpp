@@ -11,6 +11,11 @@ int blocks(int size, int factor) { return size / factor + (size % factor != 0 ? 
 
 }  // namespace
 
+int reduction_factor(std::int64_t width, std::int64_t height, int target_side) {
+    if (target_side <= 0) return 1;
+    return static_cast<int>(std::max<std::int64_t>(1, std::min(width, height) / (MIN_OVERSAMPLING * target_side)));
+}
+
 BoxReduction::BoxReduction(int width, int height, int factor)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),

@@ -7,6 +7,15 @@
 
 namespace quorvel {
 
+// A decoder asked for a picture of `target_side` pixels keeps at least this
+// many times that on both sides, for the Lanczos filter that shrinks it the
+// rest of the way.
+inline constexpr std::int64_t MIN_OVERSAMPLING = 4;
+
+// The largest whole factor that keeps both sides of a `width` x `height`
+// image at least MIN_OVERSAMPLING x `target_side`; 1 when `target_side` is 0.
+int reduction_factor(std::int64_t width, std::int64_t height, int target_side);
+
 // Shrinks an image by a whole factor while its rows arrive one at a time,
 // so a decoder that hands out rows never holds the image whole. Each output
 // pixel is the mean of a factor x factor block (the last blocks of a row or
@@ -20,6 +29,7 @@ public:
     void add_row(const std::uint8_t* rgba);
     // The result, once every row has been added.
     RgbaImage take();
+    int factor() const { return factor_; }
 
 private:
     void flush_band();

@@ -18,10 +18,6 @@ constexpr std::array<std::uint8_t, 8> SIGNATURE{0x89, 'P', 'N', 'G', '\r', '\n',
 
 enum ColourType : std::uint8_t { GREY = 0, RGB = 2, PALETTE = 3, GREY_ALPHA = 4, RGB_ALPHA = 6 };
 
-// Keeps the image this many times the side asked for, or more, for the
-// Lanczos filter that shrinks it the rest of the way.
-constexpr std::int64_t MIN_OVERSAMPLING = 4;
-
 // The most any one chunk or all of the ancillary ones may take: an icon
 // has no use for megabytes of text or profiles.
 constexpr std::size_t MAX_CHUNK_BYTES = std::size_t{64} << 20;
@@ -58,11 +54,6 @@ std::string mode_of(const spng_ihdr& header) {
 // 16-bit samples are rounded to the nearest 8-bit value, as QImage does.
 void round_to_eight_bits(const std::uint16_t* in, std::uint8_t* out, std::size_t samples) {
     for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<std::uint8_t>((in[i] * 255u + 32767u) / 65535u);
-}
-
-int reduction_for(std::int64_t width, std::int64_t height, int target_side) {
-    if (target_side <= 0) return 1;
-    return static_cast<int>(std::max<std::int64_t>(1, std::min(width, height) / (MIN_OVERSAMPLING * target_side)));
 }
 
 }  // namespace
@@ -107,7 +98,7 @@ PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side,
     // Rows come one at a time, each reduced as it comes, so a large image
     // is never held whole. An interlaced one comes in passes that each
     // touch every row, so it is decoded whole first.
-    BoxReduction reduce(decoded.width, decoded.height, reduction_for(width, height, target_side));
+    BoxReduction reduce(decoded.width, decoded.height, reduction_factor(width, height, target_side));
     std::vector<std::uint8_t> row(row_samples);
     std::vector<std::uint16_t> deep_row(deep ? row_samples : 0);
     void* out = deep ? static_cast<void*>(deep_row.data()) : row.data();

@@ -1,5 +1,6 @@
 #include "formats/webp_decoder.h"
 
+#include "formats/box_reduction.h"
 #include "formats/image_limits.h"
 
 #include <webp/decode.h>
@@ -14,10 +15,6 @@
 namespace quorvel {
 
 namespace {
-
-// Keeps the image this many times the side asked for, or more, for the
-// Lanczos filter that shrinks it the rest of the way.
-constexpr int MIN_OVERSAMPLING = 4;
 
 WebpDecoded failure(std::string why, int width = 0, int height = 0) {
     WebpDecoded refused;
@@ -34,11 +31,6 @@ std::string status_text(VP8StatusCode status) {
         case VP8_STATUS_OUT_OF_MEMORY: return "not enough memory for the WebP image";
         default: return "the WebP image is damaged";
     }
-}
-
-int reduction_for(int width, int height, int target_side) {
-    if (target_side <= 0) return 1;
-    return std::max(1, std::min(width, height) / (MIN_OVERSAMPLING * target_side));
 }
 
 struct AnimDecoderDelete {
@@ -86,7 +78,7 @@ WebpDecoded decode_webp(std::span<const std::uint8_t> data, int target_side) {
     }
     if (config.input.has_animation) return first_frame(data, width, height);
 
-    const int factor = reduction_for(width, height, target_side);
+    const int factor = reduction_factor(width, height, target_side);
     const int out_width = (width + factor - 1) / factor, out_height = (height + factor - 1) / factor;
     if (factor > 1) {
         config.options.use_scaling = 1;

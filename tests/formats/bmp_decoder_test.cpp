@@ -1,4 +1,5 @@
 #include "formats/bmp_decoder.h"
+#include "formats/box_reduction.h"
 #include "formats/byte_io.h"
 #include "formats/image_limits.h"
 #include "tests/formats/byte_helpers.h"
@@ -292,3 +293,41 @@ TEST(Bmp, OversizedImagesAreRefusedFromTheirHeader) {
 }
 
 }  // namespace
+
+// Asked for a small picture, a large one is averaged in blocks as its rows
+// are read, top row first whichever way the file stores them: just what the
+// whole image gives when averaged afterwards.
+TEST(Bmp, ReducedReadingAveragesTheRowsInTheirPlace) {
+    constexpr int width = 41, height = 26;
+    std::vector<std::vector<std::uint8_t>> stored24, stored8;
+    for (int y = 0; y < height; ++y) {
+        std::vector<std::uint8_t> row24, row8;
+        for (int x = 0; x < width; ++x) {
+            row24.insert(row24.end(), {static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 9),
+                                       static_cast<std::uint8_t>((x * y) % 251)});
+            row8.push_back(static_cast<std::uint8_t>((x + 3 * y) % 256));
+        }
+        stored24.push_back(row24);
+        stored8.push_back(row8);
+    }
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files{
+        {"bottom-up, 24 bits", bmp_file({.width = width, .height = height, .pixels = rows(stored24)})},
+        {"top-down, 24 bits", bmp_file({.width = width, .height = -height, .pixels = rows(stored24)})},
+        {"bottom-up, 8 bits", bmp_file({.width = width, .height = height, .bit_count = 8, .palette = grey_ramp(256),
+                                        .pixels = rows(stored8)})},
+    };
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        const BmpDecoded whole = decode_bmp(file);
+        ASSERT_TRUE(whole.ok()) << whole.error;
+        BoxReduction afterwards(width, height, 3);
+        for (int y = 0; y < height; ++y) afterwards.add_row(whole.image.bytes().data() + static_cast<std::size_t>(y * width) * 4);
+
+        const BmpDecoded reduced = decode_bmp(file, 2);  // 26 / (4 x 2) = 3
+        ASSERT_TRUE(reduced.ok()) << reduced.error;
+        EXPECT_EQ(reduced.width, width);
+        EXPECT_EQ(reduced.height, height);
+        EXPECT_EQ(reduced.image, afterwards.take());
+        EXPECT_EQ(decode_bmp(file, 7).image, whole.image);  // 26 / 28: no reduction
+    }
+}
