@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages Quorvel needs, only those missing.
-# Usage: scripts/install-deps.sh run|test|fuzz
+# Usage: scripts/install-deps.sh run|test|fuzz|bench
 set -euo pipefail
 
 packages=(
@@ -19,6 +19,7 @@ case "${1:-run}" in
         ;;
     # libFuzzer and the sanitizer runtimes come with clang's runtime package.
     fuzz) packages+=(libgtest-dev libgmock-dev clang libclang-rt-14-dev) ;;
+    bench) packages+=(libgtest-dev libgmock-dev imagemagick python3-pil time gcc) ;;
 esac
 
 missing=()
