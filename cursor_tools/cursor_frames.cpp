@@ -85,7 +85,10 @@ CursorFrames take_gif_frames(std::span<const std::uint8_t> bytes, const FramePro
     GifReader reader(bytes);
     CursorFrameShrinker shrink(sizes);
     // Each frame is shrunk on another thread while the reader composes the
-    // next: a frame depends on the one before only in the reader.
+    // next: a frame depends on the one before only in the reader. One frame
+    // is shrinking at a time, so one copy of the canvas serves them all,
+    // its memory taken once; it outlives the shrinking that reads it.
+    RgbaImage copy;
     std::future<AnimationFrame> shrinking;
     const auto collect = [&] {
         taken.frames.emplace_back(shrinking.get());
@@ -93,10 +96,10 @@ CursorFrames take_gif_frames(std::span<const std::uint8_t> bytes, const FramePro
     };
     while (reader.next_frame()) {
         if (shrinking.valid() && !collect()) return taken;
-        const RgbaImage& frame = reader.frame();
-        const bool worth_a_thread = std::int64_t{frame.width()} * frame.height() >= MIN_PIXELS_FOR_A_THREAD;
+        copy = reader.frame();
+        const bool worth_a_thread = std::int64_t{copy.width()} * copy.height() >= MIN_PIXELS_FOR_A_THREAD;
         shrinking = std::async(worth_a_thread ? std::launch::async : std::launch::deferred,
-                               [&shrink, frame] { return shrink(frame); });
+                               [&shrink, &copy] { return shrink(copy); });
     }
     if (shrinking.valid() && !collect()) return taken;
     taken.error = reader.error();
