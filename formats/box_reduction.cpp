@@ -7,6 +7,9 @@ namespace quorvel {
 
 namespace {
 
+// 65,536 products of two bytes (each at most 65,025) fit a 32-bit sum.
+constexpr int MAX_PIXELS_IN_32_BITS = 65536;
+
 int blocks(int size, int factor) { return size / factor + (size % factor != 0 ? 1 : 0); }
 
 }  // namespace
@@ -32,13 +35,26 @@ void BoxReduction::add_row(const std::uint8_t* rgba) {
         std::copy_n(rgba, row_bytes, out_.data() + static_cast<std::size_t>(rows_seen_++) * row_bytes);
         return;
     }
-    for (int x = 0; x < width_; ++x) {
-        const std::uint8_t* p = rgba + static_cast<std::size_t>(x) * 4;
-        std::uint64_t* sum = sums_.data() + static_cast<std::size_t>(x / factor_) * 4;
-        sum[0] += std::uint64_t{p[0]} * p[3];
-        sum[1] += std::uint64_t{p[1]} * p[3];
-        sum[2] += std::uint64_t{p[2]} * p[3];
-        sum[3] += p[3];
+    // Block by block, without a division a pixel: each block's part of the
+    // row is summed in 32 bits, in pieces short enough for that, before it
+    // joins the band's 64-bit sums.
+    const std::uint8_t* p = rgba;
+    for (int b = 0; b < out_width_; ++b) {
+        std::uint64_t* sum = sums_.data() + static_cast<std::size_t>(b) * 4;
+        const int end = std::min(width_, (b + 1) * factor_);
+        for (int x = b * factor_; x < end;) {
+            std::uint32_t r = 0, g = 0, bl = 0, a = 0;
+            for (const int piece_end = std::min(end, x + MAX_PIXELS_IN_32_BITS); x < piece_end; ++x, p += 4) {
+                r += std::uint32_t{p[0]} * p[3];
+                g += std::uint32_t{p[1]} * p[3];
+                bl += std::uint32_t{p[2]} * p[3];
+                a += p[3];
+            }
+            sum[0] += r;
+            sum[1] += g;
+            sum[2] += bl;
+            sum[3] += a;
+        }
     }
     ++rows_seen_;
     if (++rows_in_band_ == factor_ || rows_seen_ == height_) flush_band();
