@@ -24,10 +24,6 @@ namespace quorvel::cursor_tools {
 
 namespace {
 
-bool holds_a_gif(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "GIF8");
-}
-
 std::string too_much_work(std::uint64_t frames, std::uint64_t width, std::uint64_t height) {
     return "the animation is too large to convert: " + std::to_string(frames) + " frames of " + std::to_string(width) +
            "x" + std::to_string(height) + " pixels (at most " + std::to_string(MAX_COMPOSITION_PIXELS) +
@@ -175,7 +171,7 @@ CursorFrames take_other_frames(const QByteArray& bytes, const std::string& name,
 CursorFrames take_cursor_frames(const std::filesystem::path& path, const FrameProgress& progress, CursorSizes sizes) {
     const InputFile input = read_input_file(path);
     if (!input.ok()) return {{}, input.error};
-    if (holds_a_gif(input.bytes)) return take_gif_frames(input.bytes, progress, sizes);
+    if (has_gif_signature(input.bytes)) return take_gif_frames(input.bytes, progress, sizes);
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(input.bytes.data()),
                                                      static_cast<qsizetype>(input.bytes.size()));
     return take_other_frames(bytes, path_text(path), progress, sizes);

@@ -41,10 +41,6 @@ std::string limit_or(int width, int height, const std::string& error) {
     return exceeds_image_limit(w, h) ? image_too_large(w, h) : error;
 }
 
-bool has_gif_signature(std::span<const std::uint8_t> data) {
-    return data.size() >= 6 && std::equal(data.begin(), data.begin() + 4, "GIF8");
-}
-
 // ICONDIR: a reserved zero, type 1 (icon) or 2 (cursor) and a count above zero.
 bool has_icon_signature(std::span<const std::uint8_t> data) {
     return data.size() >= 6 && data[0] == 0 && data[1] == 0 && (data[2] == 1 || data[2] == 2) && data[3] == 0 &&

@@ -43,6 +43,10 @@ std::vector<Rgba> palette_of(const ColorMapObject& map) {
 
 }  // namespace
 
+bool has_gif_signature(std::span<const std::uint8_t> data) {
+    return data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, "GIF8");
+}
+
 GifReader::GifReader(std::span<const std::uint8_t> data) : input_{data} {
     int code = 0;
     gif_ = DGifOpen(&input_, read_input, &code);

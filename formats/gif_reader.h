@@ -11,6 +11,9 @@ struct GifFileType;
 
 namespace quorvel {
 
+// Whether the data starts as a GIF file does ("GIF87a" or "GIF89a").
+bool has_gif_signature(std::span<const std::uint8_t> data);
+
 // Reads a GIF animation one frame at a time and composes each frame as a
 // browser shows it at that point of the animation: on a canvas that starts
 // transparent, with each frame's transparent colour showing what lies below,

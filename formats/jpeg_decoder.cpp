@@ -1,5 +1,6 @@
 #include "formats/jpeg_decoder.h"
 
+#include "formats/box_reduction.h"
 #include "formats/image_limits.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@ namespace {
 
 // Libjpeg scales its inverse DCT down by these factors almost for free.
 constexpr int REDUCTIONS[] = {8, 4, 2};
-constexpr int MIN_OVERSAMPLING = 4;
 
 // Libjpeg reports errors by calling error_exit, which must not return; it
 // leaves through longjmp back into decode(). That function therefore holds
@@ -66,7 +66,7 @@ void on_message(j_common_ptr cinfo, int level) {
 
 int reduction_for(int width, int height, int target_side) {
     if (target_side <= 0) return 1;
-    const int keep = MIN_OVERSAMPLING * target_side;
+    const int keep = static_cast<int>(MIN_OVERSAMPLING) * target_side;
     for (const int d : REDUCTIONS) {
         if (width / d >= keep && height / d >= keep) return d;
     }
