@@ -3,10 +3,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,17 +76,29 @@ OpenPart open_named_part(const std::filesystem::path& folder) {
     return locked({fd, std::filesystem::path(pattern), std::nullopt});
 }
 
+// Letters for a part's name. They need only differ between writers: a name
+// that is taken makes linkat fail, and the next attempt draws new ones. Drawn
+// from getrandom, not from a seeded engine, whose setting up costs more than
+// the rest of a small conversion's write.
+Result<std::string> random_letters(std::size_t count) {
+    constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string noise(count, '\0');
+    ssize_t drawn = -1;
+    do drawn = ::getrandom(noise.data(), count, 0);
+    while (drawn < 0 && errno == EINTR);
+    if (drawn != static_cast<ssize_t>(count)) return errno_error(drawn < 0 ? errno : EIO);
+    for (char& c : noise) c = letters[static_cast<unsigned char>(c) % letters.size()];
+    return noise;
+}
+
 // Gives the whole unnamed file a fresh part name, from which it is renamed
 // over the target: a file's name cannot be replaced by linking.
 std::optional<Error> link_in(OpenPart& part, const std::filesystem::path& folder) {
     const std::string descriptor = "/proc/self/fd/" + std::to_string(part.fd);
-    static std::mt19937 generator{std::random_device{}()};
-    constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string random(PART_RANDOM_LENGTH, ' ');
-        for (char& c : random) c = letters[pick(generator)];
-        const std::string name = (folder / PART_PREFIX).string() + random + std::string(PART_SUFFIX);
+        const auto random = random_letters(PART_RANDOM_LENGTH);
+        if (!random) return random.error();
+        const std::string name = (folder / PART_PREFIX).string() + *random + std::string(PART_SUFFIX);
         if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             part.path = name;
             return std::nullopt;
@@ -154,12 +166,13 @@ std::optional<Error> write_file_atomically_leaving_folder_alone(const std::files
     return write_whole_file(target, bytes, false);
 }
 
-std::optional<Error> overwrite_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return errno_error(errno);
-    auto failure = write_all(fd, bytes.data(), bytes.size());
-    if (::close(fd) != 0 && !failure) failure = errno_error(errno);
-    return failure;
+std::optional<Error> ScratchFile::fill(std::span<const std::uint8_t> bytes) const {
+    const int fd = static_cast<int>(hold_);
+    if (::lseek(fd, 0, SEEK_SET) != 0) return errno_error(errno);
+    if (auto failure = write_all(fd, bytes.data(), bytes.size())) return failure;
+    // Only ever shortens what an earlier, longer fill left.
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno_error(errno);
+    return std::nullopt;
 }
 
 std::optional<Error> probe_write(const std::filesystem::path& path, std::string_view content) {
