@@ -131,8 +131,8 @@ AnimationWrite write_animation(const std::vector<AnimationFrame>& frames, const 
         const auto png = temporary.create(".png");
         // The engine's own encoder: a 32 x 32 frame through Qt's PNG writer
         // cost more than everything else the frame needs but its resize.
-        write_temporary_file(png, encode_png(image));
-        if (!detail::image_to_temporary_cursor(png, cursor, hot_x, hot_y)) {
+        temporary.fill(png, encode_png(image));
+        if (!detail::image_to_temporary_cursor(png, temporary, cursor, hot_x, hot_y)) {
             diagnostic("创建临时 CUR 文件失败: " + path_text(png));
             return AnimationWrite::failed;
         }

@@ -18,8 +18,6 @@ namespace quorvel {
 
 namespace {
 
-enum class Target { lasting, temporary };
-
 std::string side_text(int side) { return std::to_string(side) + "x" + std::to_string(side); }
 
 std::string all_sizes_text() {
@@ -60,8 +58,9 @@ Built multi_size_cursor(const DecodedImage& image, std::int64_t hot_x, std::int6
             detail::multi_size_line(x, y)};
 }
 
+// Into `temporary`'s file when given, else a lasting file written whole.
 void convert(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path, std::int64_t hot_x,
-             std::int64_t hot_y, CursorSizes sizes, Target target) {
+             std::int64_t hot_y, CursorSizes sizes, const TemporaryFiles* temporary) {
     const bool multi = sizes == CursorSizes::multi;
     // Decoded once; a large JPEG at a reduced scale, as far as the largest
     // size allows. Libjpeg's scaled transform averages whole blocks as it
@@ -78,8 +77,8 @@ void convert(const std::filesystem::path& image_path, const std::filesystem::pat
     const Built built = multi ? multi_size_cursor(image, hot_x, hot_y)
                               : single_size_cursor(image, std::move(image.pixels), hot_x, hot_y);
     if (!built.file.ok()) throw std::runtime_error(built.file.error);
-    if (target == Target::temporary) {
-        write_temporary_file(cursor_path, built.file.bytes);
+    if (temporary) {
+        temporary->fill(cursor_path, built.file.bytes);
     } else if (const auto error = platform::write_file_atomically(cursor_path, built.file.bytes)) {
         throw std::runtime_error("cannot write " + path_text(cursor_path) + ": " + error->message);
     }
@@ -88,9 +87,10 @@ void convert(const std::filesystem::path& image_path, const std::filesystem::pat
 }
 
 bool convert_reporting_failure(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
-                               std::int64_t hot_x, std::int64_t hot_y, CursorSizes sizes, Target target) {
+                               std::int64_t hot_x, std::int64_t hot_y, CursorSizes sizes,
+                               const TemporaryFiles* temporary) {
     try {
-        convert(image_path, cursor_path, hot_x, hot_y, sizes, target);
+        convert(image_path, cursor_path, hot_x, hot_y, sizes, temporary);
         return true;
     } catch (const std::exception& error) {
         diagnostic(std::string("图片转换失败: ") + error.what());
@@ -120,12 +120,12 @@ std::string detail::multi_size_line(std::uint16_t hot_x, std::uint16_t hot_y) {
 
 bool image_to_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
                      std::int64_t hot_x, std::int64_t hot_y, CursorSizes sizes) {
-    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, sizes, Target::lasting);
+    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, sizes, nullptr);
 }
 
-bool detail::image_to_temporary_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
-                                       std::int64_t hot_x, std::int64_t hot_y) {
-    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, CursorSizes::single, Target::temporary);
+bool detail::image_to_temporary_cursor(const std::filesystem::path& image_path, const TemporaryFiles& temporary,
+                                       const std::filesystem::path& cursor_path, std::int64_t hot_x, std::int64_t hot_y) {
+    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, CursorSizes::single, &temporary);
 }
 
 }  // namespace quorvel

@@ -25,6 +25,8 @@ enum class CursorSizes { single, multi };
 bool image_to_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
                      std::int64_t hot_x = 0, std::int64_t hot_y = 0, CursorSizes sizes = CursorSizes::single);
 
+class TemporaryFiles;
+
 namespace detail {
 
 // A typed hot spot coordinate as the cursor file stores it; out of range, an
@@ -35,10 +37,10 @@ std::uint16_t hot_spot_field(std::int64_t value, const char* axis);
 // (given in 32x32 pixels) it got.
 std::string multi_size_line(std::uint16_t hot_x, std::uint16_t hot_y);
 
-// The same into a file made by TemporaryFiles, which is filled in place and
-// not flushed to the disk (for the frames of an animated cursor).
-bool image_to_temporary_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
-                               std::int64_t hot_x, std::int64_t hot_y);
+// The same into `cursor_path`, a file that `temporary` made, which is filled
+// in place and not flushed to the disk (for the frames of an animated cursor).
+bool image_to_temporary_cursor(const std::filesystem::path& image_path, const TemporaryFiles& temporary,
+                               const std::filesystem::path& cursor_path, std::int64_t hot_x, std::int64_t hot_y);
 
 }  // namespace detail
 

@@ -3,6 +3,7 @@
 #include "engine/diagnostics.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -24,10 +25,11 @@ void TemporaryFiles::remove(const std::filesystem::path& path) {
     std::erase_if(files_, [&](const platform::ScratchFile& file) { return file.path() == path; });
 }
 
-void write_temporary_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    // The name was reserved atomically in a folder where no other user may
-    // replace it, so writing it again by name reaches the same file.
-    if (const auto error = platform::overwrite_file(path, bytes))
+void TemporaryFiles::fill(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const {
+    const auto file = std::find_if(files_.begin(), files_.end(),
+                                   [&](const platform::ScratchFile& made) { return made.path() == path; });
+    if (file == files_.end()) throw std::logic_error("not a temporary file of this call: " + path_text(path));
+    if (const auto error = file->fill(bytes))
         throw std::runtime_error("cannot write the temporary file " + path_text(path) + ": " + error->message);
 }
 

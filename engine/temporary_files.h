@@ -24,6 +24,12 @@ public:
     // A new empty file whose name ends in `suffix`; throws std::runtime_error.
     std::filesystem::path create(std::string_view suffix);
 
+    // Replaces the contents of a file this object made; throws
+    // std::runtime_error. Nothing is flushed to the disk: the file is gone
+    // before the call returns, so it need not survive a crash, and flushing
+    // each one would cost more than all the work on its pixels.
+    void fill(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
+
     // Removes a file this object made, before the call ends.
     void remove(const std::filesystem::path& path);
 
@@ -31,11 +37,5 @@ private:
     std::vector<platform::ScratchFile> files_;
     bool tidied_ = false;
 };
-
-// Fills a file made by TemporaryFiles::create; throws std::runtime_error.
-// Nothing is flushed to the disk: the file is gone before the call returns,
-// so it need not survive a crash, and flushing each one would cost more than
-// all the work on its pixels.
-void write_temporary_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace quorvel

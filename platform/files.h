@@ -70,6 +70,11 @@ public:
     ~ScratchFile() { remove(); }
 
     const std::filesystem::path& path() const { return path_; }
+    // Replaces the contents. On POSIX through the descriptor that holds the
+    // file: opened again by name and truncated, it would be written out to
+    // the disk when closed (ext4 guards a file replaced by truncation so),
+    // which a file removed a moment later has no use for.
+    std::optional<Error> fill(std::span<const std::uint8_t> bytes) const;
 
 private:
     ScratchFile(std::filesystem::path path, std::intptr_t hold) : path_(std::move(path)), hold_(hold) {}
@@ -79,10 +84,6 @@ private:
     std::intptr_t hold_;  // the descriptor or handle that holds it; -1 once moved from
 };
 void remove_stale_scratch_files(const std::filesystem::path& folder);
-
-// Replaces the contents of an existing file in place, never following a
-// symbolic link and never creating the file: for a name already reserved.
-std::optional<Error> overwrite_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Renames the file or folder `from` to `to` unless something already has
 // the name `to` (on Windows, in any letter case): then nothing changes and

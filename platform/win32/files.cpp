@@ -107,10 +107,12 @@ std::optional<Error> write_file_atomically_leaving_folder_alone(const std::files
     return write_whole_file(target, bytes, false);
 }
 
-std::optional<Error> overwrite_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    // Opened as it is, not re-created: the file may be hidden and system,
-    // which re-creating it without those attributes would be refused for.
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+std::optional<Error> ScratchFile::fill(std::span<const std::uint8_t> bytes) const {
+    // By name: the hold only reads, so that the engine and the image library
+    // may open the file while it is held. Opened as it is, not re-created:
+    // the file is hidden and system, which re-creating it without those
+    // attributes would be refused for.
+    HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return last_error();
     auto failure = write_all(file, bytes);

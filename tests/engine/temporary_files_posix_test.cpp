@@ -50,8 +50,8 @@ TEST(TemporaryFiles, TheNextCallRemovesWhatAKilledCallLeftAndNothingElse) {
     if (child == 0) {
         TemporaryFiles files;
         const std::vector<std::uint8_t> frame{'f', 'r', 'a', 'm', 'e'};
-        write_temporary_file(files.create(".png"), frame);
-        write_temporary_file(files.create(".cur"), frame);
+        files.fill(files.create(".png"), frame);
+        files.fill(files.create(".cur"), frame);
         ::raise(SIGSTOP);
         ::_exit(0);
     }

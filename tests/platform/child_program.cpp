@@ -37,7 +37,7 @@ int run_child_program(const std::vector<std::string>& arguments) {
         auto scratch = quorvel::platform::ScratchFile::create(quorvel::platform::path_from_utf8(arguments[2]), ".cur");
         if (!scratch) return 1;
         const std::uint8_t frame[] = {'f', 'r', 'a', 'm', 'e'};
-        if (quorvel::platform::overwrite_file(scratch->path(), frame)) return 1;
+        if (scratch->fill(frame)) return 1;
         std::this_thread::sleep_for(std::chrono::seconds(60));
         return 0;
     }

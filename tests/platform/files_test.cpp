@@ -107,16 +107,14 @@ TEST(ScratchFile, IsHeldWhileItLivesAndRemovedAfter) {
         path = made->path();
         EXPECT_TRUE(path.filename().string().starts_with(quorvel::platform::SCRATCH_PREFIX)) << path;
         EXPECT_EQ(path.extension(), ".cur");
-        ASSERT_FALSE(quorvel::platform::overwrite_file(path, bytes_of("a frame, longer")));
-        ASSERT_FALSE(quorvel::platform::overwrite_file(path, bytes_of("a frame")));
+        ASSERT_FALSE(made->fill(bytes_of("a frame, longer")));
+        ASSERT_FALSE(made->fill(bytes_of("a frame")));
         EXPECT_EQ(read_text(path), "a frame");
 
         quorvel::platform::remove_stale_scratch_files(folder.path());
         // Still usable: a file only marked for deletion could not be opened.
-        EXPECT_FALSE(quorvel::platform::overwrite_file(path, bytes_of("the next frame")));
+        EXPECT_FALSE(made->fill(bytes_of("the next frame")));
         EXPECT_EQ(read_text(path), "the next frame");
     }
-    EXPECT_TRUE(entries(folder.path()).empty());
-    EXPECT_TRUE(quorvel::platform::overwrite_file(path, bytes_of("x"))) << "never creates the file";
     EXPECT_TRUE(entries(folder.path()).empty());
 }
