@@ -13,6 +13,9 @@
 #
 # Targets: Quorvel at most 0.9 x the faster peer and 1.3 x the floor in each
 # case; start-up under 5 ms; under 40 MB peak memory for the 6000x4000 JPEG.
+# The floor writes its output in place; "safe floor" is the same program
+# writing it as Quorvel must (a new file, flushed, renamed over the old one),
+# to tell what that write costs.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -59,7 +62,7 @@ declare -A title=(
     [icon64.png]="64x64 PNG, alpha" [photo1080.jpg]="1920x1080 JPEG" [photo6000.jpg]="6000x4000 JPEG"
     [square4000.png]="4000x4000 PNG" [screen1024.bmp]="1024x768 BMP 24-bit" [anim300.gif]="300-frame GIF 320x240"
 )
-programs=(quorvel magick pillow floor)
+programs=(quorvel magick pillow floor safefloor)
 
 # The console's answers: convert, input, output, hot spot 5,7, single size.
 for input in "${cases[@]}"; do
@@ -78,6 +81,7 @@ output_of() {
         magick:*.gif) out="magick-$2.ico" ;;
         *:*.gif) out="$1-$2.ani" ;;
         floor:*) out="floor-$2.cur" ;;
+        safefloor:*) out="safefloor-$2.cur" ;;
         *) out="$1-$2.ico" ;;
     esac
 }
@@ -94,6 +98,8 @@ convert_once() {
         pillow:*) "${wrap[@]}" "$python" "$pillow" "$input" "$out" ;;
         floor:*.gif) "${wrap[@]}" "$bin/quorvel_floor" "$input" "$out" ;;
         floor:*) "${wrap[@]}" "$bin/quorvel_floor" "$input" "$out" 5 7 ;;
+        safefloor:*.gif) "${wrap[@]}" "$bin/quorvel_floor" -s "$input" "$out" ;;
+        safefloor:*) "${wrap[@]}" "$bin/quorvel_floor" -s "$input" "$out" 5 7 ;;
     esac
 }
 
@@ -130,8 +136,8 @@ done
 
 echo
 echo "Whole-process conversions to 32x32, median of $runs runs each, programs alternating, taskset -c 0,1 (2 cores)"
-printf '%-22s %9s %9s %9s %9s  %-9s %-9s %-15s %-15s\n' case "quorvel" "magick" "pillow" "floor" \
-    "q/magick" "q/pillow" "q/best <=0.90" "q/floor <=1.30"
+printf '%-22s %9s %9s %9s %9s %9s  %-9s %-9s %-15s %-15s %-11s\n' case "quorvel" "magick" "pillow" "floor" \
+    "safefloor" "q/magick" "q/pillow" "q/best <=0.90" "q/floor <=1.30" "q/safefloor"
 for input in "${cases[@]}"; do
     declare -A times=()
     for ((run = 0; run < runs; ++run)); do
@@ -146,13 +152,14 @@ for input in "${cases[@]}"; do
     done
     q=${middle[quorvel]} best=${middle[pillow]}
     if [ "${middle[magick]}" -lt "$best" ]; then best=${middle[magick]}; fi
-    printf '%-22s %9s %9s %9s %9s  %-9s %-9s %-15s %-15s\n' "${title[$input]}" "$(ms "$q")" \
+    printf '%-22s %9s %9s %9s %9s %9s  %-9s %-9s %-15s %-15s %-11s\n' "${title[$input]}" "$(ms "$q")" \
         "$(ms "${middle[magick]}")" "$(ms "${middle[pillow]}")" "$(ms "${middle[floor]}")" \
-        "$(ratio "$q" "${middle[magick]}")" "$(ratio "$q" "${middle[pillow]}")" \
-        "$(judged "$q" "$best" 0.9)" "$(judged "$q" "${middle[floor]}" 1.3)"
+        "$(ms "${middle[safefloor]}")" "$(ratio "$q" "${middle[magick]}")" "$(ratio "$q" "${middle[pillow]}")" \
+        "$(judged "$q" "$best" 0.9)" "$(judged "$q" "${middle[floor]}" 1.3)" "$(ratio "$q" "${middle[safefloor]}")"
     unset times middle
 done
-echo "(ms; magick: ImageMagick's convert to .ico; pillow: bench/peers/pillow_convert.py; floor: bench/peers/floor.c;"
+echo "(ms; magick: ImageMagick's convert to .ico; pillow: bench/peers/pillow_convert.py; floor: bench/peers/floor.c,"
+echo " writing in place; safefloor: the same with -s, writing a new file, flushed and renamed over the old;"
 echo " best: the faster of magick and pillow; quorvel: quorvel-engine, and bench/peers/gif_to_ani.cpp for the GIF)"
 
 # Start-up: the menu printed and the end of input met at once, beside the

@@ -2,8 +2,13 @@
  * libraries: a lower bound for the whole-process benchmark, not a program
  * anyone should use. It trusts its input, checks little and frees nothing.
  *
- *   quorvel_floor IMAGE OUT.cur [HOT_X HOT_Y]   JPEG, PNG or 24/32-bit BMP
- *   quorvel_floor GIF OUT.ani                   every frame, 100 ms each
+ *   quorvel_floor [-s] IMAGE OUT.cur [HOT_X HOT_Y]   JPEG, PNG or 24/32-bit BMP
+ *   quorvel_floor [-s] GIF OUT.ani                   every frame, 100 ms each
+ *
+ * It writes the output in place. With -s it writes it as safely as Quorvel
+ * must, in the least a program can do for that: a new file beside it,
+ * flushed to the disk, then renamed over it, so that a crash leaves the old
+ * file or the new one and never a part of either.
  *
  * It decodes the way the engine does, so the two are compared on the same
  * work: a JPEG through libjpeg-turbo's scaled transform (1/8, 1/4 or 1/2,
@@ -15,6 +20,7 @@
 #include <stdio.h> /* before jpeglib.h, which uses FILE */
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -244,9 +250,20 @@ static void encode_cur(const unsigned char *rgba, unsigned hot_x, unsigned hot_y
     }
 }
 
+static int safe_write;
+
 static void write_file(const char *path, const unsigned char *data, size_t size) {
-    FILE *f = fopen(path, "wb");
-    if (!f || fwrite(data, 1, size, f) != size || fclose(f) != 0) die("cannot write the output");
+    if (!safe_write) {
+        FILE *f = fopen(path, "wb");
+        if (!f || fwrite(data, 1, size, f) != size || fclose(f) != 0) die("cannot write the output");
+        return;
+    }
+    char *part = grab(strlen(path) + 8);
+    sprintf(part, "%s.XXXXXX", path);
+    const int fd = mkstemp(part);
+    if (fd < 0 || write(fd, data, size) != (ssize_t)size || fsync(fd) != 0 || close(fd) != 0 ||
+        rename(part, path) != 0)
+        die("cannot write the output");
 }
 
 typedef struct {
@@ -421,7 +438,11 @@ static void animation(const char *in, const char *out) {
 }
 
 int main(int argc, char **argv) {
-    if (argc != 3 && argc != 5) die("usage: quorvel_floor INPUT OUTPUT [HOT_X HOT_Y]");
+    if (argc > 1 && strcmp(argv[1], "-s") == 0) {
+        safe_write = 1;
+        --argc, ++argv;
+    }
+    if (argc != 3 && argc != 5) die("usage: quorvel_floor [-s] INPUT OUTPUT [HOT_X HOT_Y]");
     const char *out = argv[2];
     const size_t n = strlen(out);
     if (n > 4 && strcmp(out + n - 4, ".ani") == 0) animation(argv[1], out);
