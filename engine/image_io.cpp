@@ -72,15 +72,10 @@ ImageResult decode_bmp_data(std::span<const std::uint8_t> data, const std::strin
 }
 
 // The first frame on the GIF's whole screen, as a browser first shows it.
-ImageResult decode_gif_data(std::span<const std::uint8_t> data, const std::string& name) {
-    GifReader reader(data);
-    if (!reader.next_frame()) return failure(name, reader.error());
-    RgbaImage frame = reader.frame();
-    const auto pixels = frame.bytes();
-    bool clear = false;
-    for (std::size_t i = 3; i < pixels.size() && !clear; i += 4) clear = pixels[i] != 255;
-    const int width = frame.width(), height = frame.height();
-    return decoded(std::move(frame), width, height, "P", clear);
+ImageResult decode_gif_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+    GifStill still = read_gif_still(data, target_side);
+    if (!still.ok()) return failure(name, still.error);
+    return decoded(std::move(still.image), still.width, still.height, "P", still.clear);
 }
 
 // An icon or cursor file holds one image per size. The largest shows it
@@ -114,7 +109,7 @@ ImageResult decode_image_data(std::span<const std::uint8_t> data, const std::str
     if (has_jpeg_signature(data)) return decode_jpeg_data(data, name, target_side);
     if (has_png_signature(data)) return decode_png_data(data, name, target_side);
     if (has_webp_signature(data)) return decode_webp_data(data, name, target_side);
-    if (has_gif_signature(data)) return decode_gif_data(data, name);
+    if (has_gif_signature(data)) return decode_gif_data(data, name, target_side);
     if (has_bmp_signature(data)) return decode_bmp_data(data, name, target_side);
     if (has_icon_signature(data)) return decode_icon_data(data, name);
     if (const ExtraImageDecoder& extra = extra_decoder()) {

@@ -60,6 +60,19 @@ void BoxReduction::add_row(const std::uint8_t* rgba) {
     if (++rows_in_band_ == factor_ || rows_seen_ == height_) flush_band();
 }
 
+void BoxReduction::add_clear_rows(int count) {
+    // Clear pixels add nothing to a block's sums, and the output starts clear.
+    while (count > 0 && rows_seen_ < height_) {
+        const int taken = factor_ == 1 ? std::min(count, height_ - rows_seen_)
+                                       : std::min({count, factor_ - rows_in_band_, height_ - rows_seen_});
+        rows_seen_ += taken;
+        count -= taken;
+        if (factor_ == 1) continue;
+        rows_in_band_ += taken;
+        if (rows_in_band_ == factor_ || rows_seen_ == height_) flush_band();
+    }
+}
+
 void BoxReduction::flush_band() {
     const int band = (rows_seen_ - 1) / factor_;
     std::uint8_t* out = out_.data() + static_cast<std::size_t>(band) * static_cast<std::size_t>(out_width_) * 4;

@@ -27,6 +27,9 @@ public:
 
     // The next source row: width x 4 bytes of RGBA. Rows past the height are ignored.
     void add_row(const std::uint8_t* rgba);
+    // The next `count` rows, every pixel of them transparent; as quick as
+    // the bands they end, however wide they are.
+    void add_clear_rows(int count);
     // The result, once every row has been added.
     RgbaImage take();
     int factor() const { return factor_; }

@@ -30,7 +30,8 @@ void copy_block(const RgbaImage& from, int from_x, int from_y, RgbaImage& to, in
     }
 }
 
-std::vector<Rgba> palette_of(const ColorMapObject& map) {
+// A frame's colours, its transparent one with alpha 0.
+std::vector<Rgba> palette_of(const ColorMapObject& map, int transparent_index) {
     // Indices past the end of a short colour table show black, as browsers do.
     std::vector<Rgba> palette(256, Rgba{0, 0, 0, 255});
     const int count = std::clamp(map.ColorCount, 0, 256);
@@ -38,6 +39,7 @@ std::vector<Rgba> palette_of(const ColorMapObject& map) {
         const GifColorType& colour = map.Colors[i];
         palette[static_cast<std::size_t>(i)] = {colour.Red, colour.Green, colour.Blue, 255};
     }
+    if (transparent_index >= 0 && transparent_index < 256) palette[static_cast<std::size_t>(transparent_index)].a = 0;
     return palette;
 }
 
@@ -123,18 +125,24 @@ bool GifReader::read_extension() {
     return true;
 }
 
-bool GifReader::make_canvas(const Area& first_frame) {
+bool GifReader::canvas_size(const Area& first_frame, int& width, int& height) {
     // A first frame larger than the logical screen widens it, as browsers
     // do; one without pixels has nothing to show there, and a few bytes
     // placing it far off would otherwise claim a canvas of gigabytes.
     const bool has_pixels = first_frame.width > 0 && first_frame.height > 0;
-    const int width = has_pixels ? std::max(gif_->SWidth, first_frame.x + first_frame.width) : gif_->SWidth;
-    const int height = has_pixels ? std::max(gif_->SHeight, first_frame.y + first_frame.height) : gif_->SHeight;
+    width = has_pixels ? std::max(gif_->SWidth, first_frame.x + first_frame.width) : gif_->SWidth;
+    height = has_pixels ? std::max(gif_->SHeight, first_frame.y + first_frame.height) : gif_->SHeight;
     if (width <= 0 || height <= 0) return fail("the GIF's canvas is empty");
     // The engine's limit for any one image: a GIF that claims a larger
     // canvas is refused before anything is allocated.
     const auto wide = static_cast<std::uint64_t>(width), high = static_cast<std::uint64_t>(height);
     if (exceeds_image_limit(wide, high)) return fail(image_too_large(wide, high));
+    return true;
+}
+
+bool GifReader::make_canvas(const Area& first_frame) {
+    int width = 0, height = 0;
+    if (!canvas_size(first_frame, width, height)) return false;
     canvas_ = RgbaImage(width, height);
     return true;
 }
@@ -158,11 +166,13 @@ bool GifReader::read_image() {
     const Area frame{desc.Left, desc.Top, desc.Width, desc.Height};
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
     if (!map) return fail_with_gif_error(D_GIF_ERR_NO_COLOR_MAP);
+    const Control control = next_control_;
+    next_control_ = {};
+    const std::vector<Rgba> palette = palette_of(*map, control.transparent_index);
+    if (still_side_ >= 0) return read_still(frame, desc.Interlace, palette);
     if (frames_read_ == 0 && !make_canvas(frame)) return false;
     if (frames_read_ > 0) dispose_previous_frame();
 
-    const Control control = next_control_;
-    next_control_ = {};
     const int left = std::clamp(frame.x, 0, canvas_.width());
     const int top = std::clamp(frame.y, 0, canvas_.height());
     const Area clipped{left, top, std::clamp(frame.x + frame.width, 0, canvas_.width()) - left,
@@ -172,9 +182,6 @@ bool GifReader::read_image() {
         copy_block(canvas_, clipped.x, clipped.y, under_previous_, 0, 0, clipped.width, clipped.height);
     }
 
-    std::vector<Rgba> palette = palette_of(*map);
-    if (control.transparent_index >= 0 && control.transparent_index < 256)
-        palette[static_cast<std::size_t>(control.transparent_index)].a = 0;
     row_.resize(static_cast<std::size_t>(std::max(frame.width, 0)));
     if (frame.width == 0 || frame.height == 0) {
         if (!skip_image_data()) return false;
@@ -194,6 +201,72 @@ bool GifReader::read_image() {
     previous_area_ = clipped;
     ++frames_read_;
     return true;
+}
+
+// The first frame on a transparent screen, row after row from the top, into
+// a reduction: rows above and below the frame are clear, and those of an
+// interlaced frame, which arrive out of order, are gathered first.
+bool GifReader::read_still(const Area& frame, bool interlaced, const std::vector<Rgba>& palette) {
+    int width = 0, height = 0;
+    if (!canvas_size(frame, width, height)) return false;
+    BoxReduction reduction(width, height, reduction_factor(width, height, still_side_));
+    still_.width = width;
+    still_.height = height;
+    if (frame.width == 0 || frame.height == 0) {
+        if (!skip_image_data()) return false;
+        still_.clear = true;
+        reduction.add_clear_rows(height);
+    } else {
+        // The screen was widened to hold the whole frame.
+        const auto frame_width = static_cast<std::size_t>(frame.width);
+        std::vector<std::uint8_t> gathered;
+        if (interlaced) {
+            gathered.resize(frame_width * static_cast<std::size_t>(frame.height));
+            for (int pass = 0; pass < 4; ++pass) {
+                for (int row = interlace_starts[pass]; row < frame.height; row += interlace_steps[pass]) {
+                    if (DGifGetLine(gif_, gathered.data() + frame_width * static_cast<std::size_t>(row), frame.width) ==
+                        GIF_ERROR)
+                        return fail_with_gif_error(gif_->Error);
+                }
+            }
+        } else {
+            row_.resize(frame_width);
+        }
+        still_.clear = frame.width < width || frame.height < height;
+        std::vector<std::uint8_t> line(static_cast<std::size_t>(width) * 4, 0);
+        reduction.add_clear_rows(frame.y);
+        for (int row = 0; row < frame.height; ++row) {
+            const std::uint8_t* indices = gathered.data() + frame_width * static_cast<std::size_t>(row);
+            if (!interlaced) {
+                if (DGifGetLine(gif_, row_.data(), frame.width) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
+                indices = row_.data();
+            }
+            std::uint8_t* out = line.data() + static_cast<std::size_t>(frame.x) * 4;
+            for (std::size_t column = 0; column < frame_width; ++column, out += 4) {
+                const Rgba colour = palette[indices[column]];
+                still_.clear = still_.clear || colour.a == 0;
+                // A transparent pixel shows the clear screen below it.
+                const Rgba shown = colour.a == 0 ? Rgba{0, 0, 0, 0} : colour;
+                out[0] = shown.r;
+                out[1] = shown.g;
+                out[2] = shown.b;
+                out[3] = shown.a;
+            }
+            reduction.add_row(line.data());
+        }
+        reduction.add_clear_rows(height - frame.y - frame.height);
+    }
+    still_.image = reduction.take();
+    ++frames_read_;
+    finished_ = true;
+    return true;
+}
+
+GifStill read_gif_still(std::span<const std::uint8_t> data, int target_side) {
+    GifReader reader(data);
+    reader.still_side_ = std::max(target_side, 0);
+    if (!reader.next_frame()) return {{}, 0, 0, false, reader.error()};
+    return std::move(reader.still_);
 }
 
 // An image without pixels still carries its (empty) compressed data.

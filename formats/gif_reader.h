@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/box_reduction.h"
 #include "formats/rgba_image.h"
 
 #include <cstdint>
@@ -13,6 +14,20 @@ namespace quorvel {
 
 // Whether the data starts as a GIF file does ("GIF87a" or "GIF89a").
 bool has_gif_signature(std::span<const std::uint8_t> data);
+
+// A GIF's first frame as a still picture: on the whole screen, as a browser
+// first shows it, and shrunk by whole blocks while its rows arrive, as far as
+// `target_side` allows (see reduction_factor; not at all for 0). A screen of
+// a hundred megapixels that a few bytes announce is never held whole.
+struct GifStill {
+    RgbaImage image;
+    int width = 0;       // the screen's size, before any shrinking
+    int height = 0;
+    bool clear = false;  // whether any of its pixels is transparent
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+GifStill read_gif_still(std::span<const std::uint8_t> data, int target_side);
 
 // Reads a GIF animation one frame at a time and composes each frame as a
 // browser shows it at that point of the animation: on a canvas that starts
@@ -36,6 +51,8 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    friend GifStill read_gif_still(std::span<const std::uint8_t> data, int target_side);
+
     struct Area {
         int x = 0, y = 0, width = 0, height = 0;
     };
@@ -46,7 +63,9 @@ private:
 
     bool read_extension();
     bool read_image();
+    bool canvas_size(const Area& first_frame, int& width, int& height);
     bool make_canvas(const Area& first_frame);
+    bool read_still(const Area& frame, bool interlaced, const std::vector<Rgba>& palette);
     void dispose_previous_frame();
     bool skip_image_data();
     bool read_row(int row, const Area& frame, const std::vector<Rgba>& palette);
@@ -71,6 +90,9 @@ private:
     Area previous_area_;        // that frame's area, clipped to the canvas
     RgbaImage under_previous_;  // what that area held before, for "restore to previous"
     std::vector<std::uint8_t> row_;
+
+    int still_side_ = -1;  // set by read_gif_still: only the first frame is read, shrunk
+    GifStill still_;
 };
 
 }  // namespace quorvel

@@ -1,9 +1,11 @@
 #include "formats/gif_reader.h"
+#include "formats/box_reduction.h"
 #include "tests/support/gif_writer.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -173,4 +175,71 @@ TEST(GifReader, NamesWhatIsWrongWithAFileThatIsNoGif) {
     TempFolder folder;
     std::ofstream(folder / "text.gif") << "plain text, no image";
     EXPECT_EQ(read_all(folder / "text.gif").error, "Data is not in GIF format");
+}
+
+namespace {
+
+std::vector<std::uint8_t> bytes_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool has_clear_pixels(const RgbaImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y).a != 255) return true;
+    return false;
+}
+
+}  // namespace
+
+// A still is the first frame as the animation composes it, shrunk by the
+// same blocks a decoder shrinks rows with, whatever the frame's placement,
+// transparency or row order; its size is the whole screen's.
+TEST(GifStill, IsTheFirstFrameOnTheScreenShrunkWhileRead) {
+    TempFolder folder;
+    GifFrame see_through = halves(10, 7, white, blue);
+    see_through.left = 13, see_through.top = 5, see_through.transparent_index = white;
+    GifFrame striped = solid(2, 1, 45, 30, red);  // wider and higher than the screen
+    for (int row = 0; row < 30; row += 3) std::fill_n(striped.indices.begin() + row * 45, 45, blue);
+    striped.interlaced = true;
+    const struct {
+        const char* name;
+        GifFrame first;
+    } cases[] = {{"covering the screen", solid(0, 0, 40, 24, red)},
+                 {"inside it, with a transparent colour", see_through},
+                 {"interlaced, widening the screen", striped}};
+    for (const auto& c : cases) {
+        write_gif(folder / "still.gif", 40, 24, palette, {c.first, solid(0, 0, 40, 24, white)});
+        const auto bytes = bytes_of(folder / "still.gif");
+        GifReader reader(bytes);
+        ASSERT_TRUE(reader.next_frame()) << c.name << ": " << reader.error();
+        const RgbaImage& composed = reader.frame();
+        for (const int side : {0, 1, 2}) {
+            const quorvel::GifStill still = quorvel::read_gif_still(bytes, side);
+            ASSERT_TRUE(still.ok()) << c.name << ": " << still.error;
+            const int factor = quorvel::reduction_factor(composed.width(), composed.height(), side);
+            quorvel::BoxReduction expected(composed.width(), composed.height(), factor);
+            for (int y = 0; y < composed.height(); ++y) expected.add_row(composed.bytes().data() + std::size_t{4} * composed.width() * y);
+            EXPECT_EQ(still.image, expected.take()) << c.name << ", side " << side;
+            EXPECT_EQ(still.width, composed.width()) << c.name;
+            EXPECT_EQ(still.height, composed.height()) << c.name;
+            EXPECT_EQ(still.clear, has_clear_pixels(composed)) << c.name;
+        }
+    }
+}
+
+// 2^28 pixels of screen around one pixel: a few dozen bytes of file. For a
+// cursor it comes out as a small picture, the screen never held whole.
+TEST(GifStill, AHugeScreenAroundATinyFrameIsShrunkNotHeld) {
+    TempFolder folder;
+    write_gif(folder / "huge.gif", 16384, 16384, palette, {solid(0, 0, 1, 1, blue)});
+    const quorvel::GifStill still = quorvel::read_gif_still(bytes_of(folder / "huge.gif"), 32);
+    ASSERT_TRUE(still.ok()) << still.error;
+    EXPECT_EQ(still.width, 16384);
+    EXPECT_EQ(still.height, 16384);
+    EXPECT_EQ(still.image.width(), 128);
+    EXPECT_EQ(still.image.height(), 128);
+    EXPECT_TRUE(still.clear);
+    EXPECT_EQ(still.image.pixel(0, 0).a, 0) << "one blue pixel in a block of 128 x 128 rounds to clear";
 }
