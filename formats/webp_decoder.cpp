@@ -33,30 +33,75 @@ std::string status_text(VP8StatusCode status) {
     }
 }
 
-struct AnimDecoderDelete {
-    void operator()(WebPAnimDecoder* decoder) const { WebPAnimDecoderDelete(decoder); }
+int scaled(int side, int factor) { return (side + factor - 1) / factor; }
+
+// Decodes a bitstream (a whole file, or one frame of an animation) into a
+// new buffer of `width` x `height` RGBA pixels, scaled by libwebp to that
+// size when `scale` is set.
+VP8StatusCode decode_rgba(const std::uint8_t* data, std::size_t size, int width, int height, bool scale,
+                          std::vector<std::uint8_t>& bytes) {
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) return VP8_STATUS_INVALID_PARAM;
+    if (scale) {
+        config.options.use_scaling = 1;
+        config.options.scaled_width = width;
+        config.options.scaled_height = height;
+    }
+    // Decoded straight into the buffer.
+    bytes.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    config.output.colorspace = MODE_RGBA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = bytes.data();
+    config.output.u.RGBA.stride = width * 4;
+    config.output.u.RGBA.size = bytes.size();
+    const VP8StatusCode status = WebPDecode(data, size, &config);
+    WebPFreeDecBuffer(&config.output);
+    return status;
+}
+
+struct DemuxDelete {
+    void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
 };
 
-WebpDecoded first_frame(std::span<const std::uint8_t> data, int width, int height) {
+struct FrameRelease {
+    void operator()(WebPIterator* frame) const { WebPDemuxReleaseIterator(frame); }
+};
+
+// The first frame of an animation on its canvas, which starts transparent.
+// The frame is decoded alone, scaled by `factor` as a still would be, and
+// laid on a canvas of that scale: libwebp's animation decoder would hold
+// two whole canvases, gigabytes for one pixel on a canvas of 2^28.
+WebpDecoded first_frame(std::span<const std::uint8_t> data, int width, int height, int factor) {
     const WebPData whole{data.data(), data.size()};
-    WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options)) return failure("libwebp does not match its headers");
-    options.color_mode = MODE_RGBA;
-    options.use_threads = 0;
-    const std::unique_ptr<WebPAnimDecoder, AnimDecoderDelete> decoder(WebPAnimDecoderNew(&whole, &options));
-    if (!decoder) return failure("the WebP animation is damaged or cut short");
-    WebPAnimInfo info;
-    if (!WebPAnimDecoderGetInfo(decoder.get(), &info)) return failure("the WebP animation is damaged");
-    std::uint8_t* canvas = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) return failure("the file ends before the image does");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    std::memcpy(bytes.data(), canvas, bytes.size());
+    // Parses the whole file, refusing it when damaged or cut short.
+    const std::unique_ptr<WebPDemuxer, DemuxDelete> demux(WebPDemux(&whole));
+    if (!demux) return failure("the WebP animation is damaged or cut short");
+    WebPIterator frame{};
+    if (!WebPDemuxGetFrame(demux.get(), 1, &frame)) return failure("the WebP animation has no frame");
+    const std::unique_ptr<WebPIterator, FrameRelease> release(&frame);
+    const int frame_width = scaled(frame.width, factor), frame_height = scaled(frame.height, factor);
+    std::vector<std::uint8_t> pixels;
+    if (const VP8StatusCode status = decode_rgba(frame.fragment.bytes, frame.fragment.size, frame_width, frame_height,
+                                                 factor > 1, pixels);
+        status != VP8_STATUS_OK) {
+        return failure(status_text(status));
+    }
+    RgbaImage canvas(scaled(width, factor), scaled(height, factor));
+    const int left = frame.x_offset / factor, top = frame.y_offset / factor;
+    // The libwebp demuxer keeps every frame inside the canvas; rounding at
+    // a reduced scale may still push the last column or row past it.
+    const int columns = std::min(frame_width, canvas.width() - left), rows = std::min(frame_height, canvas.height() - top);
+    for (int row = 0; row < rows; ++row) {
+        std::copy_n(pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(frame_width) * 4,
+                    static_cast<std::size_t>(columns) * 4,
+                    canvas.bytes().data() + (static_cast<std::size_t>(top + row) * static_cast<std::size_t>(canvas.width()) +
+                                             static_cast<std::size_t>(left)) * 4);
+    }
     WebpDecoded decoded;
     decoded.width = width;
     decoded.height = height;
     decoded.alpha = true;
-    decoded.image = RgbaImage::adopt(width, height, std::move(bytes));
+    decoded.image = std::move(canvas);
     return decoded;
 }
 
@@ -76,25 +121,15 @@ WebpDecoded decode_webp(std::span<const std::uint8_t> data, int target_side) {
     if (exceeds_image_limit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
         return failure(image_too_large(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)), width, height);
     }
-    if (config.input.has_animation) return first_frame(data, width, height);
-
     const int factor = reduction_factor(width, height, target_side);
-    const int out_width = (width + factor - 1) / factor, out_height = (height + factor - 1) / factor;
-    if (factor > 1) {
-        config.options.use_scaling = 1;
-        config.options.scaled_width = out_width;
-        config.options.scaled_height = out_height;
+    if (config.input.has_animation) return first_frame(data, width, height, factor);
+
+    const int out_width = scaled(width, factor), out_height = scaled(height, factor);
+    std::vector<std::uint8_t> bytes;
+    if (const VP8StatusCode status = decode_rgba(data.data(), data.size(), out_width, out_height, factor > 1, bytes);
+        status != VP8_STATUS_OK) {
+        return failure(status_text(status));
     }
-    // Decoded straight into the image's own bytes.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(out_width) * static_cast<std::size_t>(out_height) * 4);
-    config.output.colorspace = MODE_RGBA;
-    config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = bytes.data();
-    config.output.u.RGBA.stride = out_width * 4;
-    config.output.u.RGBA.size = bytes.size();
-    const VP8StatusCode status = WebPDecode(data.data(), data.size(), &config);
-    WebPFreeDecBuffer(&config.output);
-    if (status != VP8_STATUS_OK) return failure(status_text(status));
     WebpDecoded decoded;
     decoded.width = width;
     decoded.height = height;

@@ -63,6 +63,28 @@ TEST(Webp, AnAnimationGivesItsFirstFrameOnTheCanvas) {
     EXPECT_EQ(decoded.image.pixel(0, 0).a, 0);
 }
 
+// Scaled as a still is, the frame laid where it belongs on a canvas of that
+// scale: a canvas of 2^28 pixels around a small frame is never held whole.
+TEST(Webp, AnAnimationsFirstFrameIsScaledOnItsCanvasWhileDecoded) {
+    const auto placed = decode_webp(webp_animation(400, 300, {{RgbaImage(40, 30, {255, 0, 0, 255}), 100, 60},
+                                                              {RgbaImage(400, 300, {0, 0, 255, 255}), 0, 0}}),
+                                    25);
+    ASSERT_TRUE(placed.ok()) << placed.error;
+    EXPECT_EQ(placed.width, 400);
+    EXPECT_EQ(placed.height, 300);
+    ASSERT_EQ(placed.image.width(), 134);  // a third
+    ASSERT_EQ(placed.image.height(), 100);
+    EXPECT_EQ(placed.image.pixel(40, 25), (Rgba{255, 0, 0, 255})) << "inside the frame, at (33, 20) to (46, 30)";
+    EXPECT_EQ(placed.image.pixel(32, 25).a, 0) << "left of it";
+    EXPECT_EQ(placed.image.pixel(40, 30).a, 0) << "below it";
+
+    const auto huge = decode_webp(webp_animation(16384, 16384, {{gradient_image(8, 6), 0, 0}, {gradient_image(8, 6), 0, 0}}), 32);
+    ASSERT_TRUE(huge.ok()) << huge.error;
+    EXPECT_EQ(huge.width, 16384);
+    EXPECT_EQ(huge.image.width(), 128);
+    EXPECT_EQ(huge.image.height(), 128);
+}
+
 TEST(Webp, EveryCutAndAnOversizedCanvasAreRefused) {
     for (const auto& file : {webp_still(gradient_image(9, 7), true), webp_still(gradient_image(9, 7), false),
                              webp_animation(8, 6, {{gradient_image(8, 6), 0, 0}, {gradient_image(4, 4), 2, 2}})}) {
