@@ -236,10 +236,11 @@ bool GifReader::read_still(const Area& frame, bool interlaced, const std::vector
         std::vector<std::uint8_t> line(static_cast<std::size_t>(width) * 4, 0);
         reduction.add_clear_rows(frame.y);
         for (int row = 0; row < frame.height; ++row) {
-            const std::uint8_t* indices = gathered.data() + frame_width * static_cast<std::size_t>(row);
-            if (!interlaced) {
-                if (DGifGetLine(gif_, row_.data(), frame.width) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
-                indices = row_.data();
+            const std::uint8_t* indices = row_.data();
+            if (interlaced) {
+                indices = gathered.data() + frame_width * static_cast<std::size_t>(row);
+            } else if (DGifGetLine(gif_, row_.data(), frame.width) == GIF_ERROR) {
+                return fail_with_gif_error(gif_->Error);
             }
             std::uint8_t* out = line.data() + static_cast<std::size_t>(frame.x) * 4;
             for (std::size_t column = 0; column < frame_width; ++column, out += 4) {
