@@ -25,14 +25,18 @@ BoxReduction::BoxReduction(int width, int height, int factor)
       factor_(std::max(factor, 1)),
       out_width_(blocks(width_, factor_)),
       out_height_(blocks(height_, factor_)),
-      out_(static_cast<std::size_t>(out_width_) * static_cast<std::size_t>(out_height_) * 4),
-      sums_(factor_ > 1 ? static_cast<std::size_t>(out_width_) * 4 : 0) {}
+      sums_(factor_ > 1 ? static_cast<std::size_t>(out_width_) * 4 : 0) {
+    // Taken, not yet touched: the result grows as rows arrive, so a file
+    // that announces a large image and stops short costs little memory.
+    out_.reserve(static_cast<std::size_t>(out_width_) * static_cast<std::size_t>(out_height_) * 4);
+}
 
 void BoxReduction::add_row(const std::uint8_t* rgba) {
     if (rows_seen_ >= height_) return;
     const std::size_t row_bytes = static_cast<std::size_t>(width_) * 4;
     if (factor_ == 1) {
-        std::copy_n(rgba, row_bytes, out_.data() + static_cast<std::size_t>(rows_seen_++) * row_bytes);
+        out_.insert(out_.end(), rgba, rgba + row_bytes);
+        ++rows_seen_;
         return;
     }
     // Block by block, without a division a pixel: each block's part of the
@@ -61,21 +65,25 @@ void BoxReduction::add_row(const std::uint8_t* rgba) {
 }
 
 void BoxReduction::add_clear_rows(int count) {
-    // Clear pixels add nothing to a block's sums, and the output starts clear.
+    // Clear pixels add nothing to a block's sums.
     while (count > 0 && rows_seen_ < height_) {
         const int taken = factor_ == 1 ? std::min(count, height_ - rows_seen_)
                                        : std::min({count, factor_ - rows_in_band_, height_ - rows_seen_});
         rows_seen_ += taken;
         count -= taken;
-        if (factor_ == 1) continue;
+        if (factor_ == 1) {
+            out_.resize(out_.size() + static_cast<std::size_t>(taken) * static_cast<std::size_t>(width_) * 4);
+            continue;
+        }
         rows_in_band_ += taken;
         if (rows_in_band_ == factor_ || rows_seen_ == height_) flush_band();
     }
 }
 
 void BoxReduction::flush_band() {
-    const int band = (rows_seen_ - 1) / factor_;
-    std::uint8_t* out = out_.data() + static_cast<std::size_t>(band) * static_cast<std::size_t>(out_width_) * 4;
+    // Bands end in order, each adding one row to the result.
+    out_.resize(out_.size() + static_cast<std::size_t>(out_width_) * 4);
+    std::uint8_t* out = out_.data() + out_.size() - static_cast<std::size_t>(out_width_) * 4;
     for (int b = 0; b < out_width_; ++b, out += 4) {
         std::uint64_t* sum = sums_.data() + static_cast<std::size_t>(b) * 4;
         const auto pixels = static_cast<std::uint64_t>(std::min(factor_, width_ - b * factor_) * rows_in_band_);
@@ -89,6 +97,10 @@ void BoxReduction::flush_band() {
     rows_in_band_ = 0;
 }
 
-RgbaImage BoxReduction::take() { return RgbaImage::adopt(out_width_, out_height_, std::move(out_)); }
+RgbaImage BoxReduction::take() {
+    // Rows never added stay clear.
+    out_.resize(static_cast<std::size_t>(out_width_) * static_cast<std::size_t>(out_height_) * 4);
+    return RgbaImage::adopt(out_width_, out_height_, std::move(out_));
+}
 
 }  // namespace quorvel

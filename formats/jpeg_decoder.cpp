@@ -162,10 +162,13 @@ bool decode(Decoding& job) {
         return false;
     }
     const std::size_t row_bytes = std::size_t{cinfo.output_width} * 4;
-    job.pixels.resize(row_bytes * cinfo.output_height);
+    // Taken, not yet touched: the image grows row by row, so a stream that
+    // announces a large image and stops short costs little memory.
+    job.pixels.reserve(row_bytes * cinfo.output_height);
     const bool direct = cinfo.out_color_space == JCS_EXT_RGBA;
     if (!direct) job.row.resize(std::size_t{cinfo.output_width} * static_cast<std::size_t>(cinfo.output_components));
     while (cinfo.output_scanline < cinfo.output_height) {
+        job.pixels.resize(job.pixels.size() + row_bytes);
         std::uint8_t* out = job.pixels.data() + row_bytes * cinfo.output_scanline;
         JSAMPROW target = direct ? out : job.row.data();
         jpeg_read_scanlines(&cinfo, &target, 1);
