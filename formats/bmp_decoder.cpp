@@ -240,24 +240,35 @@ std::string decode_rows(std::span<const std::uint8_t> pixels, std::size_t row_by
 // Pixels the stream skips, by a delta or by ending a line or the bitmap
 // early, take palette entry 0, opaque: what expanding the stream into a
 // zeroed index buffer gives, as Windows does. Transparency there would put
-// holes in a cursor that no other BMP image can have. Without `out` the
-// stream is only checked: a few bytes of runs can announce a gigabyte of
-// pixels, which are allocated only for a stream that holds them whole.
-std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& layout, std::vector<std::uint8_t>* out) {
+// holes in a cursor that no other BMP image can have. The stream fills the
+// stored rows from the bottom up and never goes back to one, so each row is
+// handed on as the stream leaves it: a few bytes of runs can announce a
+// gigabyte of pixels, and only one row of them is held.
+std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& layout, BoxReduction& reduce) {
     const Header& header = layout.header;
     const bool four_bit = header.compression == BI_RLE4;
     const std::int64_t width = header.width, rows = header.rows();
-    if (out) {
-        for (std::size_t i = 0; i < out->size(); i += 4) put(out->data() + i, layout.palette[0]);
-    }
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+    const auto blank = [&] {
+        for (std::size_t i = 0; i < row.size(); i += 4) put(row.data() + i, layout.palette[0]);
+    };
+    blank();
     std::int64_t x = 0, y = 0;  // y counts stored rows, from the bottom of the image
+    // Hands on the rows up to `to`, the current one first, and starts that one.
+    const auto move_up = [&](std::int64_t to) {
+        for (; y < to && y < rows; ++y) {
+            reduce.add_row(row.data());
+            blank();
+        }
+        y = to;
+    };
     std::string miss;
     const auto plot = [&](std::uint32_t index) {
         if (index >= layout.palette.size()) {
             miss = palette_miss(index, layout.palette.size());
             return false;
         }
-        if (out) put(out->data() + static_cast<std::size_t>((rows - 1 - y) * width + x) * 4, layout.palette[index]);
+        put(row.data() + static_cast<std::size_t>(x) * 4, layout.palette[index]);
         ++x;
         return true;
     };
@@ -271,16 +282,17 @@ std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& l
                 if (!plot(four_bit ? (i % 2 ? *value & 0xF : *value >> 4) : *value)) return miss;
             }
         } else if (*value == RLE_END_OF_LINE) {
+            move_up(y + 1);
             x = 0;
-            ++y;
         } else if (*value == RLE_END_OF_BITMAP) {
+            move_up(rows);
             return {};
         } else if (*value == RLE_DELTA) {
             const auto right = in.u8(at), up = in.u8(at + 1);
             if (!right || !up) return RLE_CUT_SHORT;
             at += 2;
+            move_up(y + *up);
             x += *right;
-            y += *up;
         } else {
             // An absolute run of `value` pixels, padded to a 16-bit boundary.
             const std::size_t length = four_bit ? (*value + 1u) / 2 : *value;
@@ -336,26 +348,20 @@ BmpDecoded decode_bmp(std::span<const std::uint8_t> data, int target_side) {
     if (!run_length && row_bytes * static_cast<std::uint64_t>(rows) > data.size() - *pixels_at) {
         return failure(CUT_SHORT, width, rows);
     }
-    if (run_length) {
-        if (std::string why = decode_runs(in, *pixels_at, layout, nullptr); !why.empty()) return failure(why, width, rows);
-    }
-
     BmpDecoded decoded;
     decoded.width = static_cast<int>(width);
     decoded.height = static_cast<int>(rows);
     decoded.mode = mode_of(layout);
-    BoxReduction reduce(decoded.width, decoded.height, reduction_factor(width, rows, target_side));
+    const int factor = reduction_factor(width, rows, target_side);
     if (run_length) {
-        // Runs and deltas land anywhere: the image is expanded whole first.
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4);
-        if (std::string why = decode_runs(in, *pixels_at, layout, &bytes); !why.empty()) return failure(why, width, rows);
-        if (reduce.factor() == 1) {
-            decoded.image = RgbaImage::adopt(decoded.width, decoded.height, std::move(bytes));
-            return decoded;
-        }
-        for (std::int64_t y = 0; y < rows; ++y) reduce.add_row(bytes.data() + static_cast<std::size_t>(y * width) * 4);
-    } else if (std::string why = decode_rows(data.subspan(*pixels_at), static_cast<std::size_t>(row_bytes), layout, reduce);
-               !why.empty()) {
+        BoxReduction reduce(decoded.width, decoded.height, factor, RowOrder::bottom_first);
+        if (std::string why = decode_runs(in, *pixels_at, layout, reduce); !why.empty()) return failure(why, width, rows);
+        decoded.image = reduce.take();
+        return decoded;
+    }
+    BoxReduction reduce(decoded.width, decoded.height, factor);
+    if (std::string why = decode_rows(data.subspan(*pixels_at), static_cast<std::size_t>(row_bytes), layout, reduce);
+        !why.empty()) {
         return failure(why, width, rows);
     }
     decoded.image = reduce.take();

@@ -19,10 +19,11 @@ int reduction_factor(std::int64_t width, std::int64_t height, int target_side) {
     return static_cast<int>(std::max<std::int64_t>(1, std::min(width, height) / (MIN_OVERSAMPLING * target_side)));
 }
 
-BoxReduction::BoxReduction(int width, int height, int factor)
+BoxReduction::BoxReduction(int width, int height, int factor, RowOrder order)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       factor_(std::max(factor, 1)),
+      bottom_first_(order == RowOrder::bottom_first),
       out_width_(blocks(width_, factor_)),
       out_height_(blocks(height_, factor_)),
       sums_(factor_ > 1 ? static_cast<std::size_t>(out_width_) * 4 : 0) {
@@ -31,12 +32,21 @@ BoxReduction::BoxReduction(int width, int height, int factor)
     out_.reserve(static_cast<std::size_t>(out_width_) * static_cast<std::size_t>(out_height_) * 4);
 }
 
+// The result reaches down to `row` from the first one made; rows not yet
+// given stay clear.
+std::uint8_t* BoxReduction::output_row(int row) {
+    const std::size_t row_bytes = static_cast<std::size_t>(out_width_) * 4;
+    const std::size_t end = (static_cast<std::size_t>(row) + 1) * row_bytes;
+    if (out_.size() < end) out_.resize(end);
+    return out_.data() + static_cast<std::size_t>(row) * row_bytes;
+}
+
 void BoxReduction::add_row(const std::uint8_t* rgba) {
     if (rows_seen_ >= height_) return;
-    const std::size_t row_bytes = static_cast<std::size_t>(width_) * 4;
+    const int y = next_row();
+    ++rows_seen_;
     if (factor_ == 1) {
-        out_.insert(out_.end(), rgba, rgba + row_bytes);
-        ++rows_seen_;
+        std::copy_n(rgba, static_cast<std::size_t>(width_) * 4, output_row(y));
         return;
     }
     // Block by block, without a division a pixel: each block's part of the
@@ -60,30 +70,32 @@ void BoxReduction::add_row(const std::uint8_t* rgba) {
             sum[3] += a;
         }
     }
-    ++rows_seen_;
-    if (++rows_in_band_ == factor_ || rows_seen_ == height_) flush_band();
+    const int band = y / factor_;
+    if (++rows_in_band_ == band_rows(band)) flush_band(band);
 }
 
 void BoxReduction::add_clear_rows(int count) {
     // Clear pixels add nothing to a block's sums.
     while (count > 0 && rows_seen_ < height_) {
-        const int taken = factor_ == 1 ? std::min(count, height_ - rows_seen_)
-                                       : std::min({count, factor_ - rows_in_band_, height_ - rows_seen_});
-        rows_seen_ += taken;
-        count -= taken;
+        const int y = next_row();
         if (factor_ == 1) {
-            out_.resize(out_.size() + static_cast<std::size_t>(taken) * static_cast<std::size_t>(width_) * 4);
+            const int taken = std::min(count, height_ - rows_seen_);
+            output_row(bottom_first_ ? y : y + taken - 1);
+            rows_seen_ += taken;
+            count -= taken;
             continue;
         }
+        const int band = y / factor_;
+        const int taken = std::min({count, band_rows(band) - rows_in_band_, height_ - rows_seen_});
+        rows_seen_ += taken;
+        count -= taken;
         rows_in_band_ += taken;
-        if (rows_in_band_ == factor_ || rows_seen_ == height_) flush_band();
+        if (rows_in_band_ == band_rows(band)) flush_band(band);
     }
 }
 
-void BoxReduction::flush_band() {
-    // Bands end in order, each adding one row to the result.
-    out_.resize(out_.size() + static_cast<std::size_t>(out_width_) * 4);
-    std::uint8_t* out = out_.data() + out_.size() - static_cast<std::size_t>(out_width_) * 4;
+void BoxReduction::flush_band(int band) {
+    std::uint8_t* out = output_row(band);
     for (int b = 0; b < out_width_; ++b, out += 4) {
         std::uint64_t* sum = sums_.data() + static_cast<std::size_t>(b) * 4;
         const auto pixels = static_cast<std::uint64_t>(std::min(factor_, width_ - b * factor_) * rows_in_band_);

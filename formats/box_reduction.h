@@ -2,6 +2,7 @@
 
 #include "formats/rgba_image.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,10 +21,13 @@ int reduction_factor(std::int64_t width, std::int64_t height, int target_side);
 // so a decoder that hands out rows never holds the image whole. Each output
 // pixel is the mean of a factor x factor block (the last blocks of a row or
 // column take what is left), weighted by alpha, so transparent pixels lend
-// no colour. A factor of 1 keeps the image as it is.
+// no colour. A factor of 1 keeps the image as it is. Rows come from the top
+// row down, or from the bottom row up as some formats store them.
+enum class RowOrder { top_first, bottom_first };
+
 class BoxReduction {
 public:
-    BoxReduction(int width, int height, int factor);
+    BoxReduction(int width, int height, int factor, RowOrder order = RowOrder::top_first);
 
     // The next source row: width x 4 bytes of RGBA. Rows past the height are ignored.
     void add_row(const std::uint8_t* rgba);
@@ -35,11 +39,16 @@ public:
     int factor() const { return factor_; }
 
 private:
-    void flush_band();
+    // The top-based index of the row to come.
+    int next_row() const { return bottom_first_ ? height_ - 1 - rows_seen_ : rows_seen_; }
+    int band_rows(int band) const { return std::min(factor_, height_ - band * factor_); }
+    std::uint8_t* output_row(int row);
+    void flush_band(int band);
 
     int width_;
     int height_;
     int factor_;
+    bool bottom_first_;
     int rows_seen_ = 0;
     int rows_in_band_ = 0;
     int out_width_;

@@ -295,8 +295,8 @@ TEST(Bmp, OversizedImagesAreRefusedFromTheirHeader) {
 }  // namespace
 
 // Asked for a small picture, a large one is averaged in blocks as its rows
-// are read, top row first whichever way the file stores them: just what the
-// whole image gives when averaged afterwards.
+// are read, whichever way the file stores them: just what the whole image
+// gives when averaged afterwards, top row first.
 TEST(Bmp, ReducedReadingAveragesTheRowsInTheirPlace) {
     constexpr int width = 41, height = 26;
     std::vector<std::vector<std::uint8_t>> stored24, stored8;
@@ -310,11 +310,26 @@ TEST(Bmp, ReducedReadingAveragesTheRowsInTheirPlace) {
         stored24.push_back(row24);
         stored8.push_back(row8);
     }
+    // Two runs a row, a delta over two rows, and the bitmap ending two rows
+    // short: rows reach the reduction from the bottom up, some never given.
+    std::vector<std::uint8_t> runs;
+    for (int y = 0; y < height - 2; ++y) {
+        std::uint8_t first = 20;
+        if (y == 10) {  // five pixels on and two rows up, to finish row 12
+            runs.insert(runs.end(), {0, 2, 5, 2});
+            y += 2;
+            first = 15;
+        }
+        runs.insert(runs.end(), {first, static_cast<std::uint8_t>(y * 7), 21, static_cast<std::uint8_t>(y * 5 + 1), 0, 0});
+    }
+    runs.insert(runs.end(), {0, 1});
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files{
         {"bottom-up, 24 bits", bmp_file({.width = width, .height = height, .pixels = rows(stored24)})},
         {"top-down, 24 bits", bmp_file({.width = width, .height = -height, .pixels = rows(stored24)})},
         {"bottom-up, 8 bits", bmp_file({.width = width, .height = height, .bit_count = 8, .palette = grey_ramp(256),
                                         .pixels = rows(stored8)})},
+        {"run-length, 8 bits", bmp_file({.width = width, .height = height, .bit_count = 8, .compression = BI_RLE8,
+                                         .palette = grey_ramp(256), .pixels = runs})},
     };
     for (const auto& [name, file] : files) {
         SCOPED_TRACE(name);
