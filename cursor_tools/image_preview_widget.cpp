@@ -24,10 +24,17 @@ ImagePreviewWidget::ImagePreviewWidget(QWidget* parent) : QWidget(parent) {
 void ImagePreviewWidget::set_image(const QString& image_path) {
     // Through the engine's reading, as the conversion will read it: a pipe or
     // a file cut short shows no picture instead of hanging or showing noise.
-    const quorvel::ImageResult decoded = quorvel::decode_image(quorvel::path_of(image_path));
+    // Read for the preview's size, so a large photograph is shrunk while it
+    // is read rather than held whole, twice over, for 200 pixels.
+    const quorvel::ImageResult decoded = quorvel::decode_image(quorvel::path_of(image_path), preview_size);
     pixmap_ = decoded.ok() ? QPixmap::fromImage(quorvel::to_qimage(decoded.image.pixels)) : QPixmap();
     if (pixmap_.isNull()) return;
-    pixmap_ = pixmap_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Fitted by the stored size, which the shrunk pixels keep only to a
+    // pixel: presses map to the cursor as on the image itself.
+    const QSize shown = QSize(decoded.image.size.width(), decoded.image.size.height())
+                            .scaled(size(), Qt::KeepAspectRatio)
+                            .expandedTo(QSize(1, 1));
+    pixmap_ = pixmap_.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     update();
 }
 

@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         Press{"TallImageTruncatesInDoublePrecision", {392, 400}, {51, 10}, QPoint(7, 1)},
         Press{"TallImageLeftMargin", {392, 400}, {1, 10}, std::nullopt},
         Press{"TallImageRightEdgeIsOutside", {392, 400}, {198, 10}, std::nullopt},
+        // 1600 x 1649 is shown 194 x 200 at (3, 0), as its stored size
+        // fits; read shrunk to 800 x 825, it would fit 193 wide.
+        Press{"LargeImageKeepsItsStoredShape", {1600, 1649}, {196, 100}, QPoint(31, 16)},
         // Small images are enlarged to fill the preview.
         // (QTest reads a press at (0, 0) as one at the centre.)
         Press{"SmallImageFirstPixel", {10, 10}, {1, 1}, QPoint(0, 0)},
