@@ -141,7 +141,10 @@ CursorFrames take_other_frames(const QByteArray& bytes, const std::string& name,
             }
         }
     }
-    const ImageResult first = decode_image_data(bytes, name);
+    // A still is read shrunk for the sizes it is wanted at, as the animated
+    // cursor writer reads a frame given by its path.
+    const ImageResult first =
+        decode_image_data(bytes, name, sizes == CursorSizes::multi ? MULTI_CURSOR_SIZES.back() : CURSOR_SIZE);
     if (!first.ok()) {
         taken.error = first.error;
         return taken;

@@ -4,6 +4,7 @@
 #include "tests/support/gif_writer.h"
 #include "tests/support/temp_folder.h"
 
+#include <QImage>
 #include <QImageReader>
 #include <gtest/gtest.h>
 
@@ -124,5 +125,32 @@ TEST(CursorFrames, FramesTakenOutForEverySizeGiveTheCursorTheWholeFramesWould) {
                       quorvel::AnimationWrite::written);
         }
         EXPECT_EQ(read_bytes(folder / "taken.ani"), read_bytes(folder / "whole.ani"));
+    }
+}
+
+// A still image taken out as a frame gives the cursor that the writer makes
+// from the same file by its path, at either sizes: read shrunk as far as the
+// sizes allow, then resampled.
+TEST(CursorFrames, AStillGivesTheCursorItsPathWould) {
+    TempFolder folder;
+    QImage picture(1100, 1030, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgba(x * 7 % 256, y * 3 % 256, (x ^ y) % 256, 255));
+    const fs::path still = folder / "still.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(still.string()), "PNG"));
+
+    quorvel::DiagnosticCapture quiet;
+    for (const auto sizes : {quorvel::CursorSizes::single, quorvel::CursorSizes::multi}) {
+        const auto taken = take_cursor_frames(still, {}, sizes);
+        ASSERT_EQ(taken.error, "");
+        ASSERT_EQ(taken.frames.size(), 1u);
+        const std::vector<quorvel::AnimationFrame> from_frames{taken.frames[0], taken.frames[0]};
+        const std::vector<quorvel::AnimationFrame> from_path{still, still};
+        ASSERT_EQ(quorvel::write_animated_cursor(from_frames, folder / "frames.ani", 16, 16, 100, {}, sizes),
+                  quorvel::AnimationWrite::written);
+        ASSERT_EQ(quorvel::write_animated_cursor(from_path, folder / "path.ani", 16, 16, 100, {}, sizes),
+                  quorvel::AnimationWrite::written);
+        EXPECT_EQ(read_bytes(folder / "frames.ani"), read_bytes(folder / "path.ani"))
+            << (sizes == quorvel::CursorSizes::multi ? "multi-size" : "single size");
     }
 }
