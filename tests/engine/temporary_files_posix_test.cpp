@@ -19,17 +19,7 @@
 
 namespace fs = std::filesystem;
 using namespace quorvel;
-
-namespace {
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-}  // namespace
+using quorvel::testing::names_in;
 
 TEST(TemporaryFiles, TheNextCallRemovesWhatAKilledCallLeftAndNothingElse) {
     quorvel::testing::TempFolder temp;

@@ -13,6 +13,7 @@ using quorvel::platform::create_temp_file;
 using quorvel::platform::probe_write;
 using quorvel::platform::write_file_atomically;
 using quorvel::testing::TempFolder;
+using quorvel::testing::names_in;
 
 namespace {
 
@@ -23,11 +24,6 @@ std::string read_text(const fs::path& path) {
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
-std::vector<fs::path> entries(const fs::path& folder) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename());
-    return found;
-}
 
 }  // namespace
 
@@ -37,7 +33,7 @@ TEST(AtomicWrite, CreatesAndReplacesWholeFilesLeavingNoTemporaryBehind) {
     ASSERT_FALSE(write_file_atomically(target, bytes_of("first version")));
     ASSERT_FALSE(write_file_atomically(target, bytes_of("second")));
     EXPECT_EQ(read_text(target), "second");
-    EXPECT_EQ(entries(folder.path()), std::vector<fs::path>{"out.cur"});
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"out.cur"});
 }
 
 // Only a part that carries this program's mark is ever taken for one a
@@ -61,7 +57,7 @@ TEST(AtomicWrite, RefusesReadOnlyTargetAndKeepsIt) {
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->access_denied);
     EXPECT_EQ(read_text(target), "keep me");
-    EXPECT_EQ(entries(folder.path()).size(), 1u);
+    EXPECT_EQ(names_in(folder.path()).size(), 1u);
 }
 
 TEST(AtomicWrite, MissingFolderFailsWithoutCreatingAnything) {
@@ -75,7 +71,7 @@ TEST(AtomicWrite, MissingFolderFailsWithoutCreatingAnything) {
 TEST(ProbeWrite, WritesAndRemovesTheProbe) {
     TempFolder folder;
     EXPECT_FALSE(probe_write(folder / ".test_write_permission", "test"));
-    EXPECT_TRUE(entries(folder.path()).empty());
+    EXPECT_TRUE(names_in(folder.path()).empty());
 }
 
 TEST(ProbeWrite, ReportsAMissingFolder) {
@@ -116,5 +112,5 @@ TEST(ScratchFile, IsHeldWhileItLivesAndRemovedAfter) {
         EXPECT_FALSE(made->fill(bytes_of("the next frame")));
         EXPECT_EQ(read_text(path), "the next frame");
     }
-    EXPECT_TRUE(entries(folder.path()).empty());
+    EXPECT_TRUE(names_in(folder.path()).empty());
 }

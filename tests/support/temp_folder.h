@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace quorvel::testing {
 
@@ -18,5 +20,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names of what `folder` holds, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& folder);
 
 }  // namespace quorvel::testing

@@ -33,6 +33,7 @@
 namespace fs = std::filesystem;
 using quorvel::platform::probe_write;
 using quorvel::testing::TempFolder;
+using quorvel::testing::names_in;
 
 TEST(ProbeWrite, NeverFollowsASymbolicLink) {
     TempFolder folder;
@@ -60,13 +61,6 @@ TEST(TemporaryFolder, ATrailingSeparatorInTmpdirIsDropped) {
 }
 
 namespace {
-
-std::vector<std::string> names_in(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string text_of(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -18,16 +18,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using quorvel::platform::write_file_atomically;
 using quorvel::testing::TempFolder;
-
-namespace {
-
-std::vector<fs::path> names_in(const fs::path& folder) {
-    std::vector<fs::path> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-    return names;
-}
-
-}  // namespace
+using quorvel::testing::names_in;
 
 // "nul" names the null device in every folder, whatever its case or a
 // trailing extension; such an output path is refused and nothing is left
@@ -49,7 +40,7 @@ TEST(Win32WriteFileAtomically, RefusesADeviceNameAndAFolder) {
         } else {
             EXPECT_TRUE(error->access_denied) << c.name;
         }
-        EXPECT_EQ(names_in(folder.path()), std::vector<fs::path>{"inner"}) << c.name;
+        EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"inner"}) << c.name;
     }
 }
 
@@ -86,10 +77,8 @@ TEST(Win32WriteFileAtomically, ClearsOnlyItsOwnStalePartFiles) {
     ASSERT_FALSE(write_file_atomically(folder / "out.cur", bytes));
     CloseHandle(held);
 
-    auto names = names_in(folder.path());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<fs::path>{"desktop.ini", "out.cur", "quorvel-3.part", part + "2.part",
-                                            part + "4.part", part + "5.part"}));
+    EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"desktop.ini", "out.cur", "quorvel-3.part",
+                                                                 part + "2.part", part + "4.part", part + "5.part"}));
     const DWORD written = GetFileAttributesW((folder / "out.cur").c_str());
     EXPECT_EQ(written & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u) << "the target carries no mark";
 }
@@ -125,5 +114,5 @@ TEST(Win32ScratchFile, AKilledRunsScratchFileGoesWithTheNextTidying) {
     EXPECT_TRUE(stayed_while_held);
     EXPECT_TRUE(fs::exists(folder / left.front())) << "the killed run left it";
     quorvel::platform::remove_stale_scratch_files(folder.path());
-    EXPECT_EQ(names_in(folder.path()), std::vector<fs::path>{users});
+    EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{users});
 }
