@@ -32,6 +32,9 @@ constexpr std::uint8_t RLE_ESCAPE = 0, RLE_END_OF_LINE = 0, RLE_END_OF_BITMAP = 
 // row arithmetic in range whatever that limit becomes.
 constexpr std::int64_t MAX_SIDE = std::int64_t{1} << 30;
 
+// Rows are converted and handed on this many pixels at a time.
+constexpr std::size_t PIECE_PIXELS = 4096;
+
 constexpr const char* CUT_SHORT = "the file ends before the image does";
 constexpr const char* RLE_CUT_SHORT = "the run-length data ends before its end-of-bitmap code";
 constexpr const char* RLE_OUTSIDE = "a run of the run-length data goes past the edge of the image";
@@ -199,7 +202,8 @@ void put(std::uint8_t* at, Rgba colour) {
 // black: the header and the pixels disagree, and a colour made up for it
 // would end up in a cursor unnoticed.
 // The rows go to `reduce` top row first, whichever way the file stores them,
-// so no image of the stored size is ever made.
+// so no image of the stored size is ever made; a row goes in pieces, so
+// neither is one of a strip millions of pixels wide.
 std::string decode_rows(std::span<const std::uint8_t> pixels, std::size_t row_bytes, const Layout& layout,
                         BoxReduction& reduce) {
     const Header& header = layout.header;
@@ -208,31 +212,32 @@ std::string decode_rows(std::span<const std::uint8_t> pixels, std::size_t row_by
     // Bytes in the order B, G, R (and a fourth that is not alpha): the masks
     // would give the same, one shift at a time.
     const bool plain_bytes = header.compression == BI_RGB && (bits == 24 || bits == 32);
-    std::vector<std::uint8_t> line(width * 4);
+    std::vector<std::uint8_t> piece(std::min(width, PIECE_PIXELS) * 4);
     for (std::size_t y = 0; y < rows; ++y) {
         const std::size_t stored = header.height < 0 ? y : rows - 1 - y;
         const auto row = pixels.subspan(stored * row_bytes, row_bytes);
-        if (plain_bytes) {
-            const std::size_t size = bits / 8;
-            for (std::size_t x = 0; x < width; ++x) put(line.data() + x * 4, {row[x * size + 2], row[x * size + 1], row[x * size], 255});
-            reduce.add_row(line.data());
-            continue;
-        }
-        for (std::size_t x = 0; x < width; ++x) {
-            if (bits <= 8) {
-                const std::size_t bit = x * bits;
-                const std::uint32_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-                if (index >= layout.palette.size()) return palette_miss(index, layout.palette.size());
-                put(line.data() + x * 4, layout.palette[index]);
-                continue;
+        for (std::size_t start = 0; start < width; start += PIECE_PIXELS) {
+            const std::size_t end = std::min(width, start + PIECE_PIXELS);
+            std::uint8_t* out = piece.data();
+            for (std::size_t x = start; x < end; ++x, out += 4) {
+                if (plain_bytes) {
+                    const std::size_t size = bits / 8;
+                    put(out, {row[x * size + 2], row[x * size + 1], row[x * size], 255});
+                } else if (bits <= 8) {
+                    const std::size_t bit = x * bits;
+                    const std::uint32_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+                    if (index >= layout.palette.size()) return palette_miss(index, layout.palette.size());
+                    put(out, layout.palette[index]);
+                } else {
+                    const std::size_t size = bits / 8;
+                    std::uint32_t value = 0;
+                    for (std::size_t i = 0; i < size; ++i) value |= std::uint32_t{row[x * size + i]} << (8 * i);
+                    put(out, {layout.red.from(value), layout.green.from(value), layout.blue.from(value),
+                              layout.alpha.max ? layout.alpha.from(value) : std::uint8_t{255}});
+                }
             }
-            const std::size_t size = bits / 8;
-            std::uint32_t value = 0;
-            for (std::size_t i = 0; i < size; ++i) value |= std::uint32_t{row[x * size + i]} << (8 * i);
-            put(line.data() + x * 4, {layout.red.from(value), layout.green.from(value), layout.blue.from(value),
-                                      layout.alpha.max ? layout.alpha.from(value) : std::uint8_t{255}});
+            reduce.add_pixels(piece.data(), static_cast<int>(end - start));
         }
-        reduce.add_row(line.data());
     }
     return {};
 }
@@ -241,35 +246,48 @@ std::string decode_rows(std::span<const std::uint8_t> pixels, std::size_t row_by
 // early, take palette entry 0, opaque: what expanding the stream into a
 // zeroed index buffer gives, as Windows does. Transparency there would put
 // holes in a cursor that no other BMP image can have. The stream fills the
-// stored rows from the bottom up and never goes back to one, so each row is
-// handed on as the stream leaves it: a few bytes of runs can announce a
-// gigabyte of pixels, and only one row of them is held.
+// stored rows from the bottom up, left to right, and never goes back, so
+// each run is handed on as it comes and what it skips as one run of entry
+// 0: a few bytes of runs can announce a gigabyte of pixels, in rows of any
+// width, and none of them is held.
 std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& layout, BoxReduction& reduce) {
     const Header& header = layout.header;
     const bool four_bit = header.compression == BI_RLE4;
     const std::int64_t width = header.width, rows = header.rows();
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
-    const auto blank = [&] {
-        for (std::size_t i = 0; i < row.size(); i += 4) put(row.data() + i, layout.palette[0]);
-    };
-    blank();
+    const Rgba skipped = layout.palette[0];
     std::int64_t x = 0, y = 0;  // y counts stored rows, from the bottom of the image
-    // Hands on the rows up to `to`, the current one first, and starts that one.
+    std::int64_t given = 0;     // pixels of row y handed on
+    // Row y is handed on up to `to`, entry 0 where nothing was drawn.
+    const auto skip_to = [&](std::int64_t to) {
+        to = std::min(to, width);
+        if (to > given) reduce.add_run(skipped, static_cast<int>(to - given));
+        given = std::max(given, to);
+    };
+    // Ends the rows up to `to`, the current one first, and starts that one.
     const auto move_up = [&](std::int64_t to) {
-        for (; y < to && y < rows; ++y) {
-            reduce.add_row(row.data());
-            blank();
+        if (y < rows && to > y) {
+            skip_to(width);
+            reduce.add_rows(skipped, static_cast<int>(std::min(to, rows) - y - 1));
+            given = 0;
         }
         y = to;
     };
+    std::uint8_t drawn[255 * 4];
     std::string miss;
-    const auto plot = [&](std::uint32_t index) {
-        if (index >= layout.palette.size()) {
-            miss = palette_miss(index, layout.palette.size());
-            return false;
+    // Draws `count` pixels at x, the indexes `index_of` gives.
+    const auto draw = [&](int count, const auto& index_of) {
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t index = index_of(i);
+            if (index >= layout.palette.size()) {
+                miss = palette_miss(index, layout.palette.size());
+                return false;
+            }
+            put(drawn + i * 4, layout.palette[index]);
         }
-        put(row.data() + static_cast<std::size_t>(x) * 4, layout.palette[index]);
-        ++x;
+        skip_to(x);
+        reduce.add_pixels(drawn, count);
+        x += count;
+        given = x;
         return true;
     };
     while (true) {
@@ -278,9 +296,8 @@ std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& l
         at += 2;
         if (*count != RLE_ESCAPE) {
             if (y >= rows || *count > width - x) return RLE_OUTSIDE;
-            for (int i = 0; i < *count; ++i) {
-                if (!plot(four_bit ? (i % 2 ? *value & 0xF : *value >> 4) : *value)) return miss;
-            }
+            const std::uint8_t both = *value;
+            if (!draw(*count, [&](int i) { return four_bit ? (i % 2 ? both & 0xF : both >> 4) : both; })) return miss;
         } else if (*value == RLE_END_OF_LINE) {
             move_up(y + 1);
             x = 0;
@@ -300,10 +317,12 @@ std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& l
             if (!run) return RLE_CUT_SHORT;
             at += run->size();
             if (y >= rows || *value > width - x) return RLE_OUTSIDE;
-            for (std::size_t i = 0; i < *value; ++i) {
-                const std::uint8_t byte = (*run)[four_bit ? i / 2 : i];
-                if (!plot(four_bit ? (i % 2 ? byte & 0xF : byte >> 4) : byte)) return miss;
-            }
+            const auto& bytes = *run;
+            if (!draw(*value, [&](int i) {
+                    const std::uint8_t byte = bytes[static_cast<std::size_t>(four_bit ? i / 2 : i)];
+                    return four_bit ? (i % 2 ? byte & 0xF : byte >> 4) : byte;
+                }))
+                return miss;
         }
     }
 }
@@ -352,14 +371,14 @@ BmpDecoded decode_bmp(std::span<const std::uint8_t> data, int target_side) {
     decoded.width = static_cast<int>(width);
     decoded.height = static_cast<int>(rows);
     decoded.mode = mode_of(layout);
-    const int factor = reduction_factor(width, rows, target_side);
+    const ReductionFactors factors = reduction_factors(width, rows, target_side);
     if (run_length) {
-        BoxReduction reduce(decoded.width, decoded.height, factor, RowOrder::bottom_first);
+        BoxReduction reduce(decoded.width, decoded.height, factors, RowOrder::bottom_first);
         if (std::string why = decode_runs(in, *pixels_at, layout, reduce); !why.empty()) return failure(why, width, rows);
         decoded.image = reduce.take();
         return decoded;
     }
-    BoxReduction reduce(decoded.width, decoded.height, factor);
+    BoxReduction reduce(decoded.width, decoded.height, factors);
     if (std::string why = decode_rows(data.subspan(*pixels_at), static_cast<std::size_t>(row_bytes), layout, reduce);
         !why.empty()) {
         return failure(why, width, rows);

@@ -30,8 +30,8 @@ bool has_bmp_signature(std::span<const std::uint8_t> data);
 // Decodes the bitmap in `data`. An image beyond the engine's pixel limit
 // (image_limits.h) is refused from its header, before its pixels are
 // allocated. When `target_side` is above zero, rows are averaged in whole
-// blocks as they are read, as long as both sides stay at least four times
-// `target_side`.
+// blocks as they are read, by the factors reduction_factors() gives
+// (box_reduction.h).
 BmpDecoded decode_bmp(std::span<const std::uint8_t> data, int target_side = 0);
 
 }  // namespace quorvel

@@ -209,13 +209,13 @@ bool GifReader::read_image() {
 bool GifReader::read_still(const Area& frame, bool interlaced, const std::vector<Rgba>& palette) {
     int width = 0, height = 0;
     if (!canvas_size(frame, width, height)) return false;
-    BoxReduction reduction(width, height, reduction_factor(width, height, still_side_));
+    BoxReduction reduction(width, height, reduction_factors(width, height, still_side_));
     still_.width = width;
     still_.height = height;
     if (frame.width == 0 || frame.height == 0) {
         if (!skip_image_data()) return false;
         still_.clear = true;
-        reduction.add_clear_rows(height);
+        reduction.add_rows({}, height);
     } else {
         // The screen was widened to hold the whole frame.
         const auto frame_width = static_cast<std::size_t>(frame.width);
@@ -234,7 +234,7 @@ bool GifReader::read_still(const Area& frame, bool interlaced, const std::vector
         }
         still_.clear = frame.width < width || frame.height < height;
         std::vector<std::uint8_t> line(static_cast<std::size_t>(width) * 4, 0);
-        reduction.add_clear_rows(frame.y);
+        reduction.add_rows({}, frame.y);
         for (int row = 0; row < frame.height; ++row) {
             const std::uint8_t* indices = row_.data();
             if (interlaced) {
@@ -255,7 +255,7 @@ bool GifReader::read_still(const Area& frame, bool interlaced, const std::vector
             }
             reduction.add_row(line.data());
         }
-        reduction.add_clear_rows(height - frame.y - frame.height);
+        reduction.add_rows({}, height - frame.y - frame.height);
     }
     still_.image = reduction.take();
     ++frames_read_;

@@ -17,7 +17,7 @@ bool has_gif_signature(std::span<const std::uint8_t> data);
 
 // A GIF's first frame as a still picture: on the whole screen, as a browser
 // first shows it, and shrunk by whole blocks while its rows arrive, as far as
-// `target_side` allows (see reduction_factor; not at all for 0). A screen of
+// `target_side` allows (see reduction_factors; not at all for 0). A screen of
 // a hundred megapixels that a few bytes announce is never held whole.
 struct GifStill {
     RgbaImage image;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
+#include <optional>
 #include <cstdio>  // jpeglib.h needs FILE declared first
 #include <vector>
 
@@ -86,13 +87,31 @@ bool progression_is_complete(const jpeg_decompress_struct& cinfo) {
     return true;
 }
 
+// What libjpeg holds of a stream of several scans before any row comes
+// out: every coefficient of every component, at the stored size, in blocks
+// of 8 x 8 rounded up to whole sampling units.
+std::uint64_t coefficient_bytes(const jpeg_decompress_struct& cinfo) {
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info& component = cinfo.comp_info[i];
+        const auto round_up = [](std::uint64_t value, std::uint64_t unit) { return (value + unit - 1) / unit * unit; };
+        bytes += round_up(component.width_in_blocks, static_cast<std::uint64_t>(component.h_samp_factor)) *
+                 round_up(component.height_in_blocks, static_cast<std::uint64_t>(component.v_samp_factor)) *
+                 sizeof(JBLOCK);
+    }
+    return bytes;
+}
+
 struct Decoding {
     jpeg_decompress_struct cinfo{};
     ErrorManager errors{};
     std::span<const std::uint8_t> data;
     int target_side = 0;
-    std::vector<std::uint8_t> pixels;
-    std::vector<std::uint8_t> row;  // one row of grey or CMYK samples, before widening to RGBA
+    // The decoded rows, shrunk further along a side that the scaled
+    // transform, which shrinks both alike, leaves far longer than needed.
+    std::optional<BoxReduction> reduce;
+    std::vector<std::uint8_t> pixels;  // one row of RGBA
+    std::vector<std::uint8_t> row;     // one row of grey or CMYK samples, before widening to RGBA
     JpegImage image;
     std::string refusal;  // set when decode() returns false without libjpeg's error
 };
@@ -142,6 +161,10 @@ bool choose_output(Decoding& job) {
         job.refusal = image_too_large(cinfo.image_width, cinfo.image_height);
         return false;
     }
+    if (held_whole && coefficient_bytes(cinfo) > MAX_DECODING_BYTES) {
+        job.refusal = too_costly_to_decode(coefficient_bytes(cinfo));
+        return false;
+    }
     return true;
 }
 
@@ -161,18 +184,18 @@ bool decode(Decoding& job) {
         job.refusal = JPEG_CUT_SHORT;
         return false;
     }
-    const std::size_t row_bytes = std::size_t{cinfo.output_width} * 4;
-    // Taken, not yet touched: the image grows row by row, so a stream that
-    // announces a large image and stops short costs little memory.
-    job.pixels.reserve(row_bytes * cinfo.output_height);
+    const int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
+    // Grows row by row, so a stream that announces a large image and stops
+    // short costs little memory.
+    job.reduce.emplace(width, height, stretch_factors(width, height, job.target_side));
+    job.pixels.resize(std::size_t{cinfo.output_width} * 4);
     const bool direct = cinfo.out_color_space == JCS_EXT_RGBA;
     if (!direct) job.row.resize(std::size_t{cinfo.output_width} * static_cast<std::size_t>(cinfo.output_components));
     while (cinfo.output_scanline < cinfo.output_height) {
-        job.pixels.resize(job.pixels.size() + row_bytes);
-        std::uint8_t* out = job.pixels.data() + row_bytes * cinfo.output_scanline;
-        JSAMPROW target = direct ? out : job.row.data();
+        JSAMPROW target = direct ? job.pixels.data() : job.row.data();
         jpeg_read_scanlines(&cinfo, &target, 1);
-        if (!direct) widen_row(job, out);
+        if (!direct) widen_row(job, job.pixels.data());
+        job.reduce->add_row(job.pixels.data());
     }
     // Reads on to the end marker, so a stream cut after its last row is
     // noticed too.
@@ -199,11 +222,9 @@ JpegDecoded decode_jpeg(std::span<const std::uint8_t> data, int target_side) {
     std::string error = decoded ? std::string() : !job.refusal.empty() ? job.refusal
                                                 : cut_short            ? std::string(JPEG_CUT_SHORT)
                                                                        : std::string(job.errors.message);
-    const int width = static_cast<int>(job.cinfo.output_width);
-    const int height = static_cast<int>(job.cinfo.output_height);
     jpeg_destroy_decompress(&job.cinfo);
     if (!decoded) return {{}, std::move(error)};
-    job.image.pixels = RgbaImage::adopt(width, height, std::move(job.pixels));
+    job.image.pixels = job.reduce->take();
     return {std::move(job.image), {}};
 }
 

@@ -34,9 +34,12 @@ inline constexpr const char* JPEG_CUT_SHORT = "the file ends before the image do
 
 // Decodes the stream in `data`. When `target_side` is above zero the image is
 // decoded at 1/2, 1/4 or 1/8 of its size, as long as both sides stay at
-// least four times `target_side`. An image that would hold more pixels in
-// memory than the engine's limit (image_limits.h) is refused before they
-// are allocated.
+// least four times `target_side`, and a side still far longer than the
+// other is averaged in blocks as rows come (stretch_factors() in
+// box_reduction.h). An image that would hold more pixels in memory than the
+// engine's limit (image_limits.h) is refused before they are allocated, and
+// so is a progressive one whose coefficients would take more than
+// MAX_DECODING_BYTES.
 JpegDecoded decode_jpeg(std::span<const std::uint8_t> data, int target_side = 0);
 
 }  // namespace quorvel

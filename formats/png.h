@@ -29,9 +29,11 @@ bool has_png_signature(std::span<const std::uint8_t> data);
 // Decodes to RGBA through libspng, 16-bit samples rounded to 8 bits. An
 // image wider or taller than `max_side`, or with more than `max_pixels`
 // pixels, is refused before anything is allocated for it; so is one whose
-// data stops short or is damaged. When `target_side` is above zero, rows are
-// averaged in whole blocks as they are read, as long as both sides stay at
-// least four times `target_side`: a large image is never held whole.
+// data stops short or is damaged, and so is one whose rows would take more
+// than MAX_DECODING_BYTES (image_limits.h) to decode. When `target_side` is
+// above zero, rows are averaged in whole blocks as they are read, by the
+// factors reduction_factors() gives (box_reduction.h), an interlaced image's
+// pass by pass: a large image is never held whole.
 PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels,
                       int target_side = 0);
 

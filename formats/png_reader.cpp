@@ -1,6 +1,7 @@
 #include "formats/png.h"
 
 #include "formats/box_reduction.h"
+#include "formats/image_limits.h"
 
 #include <spng.h>
 
@@ -51,6 +52,36 @@ std::string mode_of(const spng_ihdr& header) {
     }
 }
 
+// Where each of Adam7's seven passes starts in a row, and how far apart its pixels lie.
+constexpr int ADAM7_X_START[7] = {0, 4, 0, 2, 0, 1, 0};
+constexpr int ADAM7_X_STEP[7] = {8, 8, 4, 4, 2, 2, 1};
+
+int samples_per_pixel(std::uint8_t colour_type) {
+    switch (colour_type) {
+        case RGB: return 3;
+        case GREY_ALPHA: return 2;
+        case RGB_ALPHA: return 4;
+        default: return 1;  // grey, or a palette index
+    }
+}
+
+// What decoding holds beside its result: libspng's scanline and the one
+// before it, which it unfilters against, as stored; the row it hands out,
+// and for an interlaced image another it gathers a pass's pixels in; the
+// 8-bit row made of a 16-bit one; an interlaced image's block sums.
+std::uint64_t decoding_bytes(const spng_ihdr& header, ReductionFactors factors) {
+    const std::uint64_t width = header.width;
+    const std::uint64_t scanline = 1 + (width * static_cast<std::uint64_t>(samples_per_pixel(header.color_type)) *
+                                            header.bit_depth + 7) / 8;
+    const std::uint64_t pixel_bytes = header.bit_depth == 16 ? 8 : 4;
+    std::uint64_t bytes = 2 * scanline + width * pixel_bytes + (header.bit_depth == 16 ? width * 4 : 0);
+    if (header.interlace_method != 0) {
+        bytes += width * pixel_bytes +
+                 PassReduction::working_bytes(static_cast<int>(header.width), static_cast<int>(header.height), factors);
+    }
+    return bytes;
+}
+
 // 16-bit samples are rounded to the nearest 8-bit value, as QImage does.
 void round_to_eight_bits(const std::uint16_t* in, std::uint8_t* out, std::size_t samples) {
     for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<std::uint8_t>((in[i] * 255u + 32767u) / 65535u);
@@ -84,6 +115,11 @@ PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side,
         return refused;
     }
     const bool deep = header.bit_depth == 16;
+    const bool interlaced = header.interlace_method != 0;
+    const ReductionFactors factors = reduction_factors(width, height, target_side);
+    if (const std::uint64_t held = decoding_bytes(header, factors); held > MAX_DECODING_BYTES) {
+        return failure(too_costly_to_decode(held));
+    }
     const int format = deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
     const std::size_t row_samples = static_cast<std::size_t>(width) * 4;
 
@@ -96,44 +132,40 @@ PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side,
                            spng_get_trns(ctx.get(), &transparency) == 0;
 
     // Rows come one at a time, each reduced as it comes, so a large image
-    // is never held whole. An interlaced one comes in passes that each
-    // touch every row, so it is decoded whole first.
-    BoxReduction reduce(decoded.width, decoded.height, reduction_factor(width, height, target_side));
+    // is never held whole; an interlaced one's come in passes, each pass's
+    // pixels summed into their blocks as they come.
+    if (const int code = spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE)) {
+        return library_failure(code);
+    }
     std::vector<std::uint8_t> row(row_samples);
     std::vector<std::uint16_t> deep_row(deep ? row_samples : 0);
     void* out = deep ? static_cast<void*>(deep_row.data()) : row.data();
     const std::size_t out_bytes = row_samples * (deep ? 2 : 1);
-    if (header.interlace_method == 0) {
-        if (const int code = spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE)) {
-            return library_failure(code);
-        }
+    if (!interlaced) {
+        BoxReduction reduce(decoded.width, decoded.height, factors);
         for (int y = 0; y < decoded.height; ++y) {
             const int code = spng_decode_row(ctx.get(), out, out_bytes);
             if (code != 0 && !(code == SPNG_EOI && y == decoded.height - 1)) return library_failure(code);
             if (deep) round_to_eight_bits(deep_row.data(), row.data(), row_samples);
             reduce.add_row(row.data());
         }
+        decoded.image = reduce.take();
     } else {
-        std::size_t size = 0;
-        if (const int code = spng_decoded_image_size(ctx.get(), format, &size)) return library_failure(code);
-        std::vector<std::uint8_t> whole(size);
-        if (const int code = spng_decode_image(ctx.get(), whole.data(), size, format, SPNG_DECODE_TRNS)) {
-            return library_failure(code);
+        PassReduction reduce(decoded.width, decoded.height, factors);
+        for (int code = 0; code != SPNG_EOI;) {
+            // Where the row about to come lies: its pass places its pixels
+            // ADAM7_X_STEP apart in the row libspng fills.
+            spng_row_info info{};
+            if (const int state = spng_get_row_info(ctx.get(), &info)) return library_failure(state);
+            code = spng_decode_row(ctx.get(), out, out_bytes);
+            if (code != 0 && code != SPNG_EOI) return library_failure(code);
+            if (deep) round_to_eight_bits(deep_row.data(), row.data(), row_samples);
+            reduce.add_pixels(static_cast<int>(info.row_num), ADAM7_X_START[info.pass], ADAM7_X_STEP[info.pass], row.data());
         }
-        for (int y = 0; y < decoded.height; ++y) {
-            const std::uint8_t* at = whole.data() + static_cast<std::size_t>(y) * out_bytes;
-            if (deep) {
-                std::copy_n(at, out_bytes, reinterpret_cast<std::uint8_t*>(deep_row.data()));
-                round_to_eight_bits(deep_row.data(), row.data(), row_samples);
-            } else {
-                std::copy_n(at, out_bytes, row.data());
-            }
-            reduce.add_row(row.data());
-        }
+        decoded.image = reduce.take();
     }
     // The chunks after the pixels, up to the end: a file cut there is cut short.
     if (const int code = spng_decode_chunks(ctx.get())) return library_failure(code);
-    decoded.image = reduce.take();
     return decoded;
 }
 

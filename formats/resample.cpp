@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -83,37 +82,18 @@ void weigh_band(const Contribution& c, const float* band, std::size_t row_floats
 #endif
 }
 
-// sum = the rows `stride` floats apart, each times its tap's weight, for a
-// row of whole pixels. Each float's sum stays in a register over every tap
-// and adds them in tap order, as the plain loop does, so both paths give
-// the same bytes; the floats are taken PIXELS_AT_ONCE pixels at a time so
-// their sums can be worked on side by side.
-constexpr std::size_t PIXELS_AT_ONCE = 4;
-
-void weigh_rows(const Contribution& c, const float* rows, std::size_t stride, float* sum) {
+// sum += row * weight over `count` floats. Each output value gets its
+// source rows' terms in their order, starting from zero, one product and one
+// addition each, on both paths, so which path runs never changes a result.
+void add_weighted(const float* row, float weight, float* sum, std::size_t count) {
     std::size_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    for (; i + 4 * PIXELS_AT_ONCE <= stride; i += 4 * PIXELS_AT_ONCE) {
-        __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
-        const float* p = rows + i;
-        for (std::size_t k = 0; k < c.weights.size(); ++k, p += stride) {
-            const __m128 w = _mm_set1_ps(c.weights[k]);
-            s0 = _mm_add_ps(s0, _mm_mul_ps(_mm_loadu_ps(p), w));
-            s1 = _mm_add_ps(s1, _mm_mul_ps(_mm_loadu_ps(p + 4), w));
-            s2 = _mm_add_ps(s2, _mm_mul_ps(_mm_loadu_ps(p + 8), w));
-            s3 = _mm_add_ps(s3, _mm_mul_ps(_mm_loadu_ps(p + 12), w));
-        }
-        _mm_storeu_ps(sum + i, s0);
-        _mm_storeu_ps(sum + i + 4, s1);
-        _mm_storeu_ps(sum + i + 8, s2);
-        _mm_storeu_ps(sum + i + 12, s3);
+    const __m128 w = _mm_set1_ps(weight);
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_ps(sum + i, _mm_add_ps(_mm_loadu_ps(sum + i), _mm_mul_ps(_mm_loadu_ps(row + i), w)));
     }
 #endif
-    for (; i < stride; ++i) {
-        float total = 0.0f;
-        for (std::size_t k = 0; k < c.weights.size(); ++k) total += rows[k * stride + i] * c.weights[k];
-        sum[i] = total;
-    }
+    for (; i < count; ++i) sum[i] += row[i] * weight;
 }
 
 }  // namespace
@@ -165,15 +145,19 @@ std::vector<RgbaImage> LanczosResampler::resize_each(const RgbaImage& source,
     const auto pixels = source.bytes();
 
     // Horizontal passes into premultiplied floats, ROWS_AT_ONCE source rows
-    // at a time (rows past the bottom stay zero and are not stored). Each
-    // band is premultiplied once, for every size made from it.
+    // at a time (rows past the bottom stay zero and are not used). Each band
+    // is premultiplied once, for every size made from it, and each of its
+    // rows, once filtered across, is added at once into every output row it
+    // weighs in: what is held is the size of the outputs, not of the
+    // source's height times their width.
     const std::size_t row_floats = static_cast<std::size_t>(source_width) * 4;
     std::vector<float> premultiplied(row_floats * ROWS_AT_ONCE);
-    // Every float of these is written before it is read: no need to clear them first.
-    std::vector<std::unique_ptr<float[]>> between(sharing.size());
+    std::vector<Sweep> sweeps(sharing.size());
     for (std::size_t s = 0; s < sharing.size(); ++s) {
-        between[s] = std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(source_height) *
-                                                             static_cast<std::size_t>(resamplers[sharing[s]].width_) * 4);
+        const LanczosResampler& r = resamplers[sharing[s]];
+        const std::size_t stride = static_cast<std::size_t>(r.width_) * 4;
+        sweeps[s].across.resize(stride * ROWS_AT_ONCE);
+        sweeps[s].sums.assign(stride * static_cast<std::size_t>(r.height_), 0.0f);
     }
     for (int top = 0; top < source_height; top += ROWS_AT_ONCE) {
         const int rows_here = std::min(ROWS_AT_ONCE, source_height - top);
@@ -191,24 +175,40 @@ std::vector<RgbaImage> LanczosResampler::resize_each(const RgbaImage& source,
         }
         for (std::size_t s = 0; s < sharing.size(); ++s) {
             const LanczosResampler& r = resamplers[sharing[s]];
-            const auto width = static_cast<std::size_t>(r.width_);
+            Sweep& sweep = sweeps[s];
+            const std::size_t stride = static_cast<std::size_t>(r.width_) * 4;
             for (std::size_t i = 0; i < r.columns_.size(); ++i) {
                 float sums[ROWS_AT_ONCE][4];
                 weigh_band(r.columns_[i], premultiplied.data(), row_floats, sums);
                 for (int row = 0; row < rows_here; ++row) {
-                    const std::size_t at = static_cast<std::size_t>(top + row) * width + i;
-                    std::copy_n(sums[row], 4, between[s].get() + at * 4);
+                    std::copy_n(sums[row], 4, sweep.across.data() + static_cast<std::size_t>(row) * stride + i * 4);
                 }
+            }
+            for (int row = 0; row < rows_here; ++row) {
+                r.add_down(top + row, sweep.across.data() + static_cast<std::size_t>(row) * stride, sweep);
             }
         }
     }
     for (std::size_t s = 0; s < sharing.size(); ++s) {
-        results[sharing[s]] = resamplers[sharing[s]].vertical_pass(between[s].get());
+        results[sharing[s]] = resamplers[sharing[s]].to_bytes(sweeps[s].sums.data());
     }
     return results;
 }
 
-RgbaImage LanczosResampler::vertical_pass(const float* between) const {
+void LanczosResampler::add_down(int source_row, const float* across, Sweep& sweep) const {
+    const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+    const auto ends_before = [&](const Contribution& c) {
+        return c.first + static_cast<int>(c.weights.size()) <= source_row;
+    };
+    // The rows' windows move down as the rows do: those ended are passed for good.
+    while (sweep.first_open < rows_.size() && ends_before(rows_[sweep.first_open])) ++sweep.first_open;
+    for (std::size_t y = sweep.first_open; y < rows_.size() && rows_[y].first <= source_row; ++y) {
+        const Contribution& c = rows_[y];
+        add_weighted(across, c.weights[static_cast<std::size_t>(source_row - c.first)], sweep.sums.data() + y * stride, stride);
+    }
+}
+
+RgbaImage LanczosResampler::to_bytes(const float* sums) const {
     const int width = width_;
     const int height = height_;
     // Back to straight alpha with one rounding, halves away from zero as
@@ -221,13 +221,11 @@ RgbaImage LanczosResampler::vertical_pass(const float* between) const {
         return static_cast<std::uint8_t>(whole + (clamped - static_cast<float>(whole) >= 0.5f ? 1 : 0));
     };
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    std::vector<float> sum(stride);
     for (int y = 0; y < height; ++y) {
-        const Contribution& c = rows_[static_cast<std::size_t>(y)];
-        weigh_rows(c, between + static_cast<std::size_t>(c.first) * stride, stride, sum.data());
+        const float* row = sums + static_cast<std::size_t>(y) * stride;
         std::uint8_t* out = bytes.data() + static_cast<std::size_t>(y) * stride;
         for (std::size_t i = 0; i < stride; i += 4) {
-            const float* p = sum.data() + i;
+            const float* p = row + i;
             const std::uint8_t alpha = to_byte(p[3]);
             if (alpha == 0) continue;  // stays transparent black
             const float unpremultiply = 255.0f / std::clamp(p[3], 1.0f, 255.0f);

@@ -42,7 +42,16 @@ public:
     };
 
 private:
-    RgbaImage vertical_pass(const float* between) const;
+    // One resize in progress: the latest source rows filtered across, and
+    // every output row's sums so far.
+    struct Sweep {
+        std::vector<float> across;
+        std::vector<float> sums;
+        std::size_t first_open = 0;  // the first output row a source row to come may weigh in
+    };
+    // Adds a source row filtered across into the output rows it weighs in.
+    void add_down(int source_row, const float* across, Sweep& sweep) const;
+    RgbaImage to_bytes(const float* sums) const;
 
     int source_width_;
     int source_height_;

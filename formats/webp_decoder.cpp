@@ -68,10 +68,10 @@ struct FrameRelease {
 };
 
 // The first frame of an animation on its canvas, which starts transparent.
-// The frame is decoded alone, scaled by `factor` as a still would be, and
+// The frame is decoded alone, scaled by `factors` as a still would be, and
 // laid on a canvas of that scale: libwebp's animation decoder would hold
 // two whole canvases, gigabytes for one pixel on a canvas of 2^28.
-WebpDecoded first_frame(std::span<const std::uint8_t> data, int width, int height, int factor) {
+WebpDecoded first_frame(std::span<const std::uint8_t> data, int width, int height, ReductionFactors factors) {
     const WebPData whole{data.data(), data.size()};
     // Parses the whole file, refusing it when damaged or cut short.
     const std::unique_ptr<WebPDemuxer, DemuxDelete> demux(WebPDemux(&whole));
@@ -79,15 +79,15 @@ WebpDecoded first_frame(std::span<const std::uint8_t> data, int width, int heigh
     WebPIterator frame{};
     if (!WebPDemuxGetFrame(demux.get(), 1, &frame)) return failure("the WebP animation has no frame");
     const std::unique_ptr<WebPIterator, FrameRelease> release(&frame);
-    const int frame_width = scaled(frame.width, factor), frame_height = scaled(frame.height, factor);
+    const int frame_width = scaled(frame.width, factors.x), frame_height = scaled(frame.height, factors.y);
     std::vector<std::uint8_t> pixels;
     if (const VP8StatusCode status = decode_rgba(frame.fragment.bytes, frame.fragment.size, frame_width, frame_height,
-                                                 factor > 1, pixels);
+                                                 factors != ReductionFactors{}, pixels);
         status != VP8_STATUS_OK) {
         return failure(status_text(status));
     }
-    RgbaImage canvas(scaled(width, factor), scaled(height, factor));
-    const int left = frame.x_offset / factor, top = frame.y_offset / factor;
+    RgbaImage canvas(scaled(width, factors.x), scaled(height, factors.y));
+    const int left = frame.x_offset / factors.x, top = frame.y_offset / factors.y;
     // The libwebp demuxer keeps every frame inside the canvas; rounding at
     // a reduced scale may still push the last column or row past it.
     const int columns = std::min(frame_width, canvas.width() - left), rows = std::min(frame_height, canvas.height() - top);
@@ -121,12 +121,12 @@ WebpDecoded decode_webp(std::span<const std::uint8_t> data, int target_side) {
     if (exceeds_image_limit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
         return failure(image_too_large(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)), width, height);
     }
-    const int factor = reduction_factor(width, height, target_side);
-    if (config.input.has_animation) return first_frame(data, width, height, factor);
+    const ReductionFactors factors = reduction_factors(width, height, target_side);
+    if (config.input.has_animation) return first_frame(data, width, height, factors);
 
-    const int out_width = scaled(width, factor), out_height = scaled(height, factor);
+    const int out_width = scaled(width, factors.x), out_height = scaled(height, factors.y);
     std::vector<std::uint8_t> bytes;
-    if (const VP8StatusCode status = decode_rgba(data.data(), data.size(), out_width, out_height, factor > 1, bytes);
+    if (const VP8StatusCode status = decode_rgba(data.data(), data.size(), out_width, out_height, factors != ReductionFactors{}, bytes);
         status != VP8_STATUS_OK) {
         return failure(status_text(status));
     }

@@ -24,9 +24,9 @@ struct WebpDecoded {
 bool has_webp_signature(std::span<const std::uint8_t> data);
 
 // Decodes the image in `data`; of an animation, its first frame as it shows
-// on the canvas. When `target_side` is above zero, a still image is scaled
-// down by libwebp while it is decoded, as long as both sides stay at least
-// four times `target_side`. An image beyond the engine's pixel limit
+// on the canvas. When `target_side` is above zero, the image is scaled down
+// by libwebp while it is decoded, by the factors reduction_factors() gives
+// (box_reduction.h). An image beyond the engine's pixel limit
 // (image_limits.h) is refused before its pixels are allocated.
 WebpDecoded decode_webp(std::span<const std::uint8_t> data, int target_side = 0);
 

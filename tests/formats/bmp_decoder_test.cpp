@@ -335,7 +335,7 @@ TEST(Bmp, ReducedReadingAveragesTheRowsInTheirPlace) {
         SCOPED_TRACE(name);
         const BmpDecoded whole = decode_bmp(file);
         ASSERT_TRUE(whole.ok()) << whole.error;
-        BoxReduction afterwards(width, height, 3);
+        BoxReduction afterwards(width, height, {3, 3});
         for (int y = 0; y < height; ++y) afterwards.add_row(whole.image.bytes().data() + static_cast<std::size_t>(y * width) * 4);
 
         const BmpDecoded reduced = decode_bmp(file, 2);  // 26 / (4 x 2) = 3

@@ -218,8 +218,8 @@ TEST(GifStill, IsTheFirstFrameOnTheScreenShrunkWhileRead) {
         for (const int side : {0, 1, 2}) {
             const quorvel::GifStill still = quorvel::read_gif_still(bytes, side);
             ASSERT_TRUE(still.ok()) << c.name << ": " << still.error;
-            const int factor = quorvel::reduction_factor(composed.width(), composed.height(), side);
-            quorvel::BoxReduction expected(composed.width(), composed.height(), factor);
+            quorvel::BoxReduction expected(composed.width(), composed.height(),
+                                           quorvel::reduction_factors(composed.width(), composed.height(), side));
             for (int y = 0; y < composed.height(); ++y) expected.add_row(composed.bytes().data() + std::size_t{4} * composed.width() * y);
             EXPECT_EQ(still.image, expected.take()) << c.name << ", side " << side;
             EXPECT_EQ(still.width, composed.width()) << c.name;

@@ -133,6 +133,10 @@ TEST(JpegDecoder, ALargeImageIsDecodedAtTheLargestReductionThatKeepsFourTimesThe
         {1200, 800, 0, false, 1200, 800},   // no target: whole
         {1200, 800, 300, false, 1200, 800}, // too small to reduce at all
         {1030, 1030, 32, false, 129, 129},  // libjpeg rounds a reduced side up
+        // A strip too thin for the scaled transform is averaged along its
+        // length: 65000 / (4 x 128) = 126 pixels a block.
+        {65000, 8, 32, false, 516, 8},
+        {8, 65000, 32, true, 8, 516},
     };
     for (const auto& c : cases) {
         const JpegParts parts{.width = c.width, .height = c.height, .progressive = c.progressive};
@@ -167,4 +171,33 @@ TEST(JpegDecoder, AnImageBeyondTheLimitIsRefusedBeforeItsPixelsAreAllocated) {
     // A baseline stream is decoded row by row: at 1/8 it fits, and is then
     // found to stop short.
     EXPECT_EQ(decode_jpeg(announcing(false), 32).error, JPEG_CUT_SHORT);
+}
+
+// Inside the pixel limit, but libjpeg would hold every coefficient of a
+// progressive 16384 x 16384 image first, 128 bytes for each block of 8 x 8:
+// refused from its header, however small the picture wanted.
+TEST(JpegDecoder, AProgressiveImageWhoseCoefficientsWouldTakeTooMuchIsRefusedFromItsHeader) {
+    const auto announcing = [](int components) {
+        Bytes file = jpeg_file({.components = components, .progressive = true});
+        for (std::size_t at = 0; at + 8 < file.size(); ++at) {
+            if (file[at] == 0xFF && file[at + 1] == 0xC2) {
+                file[at + 5] = file[at + 7] = 16384 >> 8;
+                file[at + 6] = file[at + 8] = 16384 & 0xFF;
+                break;
+            }
+        }
+        return file;
+    };
+    const struct {
+        int components;
+        std::uint64_t mib;
+    } cases[] = {
+        {1, 512},        // 2048 x 2048 blocks
+        {3, 512 + 256},  // and the colour at half the size both ways, as libjpeg writes it
+    };
+    for (const auto& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(decode_jpeg(announcing(c.components), 32).error, too_costly_to_decode(c.mib << 20)) << c.components;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    }
 }

@@ -125,35 +125,76 @@ TEST(Png, EveryCutBeforeTheEndMarkerIsRefused) {
 
 // A large image is averaged in blocks while it is read, alpha-weighted, so
 // that what reaches the resampler is still four times the size asked for.
-TEST(Png, ReducedReadingAveragesWholeBlocksAndKeepsTheStoredSize) {
-    RgbaImage source(65, 41);
-    for (int y = 0; y < source.height(); ++y) {
-        for (int x = 0; x < source.width(); ++x) {
-            const bool clear = (x + y) % 3 == 0;
-            source.set_pixel(x, y, {static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 5),
-                                    static_cast<std::uint8_t>(clear ? 255 : 40), static_cast<std::uint8_t>(clear ? 0 : 200)});
+namespace {
+
+// Rows as the file stores them, RGBA at 8 bits, interlaced by Adam7 when
+// asked: each pass a small image of its own, every scanline unfiltered.
+Bytes rgba_png(const RgbaImage& image, bool interlaced) {
+    static constexpr int X0[] = {0, 4, 0, 2, 0, 1, 0}, Y0[] = {0, 0, 4, 0, 2, 0, 1};
+    static constexpr int DX[] = {8, 8, 4, 4, 2, 2, 1}, DY[] = {8, 8, 8, 4, 4, 2, 2};
+    Bytes raw;
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+        const int x0 = interlaced ? X0[pass] : 0, y0 = interlaced ? Y0[pass] : 0;
+        const int dx = interlaced ? DX[pass] : 1, dy = interlaced ? DY[pass] : 1;
+        if (x0 >= image.width()) continue;  // an empty pass has no scanlines
+        for (int y = y0; y < image.height(); y += dy) {
+            raw.push_back(0);
+            for (int x = x0; x < image.width(); x += dx) {
+                const Rgba p = image.pixel(x, y);
+                raw.insert(raw.end(), {p.r, p.g, p.b, p.a});
+            }
         }
     }
-    const Bytes file = encode_png(source);
-    for (const auto& [target, factor] : std::vector<std::pair<int, int>>{{0, 1}, {10, 1}, {5, 2}, {3, 3}}) {
-        SCOPED_TRACE(target);
-        const auto decoded = decode_png(file, 1024, NO_LIMIT, target);
+    return png_file({static_cast<std::uint32_t>(image.width()), static_cast<std::uint32_t>(image.height()), 8, 6,
+                     static_cast<std::uint8_t>(interlaced ? 1 : 0), raw});
+}
+
+}  // namespace
+
+// An interlaced image's passes are summed into the same blocks as plain rows;
+// a strip far longer than wide is shrunk along its length alone.
+TEST(Png, ReducedReadingAveragesWholeBlocksAndKeepsTheStoredSize) {
+    const auto pattern = [](int width, int height) {
+        RgbaImage source(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool clear = (x + y) % 3 == 0;
+                source.set_pixel(x, y, {static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 5),
+                                        static_cast<std::uint8_t>(clear ? 255 : 40), static_cast<std::uint8_t>(clear ? 0 : 200)});
+            }
+        }
+        return source;
+    };
+    const struct {
+        int width, height;
+        bool interlaced;
+        int target, factor_x, factor_y;
+    } cases[] = {
+        {65, 41, false, 0, 1, 1},  {65, 41, false, 10, 1, 1}, {65, 41, false, 5, 2, 2}, {65, 41, false, 3, 3, 3},
+        {65, 41, true, 0, 1, 1},   {65, 41, true, 3, 3, 3},
+        {400, 3, false, 1, 25, 1}, {400, 3, true, 1, 25, 1},  {3, 400, true, 1, 1, 25},  // 3 rows under 4 x 1: 400 / 16
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.interlaced ? " interlaced" : "") +
+                     " for " + std::to_string(c.target));
+        const RgbaImage source = pattern(c.width, c.height);
+        const auto decoded = decode_png(c.interlaced ? rgba_png(source, true) : encode_png(source), 1024, NO_LIMIT, c.target);
         ASSERT_TRUE(decoded.ok()) << decoded.error;
-        EXPECT_EQ(decoded.width, 65);
-        EXPECT_EQ(decoded.height, 41);
+        EXPECT_EQ(decoded.width, c.width);
+        EXPECT_EQ(decoded.height, c.height);
         EXPECT_EQ(decoded.mode, "RGBA");
-        const int width = (65 + factor - 1) / factor, height = (41 + factor - 1) / factor;
+        const int width = (c.width + c.factor_x - 1) / c.factor_x, height = (c.height + c.factor_y - 1) / c.factor_y;
         ASSERT_EQ(decoded.image.width(), width);
         ASSERT_EQ(decoded.image.height(), height);
-        if (factor == 1) {
+        if (c.factor_x == 1 && c.factor_y == 1) {
             EXPECT_EQ(decoded.image, source);
             continue;
         }
         for (int by = 0; by < height; ++by) {
             for (int bx = 0; bx < width; ++bx) {
                 std::uint64_t sums[4]{}, pixels = 0;
-                for (int y = by * factor; y < std::min(41, (by + 1) * factor); ++y) {
-                    for (int x = bx * factor; x < std::min(65, (bx + 1) * factor); ++x, ++pixels) {
+                for (int y = by * c.factor_y; y < std::min(c.height, (by + 1) * c.factor_y); ++y) {
+                    for (int x = bx * c.factor_x; x < std::min(c.width, (bx + 1) * c.factor_x); ++x, ++pixels) {
                         const Rgba p = source.pixel(x, y);
                         sums[0] += std::uint64_t{p.r} * p.a;
                         sums[1] += std::uint64_t{p.g} * p.a;
@@ -161,8 +202,8 @@ TEST(Png, ReducedReadingAveragesWholeBlocksAndKeepsTheStoredSize) {
                         sums[3] += p.a;
                     }
                 }
-                const auto colour = [&](int c) {
-                    return static_cast<std::uint8_t>(sums[3] ? (sums[c] + sums[3] / 2) / sums[3] : 0);
+                const auto colour = [&](int channel) {
+                    return static_cast<std::uint8_t>(sums[3] ? (sums[channel] + sums[3] / 2) / sums[3] : 0);
                 };
                 const Rgba expected{colour(0), colour(1), colour(2), static_cast<std::uint8_t>((sums[3] + pixels / 2) / pixels)};
                 ASSERT_EQ(decoded.image.pixel(bx, by), expected) << bx << ", " << by;
