@@ -100,6 +100,10 @@ std::optional<std::string> import_cursor_pack(QWidget* parent, const std::filesy
     }
 }
 
+QString imported_pack_status(const std::string& theme_name) {
+    return QStringLiteral("已导入光标包 ") + QString::fromStdString(theme_name);
+}
+
 std::optional<std::filesystem::path> choose_cursor_pack(QWidget* parent) {
     const QString chosen = dialogs().open_file_name(
         parent, QStringLiteral("选择光标包"), QDir::homePath(),

@@ -128,6 +128,7 @@ TEST_F(PackImport, TheBrowsersButtonImportsTheChosenPackAndShowsItSelected) {
     EXPECT_EQ(modal.steps_run(), 3);
     EXPECT_EQ(selected, "Neon Pack");
     expect_imported_theme("Neon Pack");
+    EXPECT_EQ(window->status_label->text(), QStringLiteral("已导入光标包 Neon Pack"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("open"));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("选择光标包"));
