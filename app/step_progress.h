@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -10,10 +11,11 @@ class QWidget;
 
 namespace quorvel {
 
-// A modal progress dialog for long work that runs on the GUI thread one step
-// at a time: "<what> k / n" with a cancel button. It appears only once the
-// work has taken more than a moment, and keeps the window painted and the
-// cancel button answering between steps.
+// A modal progress dialog for long work: "<what> k / n" with a cancel
+// button. It appears only once the work has taken more than a moment. Work
+// that runs on the GUI thread one step at a time keeps the window painted and
+// the cancel button answering between steps; work that cannot be cut into
+// short steps runs on a thread of its own (run_in_background).
 class StepProgress {
 public:
     StepProgress(QWidget* parent, const QString& what);
@@ -27,6 +29,17 @@ public:
 
     // Counts the steps of the work's next stage, under the same dialog.
     void next_stage(const QString& what);
+
+    // What work on another thread reports after step `done` of `total`; it
+    // answers false once the user has cancelled. Safe to call from any thread.
+    using Report = std::function<bool(std::size_t done, std::size_t total)>;
+
+    // Runs `work` on a thread of its own while this dialog counts the steps
+    // it reports and the window stays painted; user input waits until the
+    // dialog shows, and then only its cancel button takes any. Returns once
+    // `work` has returned, also after a cancel; what it threw is thrown again
+    // here. `work` must not touch widgets.
+    void run_in_background(const std::function<void(const Report&)>& work);
 
 private:
     QString what_;

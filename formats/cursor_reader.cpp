@@ -5,6 +5,7 @@
 #include "formats/png.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -56,9 +57,28 @@ std::size_t row_stride(std::int64_t width, std::int64_t bits_per_pixel) {
     return static_cast<std::size_t>((width * bits_per_pixel + 31) / 32 * 4);
 }
 
+// What a read keeps of its pictures, and the pixels it has counted so far.
+struct Reading {
+    CursorReadOptions options;
+    PixelBudget budget;
+};
+
 // A device-independent bitmap whose height counts the colour rows and the AND
-// mask rows together, as icons and cursors store them.
-RgbaImage decode_dib(std::span<const std::uint8_t> data, PixelBudget& budget) {
+// mask rows together, as icons and cursors store them, checked to lie whole
+// inside its data.
+struct DibLayout {
+    int width = 0;
+    int height = 0;
+    std::uint16_t bit_count = 0;
+    std::size_t palette_size = 0;
+    std::size_t palette_at = 0;
+    std::size_t xor_at = 0;
+    std::size_t xor_row = 0;
+    std::size_t and_at = 0;
+    std::size_t and_row = 0;
+};
+
+DibLayout measure_dib(std::span<const std::uint8_t> data, PixelBudget& budget) {
     const bytes::Reader in(data);
     const std::uint32_t header_size = need(in.u32(0), "a bitmap header");
     if (header_size < BITMAPINFOHEADER_SIZE || header_size > data.size()) {
@@ -78,26 +98,33 @@ RgbaImage decode_dib(std::span<const std::uint8_t> data, PixelBudget& budget) {
     const std::int64_t height = stored_height / 2;
     budget.take(width, height);
 
-    std::size_t palette_size = 0;
+    DibLayout layout;
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(height);
+    layout.bit_count = bit_count;
     if (bit_count <= 8) {
         const std::size_t full = std::size_t{1} << bit_count;
-        palette_size = colours_used == 0 ? full : colours_used;
-        if (palette_size > full) fail("the bitmap's palette is larger than its bit depth allows");
+        layout.palette_size = colours_used == 0 ? full : colours_used;
+        if (layout.palette_size > full) fail("the bitmap's palette is larger than its bit depth allows");
     }
-    const std::size_t palette_at = header_size;
-    const std::size_t xor_at = palette_at + palette_size * 4;
-    const std::size_t xor_row = row_stride(width, bit_count);
-    const std::size_t and_row = row_stride(width, 1);
-    const std::size_t and_at = xor_at + xor_row * static_cast<std::size_t>(height);
-    if (!in.has(and_at, and_row * static_cast<std::size_t>(height))) fail("the file ends inside a bitmap");
+    layout.palette_at = header_size;
+    layout.xor_at = layout.palette_at + layout.palette_size * 4;
+    layout.xor_row = row_stride(width, bit_count);
+    layout.and_row = row_stride(width, 1);
+    layout.and_at = layout.xor_at + layout.xor_row * static_cast<std::size_t>(height);
+    if (!in.has(layout.and_at, layout.and_row * static_cast<std::size_t>(height))) fail("the file ends inside a bitmap");
+    return layout;
+}
 
-    const auto w = static_cast<int>(width);
-    const auto h = static_cast<int>(height);
+RgbaImage decode_dib(std::span<const std::uint8_t> data, const DibLayout& layout) {
+    const int w = layout.width;
+    const int h = layout.height;
+    const std::uint16_t bit_count = layout.bit_count;
     RgbaImage image(w, h);
     bool any_alpha = false;
     for (int y = 0; y < h; ++y) {
         // Rows are stored from the bottom one up.
-        const std::size_t row = xor_at + xor_row * static_cast<std::size_t>(h - 1 - y);
+        const std::size_t row = layout.xor_at + layout.xor_row * static_cast<std::size_t>(h - 1 - y);
         for (int x = 0; x < w; ++x) {
             Rgba p{0, 0, 0, 255};
             const auto ux = static_cast<std::size_t>(x);
@@ -116,8 +143,8 @@ RgbaImage decode_dib(std::span<const std::uint8_t> data, PixelBudget& budget) {
                 const unsigned byte = data[row + bit / 8];
                 const unsigned index = byte >> (8 - bit_count - bit % 8) & ((1u << bit_count) - 1);
                 // An index past a short palette shows black, as the system does.
-                if (index < palette_size) {
-                    const std::size_t entry = palette_at + index * 4;
+                if (index < layout.palette_size) {
+                    const std::size_t entry = layout.palette_at + index * 4;
                     p = {data[entry + 2], data[entry + 1], data[entry], 255};
                 }
             }
@@ -127,7 +154,7 @@ RgbaImage decode_dib(std::span<const std::uint8_t> data, PixelBudget& budget) {
     // Without alpha in the colour bitmap the AND mask says what is transparent.
     if (!any_alpha) {
         for (int y = 0; y < h; ++y) {
-            const std::size_t row = and_at + and_row * static_cast<std::size_t>(h - 1 - y);
+            const std::size_t row = layout.and_at + layout.and_row * static_cast<std::size_t>(h - 1 - y);
             for (int x = 0; x < w; ++x) {
                 const bool transparent = data[row + static_cast<std::size_t>(x) / 8] & (0x80 >> (x % 8));
                 Rgba p = image.pixel(x, y);
@@ -139,15 +166,34 @@ RgbaImage decode_dib(std::span<const std::uint8_t> data, PixelBudget& budget) {
     return image;
 }
 
-RgbaImage decode_entry_image(std::span<const std::uint8_t> data, PixelBudget& budget) {
-    if (!has_png_signature(data)) return decode_dib(data, budget);
-    auto png = decode_png(data, MAX_SIDE, budget.remaining());
+// One image of a directory, checked and counted, not yet decoded.
+struct StoredImage {
+    std::span<const std::uint8_t> data;
+    std::optional<DibLayout> dib;  // nothing for a PNG stream
+    int width = 0;
+    int height = 0;
+    std::uint16_t bits_per_pixel = 32;
+};
+
+StoredImage measure_entry_image(std::span<const std::uint8_t> data, PixelBudget& budget) {
+    if (!has_png_signature(data)) {
+        const DibLayout dib = measure_dib(data, budget);
+        return {data, dib, dib.width, dib.height, dib.bit_count};
+    }
+    const PngDecoded png = check_png(data, MAX_SIDE, budget.remaining());
     if (!png.ok()) fail("a PNG image in the file cannot be read: " + png.error);
-    budget.take(png.image.width(), png.image.height());
+    budget.take(png.width, png.height);
+    return {data, std::nullopt, png.width, png.height, 32};
+}
+
+RgbaImage decode_entry_image(const StoredImage& stored, int target_side) {
+    if (stored.dib) return decode_dib(stored.data, *stored.dib);
+    auto png = decode_png(stored.data, MAX_SIDE, std::int64_t{stored.width} * stored.height, target_side);
+    if (!png.ok()) fail("a PNG image in the file cannot be read: " + png.error);
     return std::move(png.image);
 }
 
-CursorFile read_icon_container(std::span<const std::uint8_t> data, PixelBudget& budget) {
+CursorFile read_icon_container(std::span<const std::uint8_t> data, Reading& reading) {
     const bytes::Reader in(data);
     const std::uint16_t reserved = need(in.u16(0), "the file header");
     const std::uint16_t type = need(in.u16(2), "the file header");
@@ -155,8 +201,9 @@ CursorFile read_icon_container(std::span<const std::uint8_t> data, PixelBudget& 
     if (reserved != 0 || (type != icon_container::TYPE_ICON && type != icon_container::TYPE_CURSOR)) fail("this is not an icon or cursor file");
     if (count == 0) fail("the file holds no image");
 
-    CursorFile file;
-    file.type = type == icon_container::TYPE_ICON ? CursorFileType::icon : CursorFileType::cursor;
+    // Every image is checked and counted before any is decoded, so a file
+    // is refused alike however much of it is decoded.
+    std::vector<StoredImage> stored;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t entry = ICONDIR_SIZE + i * ICONDIRENTRY_SIZE;
         if (!in.has(entry, ICONDIRENTRY_SIZE)) fail("the file ends inside its image directory");
@@ -164,15 +211,30 @@ CursorFile read_icon_container(std::span<const std::uint8_t> data, PixelBudget& 
         const std::uint32_t offset = *in.u32(entry + 12);
         const auto payload = in.slice(offset, size);
         if (!payload) fail("image " + std::to_string(i + 1) + " lies outside the file");
+        stored.push_back(measure_entry_image(*payload, reading.budget));
+    }
+    const auto area = [](const StoredImage& image) { return std::int64_t{image.width} * image.height; };
+    const auto shown = static_cast<std::size_t>(
+        std::max_element(stored.begin(), stored.end(), [&](const auto& a, const auto& b) { return area(a) < area(b); }) -
+        stored.begin());
+
+    CursorFile file;
+    file.type = type == icon_container::TYPE_ICON ? CursorFileType::icon : CursorFileType::cursor;
+    const CursorPixels pixels = reading.options.pixels;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (pixels == CursorPixels::shown && i != shown) continue;
         CursorFrame frame;
-        frame.image = decode_entry_image(*payload, budget);
-        if (!has_png_signature(*payload)) frame.bits_per_pixel = *bytes::Reader(*payload).u16(14);  // biBitCount
+        if (pixels != CursorPixels::none) {
+            frame.image = decode_entry_image(stored[i], pixels == CursorPixels::shown ? reading.options.shown_side : 0);
+        }
+        frame.bits_per_pixel = stored[i].bits_per_pixel;
+        const std::size_t entry = ICONDIR_SIZE + i * ICONDIRENTRY_SIZE;
         if (type == icon_container::TYPE_CURSOR) {
             frame.hot_x = *in.u16(entry + 4);
             frame.hot_y = *in.u16(entry + 6);
         } else {
-            frame.hot_x = static_cast<std::uint16_t>(frame.image.width() / 2);
-            frame.hot_y = static_cast<std::uint16_t>(frame.image.height() / 2);
+            frame.hot_x = static_cast<std::uint16_t>(stored[i].width / 2);
+            frame.hot_y = static_cast<std::uint16_t>(stored[i].height / 2);
         }
         file.frames.push_back(std::move(frame));
     }
@@ -212,7 +274,7 @@ const CursorFrame& largest_image(const std::vector<CursorFrame>& images) {
     });
 }
 
-CursorFile read_animated(std::span<const std::uint8_t> data, PixelBudget& budget) {
+CursorFile read_animated(std::span<const std::uint8_t> data, Reading& reading) {
     const bytes::Reader in(data);
     // A RIFF size past the end is tolerated, as the system's loader does:
     // the chunks themselves are checked one by one.
@@ -238,7 +300,7 @@ CursorFile read_animated(std::span<const std::uint8_t> data, PixelBudget& budget
             const bytes::Reader list_in(list);
             for (const Chunk& icon : chunks(list, 12 + chunk.id_at + 12)) {
                 if (!list_in.fourcc_is(icon.id_at, "icon")) continue;
-                auto images = read_icon_container(icon.data, budget).frames;
+                auto images = read_icon_container(icon.data, reading).frames;
                 file.frames.push_back(largest_image(images));
                 file.frame_sizes.push_back(std::move(images));
             }
@@ -279,15 +341,15 @@ CursorFile read_animated(std::span<const std::uint8_t> data, PixelBudget& budget
 
 }  // namespace
 
-CursorReadResult read_cursor_file(std::span<const std::uint8_t> bytes) {
+CursorReadResult read_cursor_file(std::span<const std::uint8_t> bytes, CursorReadOptions options) {
     const bytes::Reader in(bytes);
-    PixelBudget budget;
+    Reading reading{options, {}};
     try {
         if (in.fourcc_is(0, "RIFF")) {
             if (!in.fourcc_is(8, "ACON")) fail("this RIFF file is not an animated cursor");
-            return {read_animated(bytes, budget), {}};
+            return {read_animated(bytes, reading), {}};
         }
-        return {read_icon_container(bytes, budget), {}};
+        return {read_icon_container(bytes, reading), {}};
     } catch (const Invalid& invalid) {
         return {{}, invalid.why};
     }

@@ -54,6 +54,28 @@ struct CursorReadResult {
     bool ok() const { return error.empty(); }
 };
 
-CursorReadResult read_cursor_file(std::span<const std::uint8_t> bytes);
+// How much of a file's pictures a read decodes. Every way reads the whole
+// structure and counts each image's stored size against the budget, so all
+// of them refuse the same files, but for damage inside an embedded PNG's
+// compressed pixels, which only decoding that image finds.
+enum class CursorPixels {
+    every,  // every image, whole
+    // Of each image directory only its largest image, the one a preview
+    // shows: `frames` (and each `frame_sizes` entry) holds that one alone, a
+    // large PNG one averaged in blocks while read, its sides staying at
+    // least four times `shown_side`. Hot spots stay in stored pixels.
+    shown,
+    // No pixel at all: what a file is and whether it holds together, as
+    // fast as its bytes can be walked. The frames carry hot spots and
+    // depths over empty images.
+    none,
+};
+
+struct CursorReadOptions {
+    CursorPixels pixels = CursorPixels::every;
+    int shown_side = 0;
+};
+
+CursorReadResult read_cursor_file(std::span<const std::uint8_t> bytes, CursorReadOptions options = {});
 
 }  // namespace quorvel

@@ -37,6 +37,14 @@ bool has_png_signature(std::span<const std::uint8_t> data);
 PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels,
                       int target_side = 0);
 
+// The same checks as decode_png without decompressing any pixel: the
+// header, and every chunk up to IEND present whole, each critical one with
+// its CRC, at least one IDAT among them and a palette where the colour type
+// needs one. Damage inside the compressed pixel data itself, which only
+// decoding finds, passes. On success `image` stays empty; `width`, `height`,
+// `mode` and `transparency` are as decode_png gives them.
+PngDecoded check_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels);
+
 // `fast` trades a few per cent of size for a fraction of the time, for
 // files that hold many images, such as the frames of an animated cursor.
 std::vector<std::uint8_t> encode_png(const RgbaImage& image, bool fast = false);

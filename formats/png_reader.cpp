@@ -2,6 +2,7 @@
 
 #include "formats/box_reduction.h"
 #include "formats/image_limits.h"
+#include "formats/zlib_stream.h"
 
 #include <spng.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -87,6 +89,67 @@ void round_to_eight_bits(const std::uint16_t* in, std::uint8_t* out, std::size_t
     for (std::size_t i = 0; i < samples; ++i) out[i] = static_cast<std::uint8_t>((in[i] * 255u + 32767u) / 65535u);
 }
 
+// Sets `ctx` up over `data` and reads the header: the image's size, mode and
+// transparency, or why it is refused, before anything is decoded.
+PngDecoded read_header(spng_ctx* ctx, std::span<const std::uint8_t> data, std::int64_t max_side,
+                       std::int64_t max_pixels, spng_ihdr& header) {
+    if (!has_png_signature(data)) return failure("not a PNG image");
+    spng_set_png_buffer(ctx, data.data(), data.size());
+    spng_set_chunk_limits(ctx, MAX_CHUNK_BYTES, MAX_CHUNK_BYTES);
+    // A damaged ancillary chunk is dropped, as libpng drops it; damage to
+    // the image itself is an error.
+    spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
+    if (const int code = spng_get_ihdr(ctx, &header)) return library_failure(code);
+    const std::int64_t width = header.width, height = header.height;
+    PngDecoded decoded;
+    decoded.width = static_cast<int>(width);
+    decoded.height = static_cast<int>(height);
+    if (width > max_side || height > max_side || width * height > max_pixels) {
+        decoded.error = "a PNG image of " + std::to_string(width) + "x" + std::to_string(height) +
+                        " pixels is larger than allowed";
+        return decoded;
+    }
+    decoded.mode = mode_of(header);
+    spng_trns transparency{};
+    decoded.transparency = header.color_type == GREY_ALPHA || header.color_type == RGB_ALPHA ||
+                           spng_get_trns(ctx, &transparency) == 0;
+    return decoded;
+}
+
+std::uint32_t big_endian_u32(std::span<const std::uint8_t> data, std::size_t at) {
+    return static_cast<std::uint32_t>(data[at]) << 24 | static_cast<std::uint32_t>(data[at + 1]) << 16 |
+           static_cast<std::uint32_t>(data[at + 2]) << 8 | data[at + 3];
+}
+
+// Walks the chunks after the signature up to IEND: length, type, data and
+// CRC each, as the decoder would meet them, without inflating anything.
+std::string chunk_problem(std::span<const std::uint8_t> data, std::uint8_t colour_type) {
+    constexpr std::size_t CHUNK_FRAME = 12;  // length, type, CRC
+    constexpr std::uint32_t MAX_CHUNK_LENGTH = 0x7FFFFFFF;
+    bool pixels = false, palette = false;
+    for (std::size_t at = SIGNATURE.size();;) {
+        if (data.size() - at < CHUNK_FRAME) return "the PNG image ends before its pixels do";
+        const std::uint32_t length = big_endian_u32(data, at);
+        if (length > MAX_CHUNK_LENGTH) return "the PNG image is damaged: a chunk claims more than 2 GiB";
+        if (data.size() - at - CHUNK_FRAME < length) return "the PNG image ends before its pixels do";
+        const auto typed = data.subspan(at + 4, 4 + std::size_t{length});
+        const std::string_view type(reinterpret_cast<const char*>(typed.data()), 4);
+        // A lower-case first letter marks an ancillary chunk, which the
+        // decoder drops when damaged.
+        const bool critical = (typed[0] & 0x20) == 0;
+        if (critical && zlib::crc32(typed) != big_endian_u32(data, at + 8 + length)) {
+            return "the PNG image is damaged: the CRC of its " + std::string(type) + " chunk does not match";
+        }
+        if (type == "IEND") break;
+        pixels = pixels || type == "IDAT";
+        palette = palette || type == "PLTE";
+        at += CHUNK_FRAME + length;
+    }
+    if (!pixels) return "the PNG image holds no pixel data";
+    if (colour_type == PALETTE && !palette) return "the PNG image has no palette for its colours";
+    return {};
+}
+
 }  // namespace
 
 bool has_png_signature(std::span<const std::uint8_t> data) {
@@ -95,25 +158,12 @@ bool has_png_signature(std::span<const std::uint8_t> data) {
 
 PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels,
                       int target_side) {
-    if (!has_png_signature(data)) return failure("not a PNG image");
     const Context ctx(spng_ctx_new(0));
     if (!ctx) throw std::bad_alloc();
-    spng_set_png_buffer(ctx.get(), data.data(), data.size());
-    spng_set_chunk_limits(ctx.get(), MAX_CHUNK_BYTES, MAX_CHUNK_BYTES);
-    // A damaged ancillary chunk is dropped, as libpng drops it; damage to
-    // the image itself is an error.
-    spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
-
     spng_ihdr header{};
-    if (const int code = spng_get_ihdr(ctx.get(), &header)) return library_failure(code);
+    PngDecoded decoded = read_header(ctx.get(), data, max_side, max_pixels, header);
+    if (!decoded.ok()) return decoded;
     const std::int64_t width = header.width, height = header.height;
-    if (width > max_side || height > max_side || width * height > max_pixels) {
-        PngDecoded refused = failure("a PNG image of " + std::to_string(width) + "x" + std::to_string(height) +
-                                     " pixels is larger than allowed");
-        refused.width = static_cast<int>(width);
-        refused.height = static_cast<int>(height);
-        return refused;
-    }
     const bool deep = header.bit_depth == 16;
     const bool interlaced = header.interlace_method != 0;
     const ReductionFactors factors = reduction_factors(width, height, target_side);
@@ -122,14 +172,6 @@ PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side,
     }
     const int format = deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
     const std::size_t row_samples = static_cast<std::size_t>(width) * 4;
-
-    PngDecoded decoded;
-    decoded.width = static_cast<int>(width);
-    decoded.height = static_cast<int>(height);
-    decoded.mode = mode_of(header);
-    spng_trns transparency{};
-    decoded.transparency = header.color_type == GREY_ALPHA || header.color_type == RGB_ALPHA ||
-                           spng_get_trns(ctx.get(), &transparency) == 0;
 
     // Rows come one at a time, each reduced as it comes, so a large image
     // is never held whole; an interlaced one's come in passes, each pass's
@@ -167,6 +209,15 @@ PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side,
     // The chunks after the pixels, up to the end: a file cut there is cut short.
     if (const int code = spng_decode_chunks(ctx.get())) return library_failure(code);
     return decoded;
+}
+
+PngDecoded check_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels) {
+    const Context ctx(spng_ctx_new(0));
+    if (!ctx) throw std::bad_alloc();
+    spng_ihdr header{};
+    PngDecoded checked = read_header(ctx.get(), data, max_side, max_pixels, header);
+    if (checked.ok()) checked.error = chunk_problem(data, header.color_type);
+    return checked;
 }
 
 }  // namespace quorvel

@@ -13,7 +13,7 @@
 
 void QuorvelGUI::import_cursor_pack(const std::filesystem::path& source) {
     if (const auto imported = quorvel::import_cursor_pack(this, source)) {
-        status_label->setText(QStringLiteral("已导入光标包 ") + QString::fromStdString(*imported));
+        status_label->setText(quorvel::imported_pack_status(*imported));
         open_theme_browser(*imported);
     }
 }

@@ -1,10 +1,10 @@
 #include "themes/pack_import.h"
 
 #include "app/dialogs.h"
+#include "app/step_progress.h"
 #include "engine/diagnostics.h"
 #include "engine/packs/pack_import.h"
-#include "engine/packs/pack_plan.h"
-#include "engine/packs/pack_source.h"
+#include "engine/packs/pack_preview.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
 #include "themes/pack_preview_dialog.h"
@@ -27,7 +27,6 @@ QString native(const std::filesystem::path& path) {
     return QDir::toNativeSeparators(QString::fromStdString(platform::utf8_of(path)));
 }
 
-// Reading a large archive takes a moment on the GUI thread.
 class WaitCursor {
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -36,21 +35,38 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Reading a large pack and decoding what it shows takes a moment: off the
+// window's thread, under a progress dialog once it takes long, with a busy
+// pointer meanwhile. Nothing when the user cancelled. The progress dialog
+// is gone when this returns, so no box opens beneath it.
+std::optional<platform::Result<packs::PackPreview>> prepared_preview(QWidget* parent,
+                                                                    const std::filesystem::path& source) {
+    const WaitCursor waiting;
+    std::optional<platform::Result<packs::PackPreview>> prepared;
+    StepProgress progress(parent, QStringLiteral("正在检查光标包"));
+    progress.run_in_background([&](const StepProgress::Report& report) {
+        prepared = packs::prepare_pack_preview(source, PACK_PREVIEW_SIDE, report);
+    });
+    return prepared;
+}
+
 std::optional<std::string> import_pack(QWidget* parent, const std::filesystem::path& source) {
-    std::optional<WaitCursor> waiting(std::in_place);
-    auto read = packs::read_pack_source(source);
-    std::optional<packs::PackPlan> plan;
-    if (read) plan = packs::plan_pack(*read);
-    waiting.reset();
+    auto prepared = prepared_preview(parent, source);
+    if (!prepared) {
+        diagnostic("用户取消了导入光标包");
+        return std::nullopt;
+    }
+    auto& read = *prepared;
     if (!read) {
         dialogs().warning(parent, IMPORT_FAILED,
                           QStringLiteral("无法读取光标包 %1:\n%2")
                               .arg(native(source), QString::fromStdString(read.error().message)));
         return std::nullopt;
     }
-    if (plan->roles.empty()) {
+    const packs::PackPlan& plan = read->plan;
+    if (plan.roles.empty()) {
         QString text = QStringLiteral("光标包 %1 中没有可用的光标文件。").arg(native(source));
-        for (const packs::UnusedFile& unused : plan->unused) {
+        for (const packs::UnusedFile& unused : plan.unused) {
             text += QStringLiteral("\n") + QString::fromStdString(unused.path) + QStringLiteral(": ") +
                     QString::fromStdString(unused.reason);
         }
@@ -58,10 +74,10 @@ std::optional<std::string> import_pack(QWidget* parent, const std::filesystem::p
         return std::nullopt;
     }
 
-    PackPreviewDialog preview(parent, *read, *plan);
+    PackPreviewDialog preview(parent, *read);
     if (preview.exec() != QDialog::Accepted) return std::nullopt;
 
-    auto folder = packs::import_pack(*read, *plan, theme_places().user_root);
+    auto folder = packs::import_pack(read->source, plan, theme_places().user_root);
     if (!folder) {
         dialogs().warning(parent, IMPORT_FAILED,
                           QStringLiteral("导入光标包失败: ") + QString::fromStdString(folder.error().message));
@@ -82,6 +98,10 @@ std::optional<std::string> import_cursor_pack(QWidget* parent, const std::filesy
                           QStringLiteral("导入光标包失败: ") + QString::fromStdString(error.what()));
         return std::nullopt;
     }
+}
+
+QString imported_pack_status(const std::string& theme_name) {
+    return QStringLiteral("已导入光标包 ") + QString::fromStdString(theme_name);
 }
 
 std::optional<std::filesystem::path> choose_cursor_pack(QWidget* parent) {

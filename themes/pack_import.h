@@ -21,6 +21,9 @@ namespace quorvel {
 // the pack could not be imported, which a message box has then explained.
 std::optional<std::string> import_cursor_pack(QWidget* parent, const std::filesystem::path& source);
 
+// The status line after the theme `theme_name` was imported, wherever from.
+QString imported_pack_status(const std::string& theme_name);
+
 // Asks for a pack file with the standard file chooser; nothing on cancel.
 std::optional<std::filesystem::path> choose_cursor_pack(QWidget* parent);
 

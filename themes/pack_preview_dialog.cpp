@@ -19,20 +19,12 @@ namespace quorvel {
 
 namespace {
 
-constexpr int PREVIEW_SIDE = 48;
-
 QString text_of(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString label_of(std::uint32_t id) {
     const auto kind = std::find_if(CURSOR_KINDS.begin(), CURSOR_KINDS.end(),
                                    [id](const CursorKind& candidate) { return candidate.id == id; });
     return kind == CURSOR_KINDS.end() ? QString::number(id) : text_of(kind->label);
-}
-
-const packs::PackFile* file_named(const packs::PackSource& source, const std::string& path) {
-    const auto found = std::find_if(source.files.begin(), source.files.end(),
-                                    [&](const packs::PackFile& file) { return file.path == path; });
-    return found == source.files.end() ? nullptr : &*found;
 }
 
 QLabel* wrapped(const QString& text, const QString& object_name) {
@@ -44,16 +36,15 @@ QLabel* wrapped(const QString& text, const QString& object_name) {
 }
 
 // One row per role the pack fills: its cursor, its name, and the pack's file.
-QWidget* role_grid(const packs::PackSource& source, const packs::PackPlan& plan) {
+QWidget* role_grid(const packs::PackPreview& pack) {
     auto* grid_widget = new QWidget;
     grid_widget->setObjectName("role_grid");
     auto* grid = new QGridLayout(grid_widget);
     grid->setHorizontalSpacing(12);
     int row = 0;
-    for (const packs::RoleFile& role : plan.roles) {
-        const packs::PackFile* file = file_named(source, role.file);
-        const CursorReadResult cursor = file ? read_cursor_file(file->bytes) : CursorReadResult{{}, "missing"};
-        auto* preview = new CursorPreview(cursor.ok() ? cursor.file : CursorFile{}, PREVIEW_SIDE);
+    for (std::size_t i = 0; i < pack.plan.roles.size(); ++i) {
+        const packs::RoleFile& role = pack.plan.roles[i];
+        auto* preview = new CursorPreview(i < pack.cursors.size() ? pack.cursors[i] : CursorFile{}, PACK_PREVIEW_SIDE);
         preview->setObjectName(QStringLiteral("preview_%1").arg(role.kind_id));
         grid->addWidget(preview, row, 0);
         grid->addWidget(new QLabel(label_of(role.kind_id)), row, 1);
@@ -81,8 +72,8 @@ QString unused_text(const packs::PackPlan& plan) {
 
 }  // namespace
 
-PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackSource& source, const packs::PackPlan& plan)
-    : QDialog(parent) {
+PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackPreview& pack) : QDialog(parent) {
+    const packs::PackPlan& plan = pack.plan;
     setObjectName("pack_preview_dialog");
     setWindowTitle(QStringLiteral("导入光标包"));
     setStyleSheet(styles::theme_dialog_style);
@@ -98,7 +89,7 @@ PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackSource& s
     column->addWidget(wrapped(plan.from_inf ? QStringLiteral("角色来自光标包的安装信息 (.inf)")
                                             : QStringLiteral("光标包没有安装信息 (.inf)，角色按文件名推断"),
                               "role_source"));
-    column->addWidget(role_grid(source, plan));
+    column->addWidget(role_grid(pack));
     column->addWidget(wrapped(empty_roles_text(plan), "empty_roles"));
     const bool has_hand = std::any_of(plan.roles.begin(), plan.roles.end(),
                                       [](const packs::RoleFile& role) { return role.kind_id == OCR_HAND; });
@@ -129,11 +120,15 @@ PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackSource& s
 }
 
 void PackPreviewDialog::showEvent(QShowEvent* event) {
-    if (!fitted_to_screen_) {
-        fitted_to_screen_ = true;
-        fit_into_screen(*this, QSize(640, 600));
-    }
+    if (fitted_to_screen_) return QDialog::showEvent(event);
+    fitted_to_screen_ = true;
+    const QSize wanted(640, 600);
+    // QDialog centres a dialog on its parent as it shows, at the size it has
+    // then, and only when nothing has moved it yet: so the size first, the
+    // centring next, and only then the move that keeps it on the screen.
+    resize(wanted);
     QDialog::showEvent(event);
+    fit_into_screen(*this, wanted);
 }
 
 }  // namespace quorvel

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/packs/pack_plan.h"
-#include "engine/packs/pack_source.h"
+#include "engine/packs/pack_preview.h"
 
 #include <QDialog>
 
@@ -9,15 +8,19 @@ class QPushButton;
 
 namespace quorvel {
 
+// The pixels each role's cursor is drawn in.
+inline constexpr int PACK_PREVIEW_SIDE = 48;
+
 // What importing a cursor pack would make of it, shown before anything is
 // written: each role with its cursor (animations playing), the roles that
 // stay empty, and every file that cannot be used with the reason. "导入" is
-// the default button, so Enter imports.
+// the default button, so Enter imports. It opens centred on its parent and
+// inside the screen.
 class PackPreviewDialog : public QDialog {
     Q_OBJECT
 
 public:
-    PackPreviewDialog(QWidget* parent, const packs::PackSource& source, const packs::PackPlan& plan);
+    PackPreviewDialog(QWidget* parent, const packs::PackPreview& preview);
 
     QPushButton* import_button() const { return import_button_; }
 

@@ -51,6 +51,9 @@ ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : Q
     theme_list_->setGridSize(QSize(120, 140));
     theme_list_->setResizeMode(QListView::Adjust);
     theme_list_->setMovement(QListView::Static);
+    // Names of one family differ at their ends ("... Dark", "... Light"):
+    // a long one keeps both.
+    theme_list_->setTextElideMode(Qt::ElideMiddle);
     layout->addWidget(theme_list_);
 
     auto* buttons = new QHBoxLayout;
@@ -104,6 +107,7 @@ void ThemeBrowser::import_pack() {
 void ThemeBrowser::import_pack_from(const std::filesystem::path& source) {
     const auto imported = import_cursor_pack(this, source);
     if (!imported) return;
+    window_.status_label->setText(imported_pack_status(*imported));
     try {
         show_themes(build_theme_catalogue(theme_places()));
     } catch (const std::exception& error) {
@@ -129,6 +133,9 @@ void ThemeBrowser::add_theme_item(const std::string& theme_name, const CursorFil
     const QString display_name = theme_display_name(theme_name);
     auto* item = new QListWidgetItem(display_name);
     item->setSizeHint(QSize(120, 140));
+    // The whole name, however long, as plain text: a tool tip would take
+    // markup in a folder's name for its own.
+    item->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(display_name.toHtmlEscaped()));
 
     // An unreadable hand file leaves the tile without a picture; only a
     // failure while drawing shrinks it.

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 namespace quorvel::packs {
 
@@ -42,22 +45,39 @@ std::string label_of(std::uint32_t id) {
     return {};
 }
 
-// The cursor reader's verdict on each file, read once.
+// The cursor reader's verdicts on a pack's files: every file's structure,
+// checked once, and the files taken read whole, each content once, so a
+// pack of a thousand copies of one file costs one decoding.
 class CursorCheck {
 public:
-    // Empty when the file is a cursor or an animated cursor.
+    // Empty when the file holds together as a cursor or an animated cursor.
     const std::string& problem(const PackFile& file) {
         const auto [entry, added] = problems_.try_emplace(&file);
-        if (added) {
-            const CursorReadResult read = read_cursor_file(file.bytes);
-            if (!read.ok()) entry->second = "不是有效的光标文件：" + read.error;
-            else if (read.file.type == CursorFileType::icon) entry->second = "这是图标文件，不是光标文件";
-        }
+        if (added) entry->second = verdict(read_cursor_file(file.bytes, {CursorPixels::none}));
         return entry->second;
     }
 
+    // Empty when the file also decodes whole.
+    std::string whole_problem(const PackFile& file) {
+        if (const std::string& found = problem(file); !found.empty()) return found;
+        const std::string_view content(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+        auto& alike = whole_[std::hash<std::string_view>{}(content)];
+        for (const auto& [read, found] : alike) {
+            if (read->bytes == file.bytes) return found;
+        }
+        alike.emplace_back(&file, verdict(read_cursor_file(file.bytes)));
+        return alike.back().second;
+    }
+
 private:
+    static std::string verdict(const CursorReadResult& read) {
+        if (!read.ok()) return "不是有效的光标文件：" + read.error;
+        if (read.file.type == CursorFileType::icon) return "这是图标文件，不是光标文件";
+        return {};
+    }
+
     std::map<const PackFile*, std::string> problems_;
+    std::unordered_map<std::size_t, std::vector<std::pair<const PackFile*, std::string>>> whole_;
 };
 
 const PackFile* choose_inf(const PackSource& source) {
@@ -104,7 +124,7 @@ public:
             } else if (const std::string& problem = check_.problem(*file); !problem.empty()) {
                 report(*file, problem);
             } else {
-                chosen_[id] = file;
+                candidates_[id] = {file};
             }
         }
     }
@@ -123,11 +143,29 @@ public:
             std::sort(claimants.begin(), claimants.end(), [](const Claim& a, const Claim& b) {
                 return std::tuple(!a.exact, placement(a.file)) < std::tuple(!b.exact, placement(b.file));
             });
-            chosen_[id] = claimants.front().file;
-            for (std::size_t i = 1; i < claimants.size(); ++i) {
-                report(*claimants[i].file, "「" + label_of(id) + "」已由 " + claimants.front().file->path + " 提供");
-            }
+            for (const Claim& claim : claimants) candidates_[id].push_back(claim.file);
         }
+    }
+
+    // Gives each kind the first of its candidates that reads whole; the
+    // ones before it are listed with their fault, the ones after it as spare.
+    bool take_whole_files(const PlanProgress& progress) {
+        std::size_t done = 0;
+        for (const auto& [id, files] : candidates_) {
+            const PackFile* taken = nullptr;
+            for (const PackFile* file : files) {
+                if (taken) {
+                    report(*file, "「" + label_of(id) + "」已由 " + taken->path + " 提供");
+                } else if (std::string problem = check_.whole_problem(*file); !problem.empty()) {
+                    report(*file, std::move(problem));
+                } else {
+                    taken = file;
+                }
+            }
+            if (taken) chosen_[id] = taken;
+            if (progress && !progress(++done, candidates_.size())) return false;
+        }
+        return true;
     }
 
     PackPlan finish(std::optional<std::string> inf_name) {
@@ -158,13 +196,17 @@ private:
     const PackSource& source_;
     PackPlan plan_;
     CursorCheck check_;
+    // Per kind, the files that may serve it, the preferred first.
+    std::map<std::uint32_t, std::vector<const PackFile*>> candidates_;
     std::map<std::uint32_t, const PackFile*> chosen_;
     std::set<const PackFile*> reported_;
 };
 
 }  // namespace
 
-PackPlan plan_pack(const PackSource& source) {
+PackPlan plan_pack(const PackSource& source) { return *plan_pack(source, PlanProgress{}); }
+
+std::optional<PackPlan> plan_pack(const PackSource& source, const PlanProgress& progress) {
     Planner planner(source);
     const PackFile* inf = choose_inf(source);
     InfScheme scheme = inf ? read_inf_scheme(inf->bytes) : InfScheme{};
@@ -172,6 +214,7 @@ PackPlan plan_pack(const PackSource& source) {
     // the guessing to the file names.
     if (inf && !scheme.paths.empty()) planner.take_inf_roles(*inf, scheme);
     else planner.guess_roles();
+    if (!planner.take_whole_files(progress)) return std::nullopt;
     return planner.finish(std::move(scheme.name));
 }
 

@@ -2,12 +2,14 @@
 
 // Which file of a cursor pack serves which cursor kind, decided before
 // anything is written: from the pack's .inf when it has one that names
-// roles, from the files' names otherwise. Every file the plan uses has been
-// read whole by the cursor reader.
+// roles, from the files' names otherwise. Every file of the pack has been
+// checked by the cursor reader, and every file the plan uses read whole.
 
 #include "engine/packs/pack_source.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,17 @@ struct PackPlan {
 // are guessed (role_guess.h); two files for one kind: the one whose whole
 // name names it wins, then the shallower, then the first in path order, and
 // the others are listed as unused.
+//
+// Every file's structure is checked, which costs about as much as walking
+// its bytes; only the file chosen for a kind is decoded whole, each content
+// once however many copies of it the pack holds. A chosen file that fails
+// then is listed, and the kind goes to the next file that claims it.
 PackPlan plan_pack(const PackSource& source);
+
+// Told after each kind's file has been read whole, with how many kinds have a
+// file to read; false stops the plan, which then gives nothing.
+using PlanProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+std::optional<PackPlan> plan_pack(const PackSource& source, const PlanProgress& progress);
 
 }  // namespace quorvel::packs

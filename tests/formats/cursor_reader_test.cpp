@@ -2,7 +2,9 @@
 #include "formats/cur_writer.h"
 #include "formats/cursor_reader.h"
 #include "formats/icon_container.h"
+#include "formats/png.h"
 #include "tests/formats/byte_helpers.h"
+#include "tests/formats/png_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,13 @@ Bytes ani_file(const AniParts& parts) {
 }
 
 Bytes cur_of(const RgbaImage& image, std::uint16_t x, std::uint16_t y) { return encode_cur(image, x, y).bytes; }
+
+// A cursor whose one image is the PNG stream `png`, claimed to be 64 pixels.
+Bytes cur_with_png(Bytes png) { return icon_file(icon_container::TYPE_CURSOR, {{64, 64, 3, 4, std::move(png)}}); }
+
+// Every depth of reading, named for the test listings.
+const std::vector<std::pair<const char*, CursorReadOptions>> EVERY_DEPTH{
+    {"every image", {CursorPixels::every}}, {"shown image", {CursorPixels::shown, 48}}, {"no pixel", {CursorPixels::none}}};
 
 }  // namespace
 
@@ -196,6 +205,20 @@ TEST(CursorReader, RefusesDamagedFilesWithAReason) {
         std::copy(patch.begin(), patch.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
         return b;
     };
+    const Bytes png = encode_png(gradient_image(64, 64));
+    const auto png_with = [&](std::size_t offset, std::uint8_t value) {
+        Bytes b = png;
+        b[offset] ^= value;
+        return b;
+    };
+    // The IEND chunk alone, where the IDAT chunk stood.
+    const auto without_idat = [](Bytes b) {
+        const std::size_t idat = 8 + 25;
+        b.erase(b.begin() + static_cast<std::ptrdiff_t>(idat), b.end() - 12);
+        return b;
+    };
+    // Seventeen blank 1024 x 1024 images, one more than the reader's budget.
+    const Bytes large_png = encode_png(RgbaImage(1024, 1024, {0, 0, 0, 0}));
     AniParts ani;
     ani.icons = {good_cur, good_cur};
     auto ani_with = [&](auto change) {
@@ -228,12 +251,64 @@ TEST(CursorReader, RefusesDamagedFilesWithAReason) {
         {"short rate table", ani_with([](AniParts& p) { p.rates = {6}; })},
         {"damaged frame", ani_with([&](AniParts& p) { p.icons[1] = with(2, {3, 0}); })},
         {"no frame", ani_with([](AniParts& p) { p.icons.clear(); })},
+        {"PNG cut before its end", cur_with_png(Bytes(png.begin(), png.end() - 12))},
+        {"PNG with a damaged pixel chunk", cur_with_png(png_with(png.size() - 20, 0x5A))},
+        {"PNG with a damaged header", cur_with_png(png_with(20, 0x5A))},
+        {"PNG without pixel data", cur_with_png(without_idat(quorvel::testing::png_file({64, 64, 8, 6, 0, {}})))},
+        {"PNG too large for a cursor", cur_with_png(encode_png(RgbaImage(1025, 1, {1, 2, 3, 255})))},
+        {"paletted PNG without a palette", cur_with_png(quorvel::testing::png_file({1, 1, 8, 3, 0, {0, 0}}))},
+        {"more pixels than any cursor", icon_file(icon_container::TYPE_CURSOR,
+                                                  std::vector<icon_container::Entry>(17, icon_container::Entry{0, 0, 0, 0, large_png}))},
     };
-    for (const auto& [name, file] : cases) {
-        const auto read = read_cursor_file(file);
-        EXPECT_FALSE(read.ok()) << name;
-        EXPECT_FALSE(read.error.empty()) << name;
+    // However little of the pictures a read decodes, it refuses the same files.
+    for (const auto& [depth, options] : EVERY_DEPTH) {
+        for (const auto& [name, file] : cases) {
+            const auto read = read_cursor_file(file, options);
+            EXPECT_FALSE(read.ok()) << name << ", " << depth;
+            EXPECT_FALSE(read.error.empty()) << name << ", " << depth;
+        }
     }
+}
+
+// The one fault the structure does not show: a PNG stream, whole and
+// intact, whose pixels stop short.
+TEST(CursorReader, OnlyDecodingFindsAnEmbeddedPngShortOfItsRows) {
+    const Bytes short_rows = cur_with_png(quorvel::testing::png_file({64, 64, 8, 6, 0, Bytes(63 * (1 + 64 * 4), 0)}));
+    EXPECT_TRUE(read_cursor_file(short_rows, {CursorPixels::none}).ok());
+    const auto read = read_cursor_file(short_rows);
+    EXPECT_FALSE(read.ok());
+    EXPECT_NE(read.error.find("PNG"), std::string::npos) << read.error;
+}
+
+// A preview needs one picture, not sixteen large ones: only the largest
+// image of each directory is decoded, shrunk while read, hot spots as
+// stored; a read without pixels still tells each image's hot spot.
+TEST(CursorReader, ShownAndPixelFreeReadsDecodeOnlyWhatTheyNeed) {
+    const Bytes cursor = icon_file(icon_container::TYPE_CURSOR,
+                                   {{32, 32, 5, 6, icon_container::encode_dib(gradient_image(32, 32))},
+                                    {0, 0, 700, 800, encode_png(RgbaImage(1024, 1024, {0, 0, 0, 0}))},
+                                    {48, 48, 7, 8, icon_container::encode_dib(gradient_image(48, 48))}});
+    const auto shown = read_cursor_file(cursor, {CursorPixels::shown, 48});
+    ASSERT_TRUE(shown.ok()) << shown.error;
+    ASSERT_EQ(shown.file.frames.size(), 1u);
+    EXPECT_GE(shown.file.frames[0].image.width(), 4 * 48);
+    EXPECT_LE(shown.file.frames[0].image.width(), 1024 / 2);
+    EXPECT_EQ(shown.file.frames[0].hot_x, 700);
+    EXPECT_EQ(shown.file.frames[0].hot_y, 800);
+
+    AniParts parts;
+    parts.icons = {cursor, cur_of(gradient_image(32, 32), 1, 1)};
+    const auto animated = read_cursor_file(ani_file(parts), {CursorPixels::shown, 48});
+    ASSERT_TRUE(animated.ok()) << animated.error;
+    ASSERT_EQ(animated.file.frame_sizes.size(), 2u);
+    EXPECT_EQ(animated.file.frame_sizes[0].size(), 1u);
+    EXPECT_EQ(animated.file.frames[1].image, gradient_image(32, 32));
+
+    const auto outline = read_cursor_file(cursor, {CursorPixels::none});
+    ASSERT_TRUE(outline.ok()) << outline.error;
+    ASSERT_EQ(outline.file.frames.size(), 3u);
+    EXPECT_TRUE(outline.file.frames[1].image.empty());
+    EXPECT_EQ(outline.file.frames[2].hot_x, 7);
 }
 
 TEST(CursorReader, ChunkRunningPastTheEndIsRefused) {

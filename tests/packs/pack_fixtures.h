@@ -6,6 +6,8 @@
 #include "formats/ani_writer.h"
 #include "formats/cur_writer.h"
 #include "engine/packs/pack_source.h"
+#include "formats/icon_container.h"
+#include "tests/formats/png_builder.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +25,13 @@ inline std::vector<std::uint8_t> cur_bytes(std::uint8_t shade = 1) {
 inline std::vector<std::uint8_t> ani_bytes() {
     const std::vector<std::vector<std::uint8_t>> frames{cur_bytes(1), cur_bytes(2)};
     return encode_ani(frames, 6);
+}
+
+// A cursor whose structure holds together but whose PNG image stops a row
+// short of its pixels: only decoding it whole finds the fault.
+inline std::vector<std::uint8_t> short_png_cur_bytes() {
+    const auto png = png_file({64, 64, 8, 6, 0, std::vector<std::uint8_t>(63 * (1 + 64 * 4), 0)});
+    return icon_container::encode(icon_container::TYPE_CURSOR, {{64, 64, 1, 1, png}});
 }
 
 // UTF-8 text as UTF-16 with a byte order mark; enough of UTF-8 for the

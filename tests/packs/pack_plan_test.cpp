@@ -174,5 +174,49 @@ TEST(PackPlan, GivesAKindClaimedTwiceToOneFileAndListsTheOther) {
     EXPECT_EQ(unused[2], (std::pair<std::string, std::string>{"b/wait 2.ani", "「等待光标」已由 b/Wait.cur 提供"}));
 }
 
+// Only the files taken are decoded whole; one that fails then is listed,
+// and its kind goes to the next file that claims it, or stays empty.
+TEST(PackPlan, GivesAKindWhoseFileDoesNotDecodeToTheNextClaimant) {
+    const PackPlan guessed = packs::plan_pack(source_of({{"a/wait.cur", short_png_cur_bytes()},
+                                                         {"b/wait 2.ani", ani_bytes()},
+                                                         {"b/wait 3.cur", cur_bytes()}}));
+    EXPECT_EQ(roles_of(guessed), (Roles{{OCR_WAIT, "b/wait 2.ani"}}));
+    const Unused unused = unused_of(guessed);
+    ASSERT_EQ(unused.size(), 2u) << ::testing::PrintToString(unused);
+    EXPECT_EQ(unused[0].first, "a/wait.cur");
+    EXPECT_TRUE(unused[0].second.starts_with("不是有效的光标文件")) << unused[0].second;
+    EXPECT_EQ(unused[1], (std::pair<std::string, std::string>{"b/wait 3.cur", "「等待光标」已由 b/wait 2.ani 提供"}));
+
+    const PackPlan named = packs::plan_pack(source_of({{"install.inf", scheme_inf("S", "a.cur,b.cur")},
+                                                       {"a.cur", short_png_cur_bytes()},
+                                                       {"b.cur", cur_bytes()}}));
+    EXPECT_EQ(roles_of(named), (Roles{{OCR_HELP, "b.cur"}}));
+    ASSERT_EQ(named.unused.size(), 1u);
+    EXPECT_EQ(named.unused[0].path, "a.cur");
+}
+
+// A pack of many copies: each kind's file is read whole once, counted as it
+// is, and the plan stops when the user does.
+TEST(PackPlan, CountsTheKindsReadWholeAndStopsWhenTold) {
+    std::vector<PackFile> files;
+    for (const char* name : {"hand", "wait", "help"}) {
+        for (int copy = 1; copy <= 30; ++copy) files.push_back({name + (" " + std::to_string(copy)) + ".cur", cur_bytes()});
+    }
+    const PackSource source = source_of(std::move(files));
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    const auto plan = packs::plan_pack(source, [&](std::size_t done, std::size_t total) {
+        told.emplace_back(done, total);
+        return true;
+    });
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->roles.size(), 3u);
+    EXPECT_EQ(plan->unused.size(), 87u);
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
+
+    int asked = 0;
+    EXPECT_FALSE(packs::plan_pack(source, [&](std::size_t, std::size_t) { return ++asked < 2; }));
+    EXPECT_EQ(asked, 2);
+}
+
 }  // namespace
 }  // namespace quorvel::testing

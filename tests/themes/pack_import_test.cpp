@@ -4,14 +4,18 @@
 #include "engine/cursor_kinds.h"
 #include "formats/ani_writer.h"
 #include "formats/cur_writer.h"
+#include "formats/icon_container.h"
+#include "formats/png.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 #include "tests/support/modal_driver.h"
 #include "tests/themes/theme_fixture.h"
 #include "themes/cursor_preview.h"
+#include "themes/pack_preview_dialog.h"
 #include "themes/theme_catalogue.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -124,6 +128,7 @@ TEST_F(PackImport, TheBrowsersButtonImportsTheChosenPackAndShowsItSelected) {
     EXPECT_EQ(modal.steps_run(), 3);
     EXPECT_EQ(selected, "Neon Pack");
     expect_imported_theme("Neon Pack");
+    EXPECT_EQ(window->status_label->text(), QStringLiteral("已导入光标包 Neon Pack"));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("open"));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("选择光标包"));
@@ -178,6 +183,65 @@ TEST_F(PackImport, ThePackNamedOnTheCommandLineIsPreviewedAndCancellingWritesNot
     EXPECT_EQ(title, QStringLiteral("导入光标包"));
     EXPECT_FALSE(fs::exists(user_root / "Neon Pack"));
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Cursors as large as the reader takes, sixteen blank 1024-pixel images
+// each, a few KB to download: checking them takes long enough for the
+// progress dialog, and cancelling it shows no preview and writes nothing.
+TEST_F(PackImport, CancellingALongCheckOfAPackShowsNoPreviewAndWritesNothing) {
+    const std::vector<std::uint8_t> blank = quorvel::encode_png(quorvel::RgbaImage(1024, 1024));
+    const fs::path pack = root / "downloads" / "huge pack";
+    const char* names[] = {"normal", "hand", "wait", "help", "text", "cross"};
+    for (std::uint16_t role = 0; role < std::size(names); ++role) {
+        // A hot spot of its own makes each file a content of its own.
+        const std::vector<quorvel::icon_container::Entry> images(16, {0, 0, role, role, blank});
+        write_bytes(pack / (std::string(names[role]) + ".cur"),
+                    quorvel::icon_container::encode(quorvel::icon_container::TYPE_CURSOR, images));
+    }
+    QString shown_text;
+    ModalDriver modal(std::chrono::seconds(30));
+    modal.then([&](QWidget& progress) {
+        shown_text = progress.findChild<QLabel*>()->text();
+        click_button(progress, QStringLiteral("取消"));
+    });
+    window->import_cursor_pack(pack);
+
+    EXPECT_EQ(modal.steps_run(), 1);
+    EXPECT_TRUE(shown_text.startsWith(QStringLiteral("正在检查光标包 ")) && shown_text.endsWith(QStringLiteral(" / 6")))
+        << shown_text.toStdString();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FALSE(fs::exists(user_root));
+}
+
+// The preview opens over what it was opened from, not in a corner of the
+// screen; a parent near the screen's edge still leaves it whole on screen.
+TEST(PackPreview, OpensCentredOnItsParentAndInsideTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize parent_size(screen.width() - 200, screen.height() - 120);
+    const struct {
+        const char* name;
+        QPoint parent_at;
+        bool centred;
+    } cases[] = {{"parent in the middle", QPoint(100, 60), true},
+                 {"parent past the bottom right", screen.bottomRight() - QPoint(200, 150), false}};
+    quorvel::packs::PackPreview pack;
+    pack.plan.roles = {{quorvel::OCR_NORMAL, "a.cur"}};
+    pack.cursors = {quorvel::CursorFile{}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        parent.setGeometry(QRect(screen.topLeft() + c.parent_at, parent_size));
+        parent.show();
+        quorvel::PackPreviewDialog preview(&parent, pack);
+        preview.show();
+        const QRect placed = preview.frameGeometry();
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+        if (c.centred) {
+            EXPECT_LE((placed.center() - parent.frameGeometry().center()).manhattanLength(), 2)
+                << placed.x() << "," << placed.y();
+        }
+        EXPECT_EQ(preview.size(), QSize(640, 600).boundedTo(screen.size()));
+    }
 }
 
 TEST_F(PackImport, APackWithoutAUsableCursorIsRefusedWithItsFilesReasons) {

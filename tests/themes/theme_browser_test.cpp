@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace fs = std::filesystem;
 using quorvel::Theme;
@@ -71,6 +72,29 @@ TEST_F(ShowCursorThemes, WarnsWithoutOpeningTheBrowserWhenThereIsNothingToBrowse
         EXPECT_EQ(shown.title, QStringLiteral("错误"));
         EXPECT_EQ(shown.parent, window.get());
     }
+}
+
+// A tile's caption is short; the whole name shows on hover, as the text it
+// is, and a long caption keeps both of its ends.
+TEST_F(ShowCursorThemes, ATilesWholeNameShowsOnHoverAsPlainText) {
+    const std::string name = "<b>Material_Design_Cursors_Family_Dark";
+    write_cursor(user_file(name, "hand.cur"));
+    QString tool_tip;
+    Qt::TextElideMode elide = Qt::ElideNone;
+    ModalDriver modal;
+    modal.then([&](QWidget& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("theme_list");
+        if (list->count() > 0) tool_tip = list->item(0)->toolTip();
+        elide = list->textElideMode();
+        click_button(dialog, QStringLiteral("取消"));
+    });
+    window->show_cursor_themes();
+
+    QTextDocument shown;
+    shown.setHtml(tool_tip);
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("<B>Material Design Cursors Family Dark"))
+        << tool_tip.toStdString();
+    EXPECT_EQ(elide, Qt::ElideMiddle);
 }
 
 TEST_F(ShowCursorThemes, OpensTheBrowserWithOneTilePerThemeThatHasAHandCursor) {

@@ -44,3 +44,14 @@ TEST(ThemeThumbnail, AnEmptyDescriptionLeavesItsRowClear) {
     for (int y = 100; y < 120; ++y)
         for (int x = 0; x < 100; ++x) ASSERT_EQ(thumbnail.pixelColor(x, y).alpha(), 0) << x << "," << y;
 }
+
+// Centred and cut at both edges, two long names that differ only at their
+// ends would draw the same caption.
+TEST(ThemeThumbnail, LongNamesThatDifferAtTheirEndsDrawDifferentCaptions) {
+    const auto caption = [](const QString& name) {
+        return quorvel::draw_theme_thumbnail(filled(32, 32, Qt::blue), name, QString()).toImage().copy(0, 80, 100, 20);
+    };
+    const QString stem = QStringLiteral("Material Design Cursors Family ");
+    EXPECT_NE(caption(stem + QStringLiteral("1")), caption(stem + QStringLiteral("2")));
+    EXPECT_NE(caption(QStringLiteral("A ") + stem), caption(QStringLiteral("B ") + stem));
+}
