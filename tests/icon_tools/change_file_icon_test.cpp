@@ -1,3 +1,4 @@
+#include "engine/desktop_ini.h"
 #include "engine/folder_icon.h"
 #include "platform/utf8.h"
 #include "tests/icon_tools/icon_window.h"
