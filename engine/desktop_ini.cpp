@@ -99,17 +99,19 @@ struct Line {
     std::size_t begin = 0, text_end = 0, end = 0;
 };
 
-std::vector<Line> lines_of(const Units& text) {
-    std::vector<Line> lines;
-    for (std::size_t begin = 0; begin < text.size();) {
-        std::size_t at = begin;
-        while (at < text.size() && text[at] != '\n') ++at;
-        const std::size_t text_end = at < text.size() && at > begin && text[at - 1] == '\r' ? at - 1 : at;
-        const std::size_t end = at < text.size() ? at + 1 : at;
-        lines.push_back({begin, text_end, end});
-        begin = end;
-    }
-    return lines;
+// The line from `begin`; one from the end of the text is empty.
+Line line_from(const Units& text, std::size_t begin) {
+    std::size_t at = begin;
+    while (at < text.size() && text[at] != '\n') ++at;
+    const std::size_t text_end = at < text.size() && at > begin && text[at - 1] == '\r' ? at - 1 : at;
+    return {begin, text_end, at < text.size() ? at + 1 : at};
+}
+
+// Calls `visit(line, index)` for every line, in order.
+template <typename Visit>
+void for_each_line(const Units& text, Visit visit) {
+    std::size_t index = 0;
+    for (Line line = line_from(text, 0); line.begin < text.size(); line = line_from(text, line.end)) visit(line, index++);
 }
 
 std::string trimmed(const std::string& text) {
@@ -156,52 +158,64 @@ struct Plan {
 };
 
 Plan plan_edit(const Units& text, std::string_view icon_path) {
-    const std::vector<Line> lines = lines_of(text);
-    const auto first_end = std::find_if(lines.begin(), lines.end(), [](const Line& l) { return l.end > l.text_end; });
-    const std::string eol = first_end == lines.end() || first_end->end - first_end->text_end == 2 ? "\r\n" : "\n";
-    const std::string icon(icon_path);
-    const std::string entries = "IconResource=" + icon + ",0" + eol + "Logo=" + icon + eol;
-
-    // Which lines are icon entries of the section, and where the new ones go.
-    std::vector<bool> icon_entry(lines.size(), false);
+    // Which lines are icon entries of the section, where the new ones go, and
+    // how the file ends its lines. One bit a line: a file of nothing but line
+    // ends holds a million of them.
+    std::vector<bool> icon_entry;
     std::size_t first_header = NONE, first_entry = NONE;
+    std::string eol;
+    Line last;
     bool in_section = false, in_first_section = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string line = folded(text, lines[i]);
-        if (const auto name = section_name(line)) {
+    for_each_line(text, [&](const Line& line, std::size_t i) {
+        if (eol.empty() && line.end > line.text_end) eol = line.end - line.text_end == 2 ? "\r\n" : "\n";
+        last = line;
+        const std::string folded_line = folded(text, line);
+        bool entry = false;
+        if (const auto name = section_name(folded_line)) {
             in_section = *name == ".shellclassinfo";
             in_first_section = in_section && first_header == NONE;
             if (in_first_section) first_header = i;
-        } else if (in_section && is_icon_entry(line)) {
-            icon_entry[i] = true;
+        } else if (in_section && is_icon_entry(folded_line)) {
+            entry = true;
             // The new entries go where the first section had its first: that
             // section is the one the profile reader reads.
             if (in_first_section && first_entry == NONE) first_entry = i;
         }
-    }
+        icon_entry.push_back(entry);
+    });
+    if (eol.empty()) eol = "\r\n";
+    const std::string icon(icon_path);
+    const std::string entries = "IconResource=" + icon + ",0" + eol + "Logo=" + icon + eol;
 
     Plan plan;
     const auto add = [&](std::string added) { plan.pieces.push_back({0, 0, std::move(added), true}); };
+    const auto keep = [&](const Line& line) {
+        ++plan.kept_lines;
+        if (!plan.pieces.empty() && !plan.pieces.back().is_added && plan.pieces.back().end == line.begin) {
+            plan.pieces.back().end = line.end;
+        } else {
+            plan.pieces.push_back({line.begin, line.end, {}, false});
+        }
+    };
     // A last line without an end gets one before anything follows it.
     const auto end_line = [&](const Line& line) {
         if (line.end == line.text_end) add(eol);
     };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for_each_line(text, [&](const Line& line, std::size_t i) {
         if (icon_entry[i]) {
             if (i == first_entry) add(entries);
-            continue;
+            return;
         }
-        plan.pieces.push_back({lines[i].begin, lines[i].end, {}, false});
-        ++plan.kept_lines;
+        keep(line);
         if (i == first_header && first_entry == NONE) {
-            end_line(lines[i]);
+            end_line(line);
             add(entries);
         }
-    }
+    });
     // At the end, not the top: keys above the first header belong to no
     // section, and a header above them would claim them.
     if (first_header == NONE) {
-        if (!lines.empty()) end_line(lines.back());
+        if (!icon_entry.empty()) end_line(last);
         add("[.ShellClassInfo]" + eol + entries);
     }
     return plan;
