@@ -125,12 +125,7 @@ TEST(DesktopIniEdit, ReplacesOnlyTheIconEntriesAndKeepsEveryOtherLine) {
 TEST(DesktopIniEdit, KeepsTheFilesEncodingAndConvertsAnsiOnlyWhenThePathNeedsIt) {
     using platform::CODE_PAGE_GB18030;
     using platform::CODE_PAGE_WINDOWS_1252;
-    const Bytes utf8_mark{0xEF, 0xBB, 0xBF};
-    const auto with_mark = [&](std::string_view text) {
-        Bytes bytes = utf8_mark;
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        return bytes;
-    };
+    const auto with_mark = [](std::string_view text) { return bytes_of("\xEF\xBB\xBF" + std::string(text)); };
     const struct {
         const char* name;
         Bytes old;
@@ -180,17 +175,21 @@ TEST(DesktopIniEdit, RefusesWhatIsNotTextOrCannotHoldThePath) {
     const struct {
         const char* name;
         Bytes old;
+        const char* icon;
         const char* reason;
     } cases[] = {
-        {"a NUL in ANSI text", {'[', 0, ']'}, "它不是文本: 含有空字符"},
-        {"a NUL unit in UTF-16", {0xFF, 0xFE, '[', 0, 0, 0}, "它不是文本: 含有空字符"},
-        {"half a UTF-16 unit", {0xFF, 0xFE, '[', 0, '.'}, "它不是文本: UTF-16 的字节顺序标记之后是奇数个字节"},
-        // 0x81 is no character of Windows-1252, so the text cannot become UTF-16.
+        {"a NUL in ANSI text", {'[', 0, ']'}, "D:\\a.ico", "它不是文本: 含有空字符"},
+        {"a NUL unit in UTF-16", {0xFF, 0xFE, '[', 0, 0, 0}, "D:\\a.ico", "它不是文本: 含有空字符"},
+        {"half a UTF-16 unit", {0xFF, 0xFE, '[', 0, '.'}, "D:\\a.ico",
+         "它不是文本: UTF-16 的字节顺序标记之后是奇数个字节"},
+        // A path that is not UTF-8 (Linux names are bytes) has no place in any
+        // code page; a lead byte without its trail is no GB 18030 text.
         {"ANSI it cannot read, for a path it cannot spell", bytes_of("[.ShellClassInfo]\nInfoTip=\x81\n"),
-         "图标路径无法用它的编码 (ANSI 代码页 1252) 写出，而它的内容在这个代码页中不是有效文本，无法转为 UTF-16"},
+         "D:\\\xFF.ico",
+         "图标路径无法用它的编码 (ANSI 代码页 54936) 写出，而它的内容在这个代码页中不是有效文本，无法转为 UTF-16"},
     };
     for (const auto& c : cases) {
-        const auto edited = desktop_ini_with_icon(c.old, "D:\\图.ico", platform::CODE_PAGE_WINDOWS_1252);
+        const auto edited = desktop_ini_with_icon(c.old, c.icon, platform::CODE_PAGE_GB18030);
         ASSERT_FALSE(edited) << c.name;
         EXPECT_EQ(edited.error().message, c.reason) << c.name;
     }

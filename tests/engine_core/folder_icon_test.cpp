@@ -72,7 +72,7 @@ struct FakedFolder {
     ~FakedFolder() { platform::native().set_file_attributes(desktop_ini, platform::ATTRIBUTE_NORMAL); }
 
     void old_desktop_ini(std::uint32_t attributes) {
-        std::ofstream(desktop_ini) << OLD_DESKTOP_INI;
+        std::ofstream(desktop_ini, std::ios::binary) << OLD_DESKTOP_INI;
         os.attributes[desktop_ini] = attributes;
     }
     static constexpr const char* OLD_DESKTOP_INI = "[.ShellClassInfo]\nIconResource=old.ico,0\nInfoTip=tip\n";
@@ -260,7 +260,7 @@ TEST(FolderIcon, AnOldDesktopIniThatCannotBeKeptRefusesTheChangeUntouched) {
          "无法保留旧的 desktop.ini: the file is larger than 1 MB"},
         {"not text", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string("MZ\0\0\x90", 5); },
          "无法保留旧的 desktop.ini: 它不是文本: 含有空字符"},
-        {"half a UTF-16 unit", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "\xFF\xFE[\0."; },
+        {"half a UTF-16 unit", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string("\xFF\xFE[\0.", 5); },
          "无法保留旧的 desktop.ini: 它不是文本: UTF-16 的字节顺序标记之后是奇数个字节"},
     };
     for (const auto& c : cases) {
