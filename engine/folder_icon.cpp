@@ -1,11 +1,17 @@
 #include "engine/folder_icon.h"
 
+#include "engine/desktop_ini.h"
 #include "engine/diagnostics.h"
+#include "engine/input_file.h"
 #include "platform/files.h"
+#include "platform/legacy_text.h"
 #include "platform/utf8.h"
 #include "platform/platform.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -15,84 +21,75 @@ namespace {
 
 using platform::Error;
 
-constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 // cmd.exe's exit status for a program it cannot find.
 constexpr int CMD_COMMAND_NOT_FOUND = 9009;
-
-// The next code point of `text` from `at`, advancing `at`; a malformed
-// sequence gives one replacement character per byte rather than stopping.
-char32_t next_code_point(std::string_view text, std::size_t& at) {
-    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};  // by continuation bytes
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    const int length = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    if (length < 0) return REPLACEMENT_CHARACTER;
-    char32_t code = length == 0 ? lead : lead & (0x3F >> length);
-    const std::size_t start = at;
-    for (int i = 0; i < length; ++i, ++at) {
-        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-            at = start;
-            return REPLACEMENT_CHARACTER;
-        }
-        code = (code << 6) | (static_cast<unsigned char>(text[at]) & 0x3F);
-    }
-    const bool valid = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    return valid ? code : REPLACEMENT_CHARACTER;
-}
-
-void put_utf16le_unit(std::vector<std::uint8_t>& out, char32_t unit) {
-    out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(unit >> 8));
-}
-
-void put_utf16le(std::vector<std::uint8_t>& out, std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const char32_t code = next_code_point(text, at);
-        if (code < 0x10000) {
-            put_utf16le_unit(out, code);
-        } else {
-            put_utf16le_unit(out, 0xD800 + ((code - 0x10000) >> 10));
-            put_utf16le_unit(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
-        }
-    }
-}
 
 Error failure(std::string_view step, Error error) {
     error.message = std::string(step) + ": " + error.message;
     return error;
 }
 
-// A desktop.ini left from before goes first, read-only or not; when it cannot
-// go, the new one is still tried and meets the same refusal. A refused run
-// leaves the old file as it found it, its read-only bit included.
-void remove_old_desktop_ini(const fs::path& desktop_ini) {
+// The desktop.ini the folder has, to be replaced.
+struct OldDesktopIni {
+    std::vector<std::uint8_t> bytes;  // empty when there is none, or it is a link
+    std::optional<std::uint32_t> attributes;
+    bool shared = false;  // other names share the file
+    bool link = false;
+};
+
+// A link's target is someone else's file, perhaps one this user could not
+// read otherwise: it is never read, and only the link goes. Past
+// that, what cannot be read whole (a folder, a device, a file past the
+// bound) is kept, and the change refused, rather than lose its entries.
+platform::Result<OldDesktopIni> read_old_desktop_ini(const fs::path& desktop_ini) {
     auto& os = platform::os();
     std::error_code error;
-    if (!fs::exists(desktop_ini, error)) return;
-
-    const auto attributes = os.file_attributes(desktop_ini);
+    if (fs::symlink_status(desktop_ini, error).type() == fs::file_type::not_found) return OldDesktopIni{};
+    if (error) return failure("读取旧的 desktop.ini 失败", platform::error_from(error));
     auto name = os.link_info(desktop_ini);
-    if (!attributes || !name) {
-        diagnostic("删除旧文件失败: " + (attributes ? name.error() : attributes.error()).message);
-        return;
+    if (!name) return failure("读取旧的 desktop.ini 失败", name.error());
+    if (name->symbolic) {
+        diagnostic("desktop.ini 是链接: 不读取它指向的文件，换成新的 desktop.ini");
+        OldDesktopIni link;
+        link.link = true;
+        return link;
     }
-    // The read-only bit belongs to the file, not to this name of it: with
-    // other names the file is shared, and only this name may go. Removing a
-    // name needs no write access to the file where the system allows it.
-    const bool clear_read_only = (*attributes & platform::ATTRIBUTE_READONLY) && name->hard_links == 1;
-    if (clear_read_only) {
-        if (const auto refused = os.set_file_attributes(desktop_ini, *attributes & ~platform::ATTRIBUTE_READONLY)) {
-            diagnostic("删除旧文件失败: " + refused->message);
-            return;
-        }
-        diagnostic("移除 desktop.ini 只读属性");
+    InputFile file = read_input_file(desktop_ini, MAX_DESKTOP_INI_BYTES);
+    if (!file.ok()) return failure("无法保留旧的 desktop.ini", Error{0, file.error});
+    const auto attributes = os.file_attributes(desktop_ini);
+    if (!attributes) diagnostic("读取 desktop.ini 属性失败: " + attributes.error().message);
+    return OldDesktopIni{std::move(file.bytes), attributes ? std::optional(*attributes) : std::nullopt,
+                         name->hard_links > 1};
+}
+
+// The new text takes the old one's place in one rename. The system refuses to
+// replace a read-only file, and Windows a hidden or system one, so those bits
+// go first and come back when the replacement fails. A file that other names
+// share keeps its bits, which belong to all of them: a read-only one loses
+// only this name (which needs no write access to the file, where the system
+// allows it) before the new text is written under it; its text is in memory.
+// So does a link, lest its target's refusal to be written keep the link.
+std::optional<Error> replace_desktop_ini(const fs::path& desktop_ini, const OldDesktopIni& old,
+                                         std::span<const std::uint8_t> bytes) {
+    auto& os = platform::os();
+    constexpr std::uint32_t guarding = platform::ATTRIBUTE_READONLY | platform::ATTRIBUTE_HIDDEN | platform::ATTRIBUTE_SYSTEM;
+    const std::uint32_t before = old.attributes.value_or(0);
+    const bool clear = (before & guarding) && !old.shared;
+    if (old.link || ((before & platform::ATTRIBUTE_READONLY) && old.shared)) {
+        std::error_code error;
+        fs::remove(desktop_ini, error);
+        if (error) return failure("删除旧的 desktop.ini 失败", platform::error_from(error));
+        diagnostic("删除旧的 desktop.ini 文件");
+    } else if (clear) {
+        const std::uint32_t rest = before & ~guarding;
+        if (auto refused = os.set_file_attributes(desktop_ini, rest ? rest : platform::ATTRIBUTE_NORMAL))
+            return failure("清除 desktop.ini 属性失败", *refused);
+        if (before & platform::ATTRIBUTE_READONLY) diagnostic("移除 desktop.ini 只读属性");
     }
-    fs::remove(desktop_ini, error);
-    if (error) {
-        if (clear_read_only) os.set_file_attributes(desktop_ini, *attributes);
-        diagnostic("删除旧文件失败: " + platform::error_from(error).message);
-        return;
-    }
-    diagnostic("删除旧的 desktop.ini 文件");
+    auto failed = platform::write_file_atomically_leaving_folder_alone(desktop_ini, bytes);
+    if (!failed) return std::nullopt;
+    if (clear) os.set_file_attributes(desktop_ini, before);
+    return failure("创建 desktop.ini 失败", *failed);
 }
 
 // The folder as named, without trailing separators: "link/" would be looked
@@ -153,16 +150,6 @@ void remove_icon_cache() {
 
 }  // namespace
 
-std::vector<std::uint8_t> desktop_ini_bytes(std::string_view icon_path) {
-    std::vector<std::uint8_t> bytes{0xFF, 0xFE};
-    const std::string icon(icon_path);
-    for (const std::string& line : {std::string("[.ShellClassInfo]"), "IconResource=" + icon + ",0", "Logo=" + icon}) {
-        put_utf16le(bytes, line);
-        put_utf16le(bytes, "\r\n");
-    }
-    return bytes;
-}
-
 std::optional<Error> set_folder_icon(const fs::path& chosen_folder, std::string_view icon_path) {
     auto& os = platform::os();
     const fs::path folder = named_folder(chosen_folder);
@@ -174,14 +161,23 @@ std::optional<Error> set_folder_icon(const fs::path& chosen_folder, std::string_
     if (name->symbolic)
         return failure("文件夹是链接", Error{0, "请直接选择它指向的文件夹"});
     const fs::path desktop_ini = folder / "desktop.ini";
-    remove_old_desktop_ini(desktop_ini);
+    auto old = read_old_desktop_ini(desktop_ini);
+    if (!old) return old.error();
 
     // The shell reads the icon's path with its own separators only; file
     // dialogs hand it over with forward slashes.
     const std::string icon = platform::utf8_of(platform::path_from_utf8(icon_path).make_preferred());
-    if (auto refused = platform::write_file_atomically_leaving_folder_alone(desktop_ini, desktop_ini_bytes(icon)))
-        return failure("创建 desktop.ini 失败", *refused);
-    diagnostic("desktop.ini 文件创建成功");
+    const unsigned code_page = platform::ansi_code_page();
+    auto edited = desktop_ini_with_icon(old->bytes, icon, code_page);
+    if (!edited) return failure("无法保留旧的 desktop.ini", edited.error());
+    if (auto refused = replace_desktop_ini(desktop_ini, *old, edited->bytes)) return refused;
+    if (old->bytes.empty()) {
+        diagnostic("desktop.ini 文件创建成功");
+    } else {
+        const std::string encoding = encoding_name(edited->encoding, code_page);
+        diagnostic("desktop.ini 文件更新成功: 保留其余 " + std::to_string(edited->kept_lines) + " 行，编码 " +
+                   (edited->converted ? encoding_name(IniEncoding::ansi, code_page) + " 转为 " + encoding : encoding));
+    }
 
     constexpr std::uint32_t desktop_ini_attributes =
         platform::ATTRIBUTE_HIDDEN | platform::ATTRIBUTE_SYSTEM | platform::ATTRIBUTE_READONLY;

@@ -4,6 +4,7 @@
 #include "formats/bmp_decoder.h"
 #include "formats/cursor_reader.h"
 #include "formats/gif_reader.h"
+#include "formats/icon_container.h"
 #include "formats/image_limits.h"
 #include "formats/jpeg_decoder.h"
 #include "formats/png.h"
@@ -102,6 +103,16 @@ ImageResult decode_image(const std::filesystem::path& path, int target_side) {
     const InputFile file = read_input_file(path);
     if (!file.ok()) return failure(path_text(path), file.error);
     return decode_image_data(file.bytes, path_text(path), target_side);
+}
+
+ImageResult decode_icon_file(const std::filesystem::path& path) {
+    const std::string name = path_text(path);
+    const InputFile file = read_input_file(path, MAX_ICON_FILE_BYTES);
+    if (!file.ok()) return failure(name, file.error);
+    if (file.bytes.empty()) return failure(name, "the file is empty");
+    if (!has_icon_signature(file.bytes)) return failure(name, "it is not an ICO file (it does not start with an icon directory)");
+    if (file.bytes[2] != icon_container::TYPE_ICON) return failure(name, "it is a cursor file, not an icon");
+    return decode_icon_data(file.bytes, name);
 }
 
 ImageResult decode_image_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {

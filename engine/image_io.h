@@ -55,6 +55,13 @@ ImageResult decode_image(const std::filesystem::path& path, int target_side = 0)
 // The same for a file already in memory; `name` only appears in the error.
 ImageResult decode_image_data(std::span<const std::uint8_t> bytes, const std::string& name, int target_side = 0);
 
+// The icon a folder or a shortcut is given, read as decode_image reads it,
+// before the shell is told to show it: the shell shows only an icon
+// directory from a file named like one, so a cursor or an image of another
+// format under an .ico name is refused, as is a file past MAX_ICON_FILE_BYTES.
+inline constexpr std::uintmax_t MAX_ICON_FILE_BYTES = 64u << 20;
+ImageResult decode_icon_file(const std::filesystem::path& path);
+
 // Reads an image in a format the engine does not read itself, or gives
 // nothing when it does not read it either. Its errors are texts without the
 // file's name.

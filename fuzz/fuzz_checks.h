@@ -37,4 +37,8 @@ Outcome check_gif_reader(std::span<const std::uint8_t> input);
 // single-size ICO it saves, read back.
 Outcome check_ico_resize(std::span<const std::uint8_t> input);
 
+// The edit of a folder's desktop.ini that gives it a new icon and keeps the
+// rest, and that a second edit with the same icon leaves as it is.
+Outcome check_desktop_ini(std::span<const std::uint8_t> input);
+
 }  // namespace quorvel::fuzzing

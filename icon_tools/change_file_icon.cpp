@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "engine/diagnostics.h"
 #include "engine/folder_icon.h"
+#include "engine/image_io.h"
 #include "icon_tools/target_type_dialog.h"
 #include "platform/platform.h"
 
@@ -35,6 +36,13 @@ QString ico_files_dir() {
     return std::filesystem::is_directory(folder, error) ? quorvel::qstring_of(folder) : QString();
 }
 
+// The shell is pointed only at an icon it can show: the file is read first,
+// as the ICO resize reads it. Empty when it reads; otherwise why not.
+QString unusable_icon(const QString& icon_path) {
+    const quorvel::ImageResult read = quorvel::decode_icon_file(quorvel::path_of(icon_path));
+    return read.ok() ? QString() : QStringLiteral("无法打开 ICO 文件: ") + text_of(read.error);
+}
+
 void report_change_failure(QWidget* parent, const QString& failure) {
     line(QStringLiteral("更改图标失败: ") + failure);
     dialogs().critical(parent, QStringLiteral("错误"), QStringLiteral("更改图标失败:\n") + failure);
@@ -52,6 +60,10 @@ void change_shortcut_icon(QWidget* parent, const QString& file_path, const QStri
                               .arg(text_of(missing->message)));
         return;
     }
+    if (const QString refused = unusable_icon(icon_path); !refused.isEmpty()) {
+        report_change_failure(parent, QStringLiteral("处理快捷方式失败: ") + refused);
+        return;
+    }
     if (const auto failed = os.set_shortcut_icon(quorvel::path_of(file_path), quorvel::path_of(icon_path), 0)) {
         report_change_failure(parent, QStringLiteral("处理快捷方式失败: ") + text_of(failed->message));
         return;
@@ -63,6 +75,10 @@ void change_shortcut_icon(QWidget* parent, const QString& file_path, const QStri
 }
 
 void change_folder_icon(QWidget* parent, const QString& folder_path, const QString& icon_path) {
+    if (const QString refused = unusable_icon(icon_path); !refused.isEmpty()) {
+        report_change_failure(parent, QStringLiteral("处理文件夹失败: ") + refused);
+        return;
+    }
     if (const auto failed = quorvel::set_folder_icon(quorvel::path_of(folder_path), icon_path.toStdString())) {
         if (failed->access_denied) {
             dialogs().warning(parent, QStringLiteral("权限错误"),

@@ -17,15 +17,15 @@ const char* iconv_name(unsigned code_page) {
     }
 }
 
-}  // namespace
-
-std::optional<std::string> legacy_text_to_utf8(std::string_view bytes, unsigned code_page) {
-    const char* name = iconv_name(code_page);
-    if (!name) return std::nullopt;
-    const iconv_t converter = iconv_open("UTF-8", name);
+// `bytes` from the encoding `from` to `to`, nothing unless every byte is
+// converted: iconv without "//TRANSLIT" refuses what `to` cannot hold.
+std::optional<std::string> convert(std::string_view bytes, const char* from, const char* to) {
+    if (!from || !to) return std::nullopt;
+    const iconv_t converter = iconv_open(to, from);
     if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string text;
-    // Four UTF-8 bytes at most per input byte, plus room for one sequence.
+    // Four bytes at most per input byte either way (UTF-8 from a one-byte
+    // code page, GB 18030 from UTF-8), plus room for one sequence.
     text.resize(bytes.size() * 4 + 4);
     char* in = const_cast<char*>(bytes.data());
     std::size_t in_left = bytes.size();
@@ -40,5 +40,19 @@ std::optional<std::string> legacy_text_to_utf8(std::string_view bytes, unsigned 
     text.resize(text.size() - out_left);
     return text;
 }
+
+}  // namespace
+
+std::optional<std::string> legacy_text_to_utf8(std::string_view bytes, unsigned code_page) {
+    return convert(bytes, iconv_name(code_page), "UTF-8");
+}
+
+std::optional<std::string> utf8_to_legacy_text(std::string_view text, unsigned code_page) {
+    return convert(text, "UTF-8", iconv_name(code_page));
+}
+
+// The simulated desktop is a Windows set up as Wine sets itself up outside
+// East Asian locales.
+unsigned ansi_code_page() { return CODE_PAGE_WINDOWS_1252; }
 
 }  // namespace quorvel::platform

@@ -3,7 +3,9 @@
 // (the POSIX stand-in natively, the real Win32 calls under Wine).
 
 #include "engine/diagnostics.h"
+#include "engine/desktop_ini.h"
 #include "engine/folder_icon.h"
+#include "platform/legacy_text.h"
 #include "platform/platform.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_folder.h"
@@ -43,13 +45,6 @@ std::vector<std::uint8_t> read_bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// UTF-16 LE of ASCII text, for spelling out expected bytes.
-std::vector<std::uint8_t> utf16le(std::string_view ascii) {
-    std::vector<std::uint8_t> bytes;
-    for (char c : ascii) bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c), 0});
-    return bytes;
-}
-
 struct Outcome {
     std::optional<platform::Error> error;
     Lines lines;
@@ -77,10 +72,20 @@ struct FakedFolder {
     ~FakedFolder() { platform::native().set_file_attributes(desktop_ini, platform::ATTRIBUTE_NORMAL); }
 
     void old_desktop_ini(std::uint32_t attributes) {
-        std::ofstream(desktop_ini) << "[.ShellClassInfo]\nIconResource=old.ico,0\n";
+        std::ofstream(desktop_ini, std::ios::binary) << OLD_DESKTOP_INI;
         os.attributes[desktop_ini] = attributes;
     }
+    static constexpr const char* OLD_DESKTOP_INI = "[.ShellClassInfo]\nIconResource=old.ico,0\nInfoTip=tip\n";
 };
+
+// The old desktop.ini above naming `icon` instead, as it stays: ANSI, LF.
+std::vector<std::uint8_t> edited_old(const std::string& icon) {
+    const std::string text = "[.ShellClassInfo]\nIconResource=" + icon + ",0\nLogo=" + icon + "\nInfoTip=tip\n";
+    return {text.begin(), text.end()};
+}
+
+const std::string kept_ansi_line =
+    "desktop.ini 文件更新成功: 保留其余 2 行，编码 ANSI 代码页 " + std::to_string(platform::ansi_code_page());
 
 const Lines closing_lines{"ie4uinit.exe 执行成功", "处理图标缓存失败: 环境变量 LOCALAPPDATA 未设置",
                           "文件夹图标更改成功"};
@@ -92,42 +97,45 @@ Lines with_closing(Lines lines) {
 
 }  // namespace
 
-TEST(DesktopIni, IsUtf16LittleEndianWithBomAndCrLfAfterEveryLine) {
-    std::vector<std::uint8_t> expected{0xFF, 0xFE};
-    for (const char* line : {"[.ShellClassInfo]\r\n", "IconResource=C:/Icons/a.ico,0\r\n", "Logo=C:/Icons/a.ico\r\n"}) {
-        const auto bytes = utf16le(line);
-        expected.insert(expected.end(), bytes.begin(), bytes.end());
-    }
-    EXPECT_EQ(desktop_ini_bytes("C:/Icons/a.ico"), expected);
-}
-
-TEST(DesktopIni, EncodesNonAsciiPathsAndReplacesMalformedBytes) {
-    const auto bytes = desktop_ini_bytes("D:\\图标\\😀.ico");
-    const auto head = utf16le("[.ShellClassInfo]\r\nIconResource=D:\\");
-    ASSERT_GT(bytes.size(), 2 + head.size() + 8);
-    const std::vector<std::uint8_t> path_part(bytes.begin() + 2 + head.size(), bytes.begin() + 2 + head.size() + 10);
-    // 图 U+56FE, 标 U+6807, backslash, then 😀 U+1F600 as the pair D83D DE00.
-    EXPECT_EQ(path_part, (std::vector<std::uint8_t>{0xFE, 0x56, 0x07, 0x68, '\\', 0, 0x3D, 0xD8, 0x00, 0xDE}));
-
-    const auto malformed = desktop_ini_bytes("a\xC3(\xE6\x9B");
-    const auto start = 2 + utf16le("[.ShellClassInfo]\r\nIconResource=").size();
-    EXPECT_EQ(std::vector<std::uint8_t>(malformed.begin() + start, malformed.begin() + start + 10),
-              (std::vector<std::uint8_t>{'a', 0, 0xFD, 0xFF, '(', 0, 0xFD, 0xFF, 0xFD, 0xFF}));
-}
-
-TEST(FolderIcon, ReplacesAReadOnlyHiddenDesktopIniAndMarksBoth) {
+TEST(FolderIcon, ReplacesTheIconOfAReadOnlyHiddenDesktopIniAndMarksBoth) {
     FakedFolder f;
     f.old_desktop_ini(7);
     const auto outcome = change(f.folder, "C:\\Icons\\a.ico");
     ASSERT_FALSE(outcome.error);
-    EXPECT_EQ(outcome.lines, with_closing({"移除 desktop.ini 只读属性", "删除旧的 desktop.ini 文件",
-                                           "desktop.ini 文件创建成功", "设置 desktop.ini 属性: 7",
+    EXPECT_EQ(outcome.lines, with_closing({"移除 desktop.ini 只读属性", kept_ansi_line, "设置 desktop.ini 属性: 7",
                                            "设置文件夹属性: 21"}));
-    EXPECT_EQ(f.os.calls, (Lines{"set_file_attributes " + f.desktop_ini.string() + " 6",
+    EXPECT_EQ(f.os.calls, (Lines{"set_file_attributes " + f.desktop_ini.string() + " 128",
                                  "set_file_attributes " + f.desktop_ini.string() + " 7",
                                  "set_file_attributes " + f.folder.string() + " 21",
                                  "run_command ie4uinit.exe -show 5000ms"}));
-    EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes("C:\\Icons\\a.ico"));
+    EXPECT_EQ(read_bytes(f.desktop_ini), edited_old("C:\\Icons\\a.ico"));
+}
+
+// The bits that make the system refuse a replacement go for it and no longer:
+// read-only everywhere, hidden and system on Windows; any other stays.
+TEST(FolderIcon, TheBitsThatGuardTheOldDesktopIniAreClearedOnlyForTheReplacement) {
+    const struct {
+        std::uint32_t before;
+        const char* cleared;  // the attributes set before the replacement, if any
+        bool read_only_line;
+    } cases[] = {
+        {7, "128", true},  {6, "128", false}, {1, "128", true},
+        {0x21, "32", true}, {0x20, nullptr, false}, {platform::ATTRIBUTE_NORMAL, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        FakedFolder f;
+        f.old_desktop_ini(c.before);
+        const auto outcome = change(f.folder, "x.ico");
+        ASSERT_FALSE(outcome.error) << c.before;
+        EXPECT_EQ(outcome.lines.at(0) == "移除 desktop.ini 只读属性", c.read_only_line) << c.before;
+        const std::string set_7 = "set_file_attributes " + f.desktop_ini.string() + " 7";
+        EXPECT_EQ(f.os.calls.front(), c.cleared ? "set_file_attributes " + f.desktop_ini.string() + " " + c.cleared : set_7)
+            << c.before;
+        if (c.cleared) {
+            EXPECT_EQ(f.os.calls.at(1), set_7) << c.before;
+        }
+        EXPECT_EQ(read_bytes(f.desktop_ini), edited_old("x.ico")) << c.before;
+    }
 }
 
 // The shell reads desktop.ini with backslashes only; file dialogs answer with
@@ -164,7 +172,7 @@ TEST(FolderIcon, FolderAttributesGainSystemAndReadOnly) {
     }
 }
 
-TEST(FolderIcon, AnOldDesktopIniThatWillNotGoIsReportedAndTheNewOneRefused) {
+TEST(FolderIcon, AnOldDesktopIniWhoseBitsWillNotClearIsKeptAndTheChangeRefused) {
     FakedFolder f;
     f.old_desktop_ini(7);
     platform::native().set_file_attributes(f.desktop_ini, 7);
@@ -174,29 +182,21 @@ TEST(FolderIcon, AnOldDesktopIniThatWillNotGoIsReportedAndTheNewOneRefused) {
     const auto outcome = change(f.folder, "C:/Icons/a.ico");
     ASSERT_TRUE(outcome.error);
     EXPECT_TRUE(outcome.error->access_denied);
-    EXPECT_EQ(outcome.error->message.rfind("创建 desktop.ini 失败: ", 0), 0u) << outcome.error->message;
-    EXPECT_EQ(outcome.lines, Lines{"删除旧文件失败: Access is denied."});
+    EXPECT_EQ(outcome.error->message, "清除 desktop.ini 属性失败: Access is denied.");
+    EXPECT_TRUE(outcome.lines.empty());
     EXPECT_EQ(read_bytes(f.desktop_ini), old_bytes);
     EXPECT_EQ(f.os.calls.size(), 1u);  // the refused attribute change only
 }
 
-TEST(FolderIcon, AnUnreadableOldDesktopIniIsSkippedAndRewritten) {
+TEST(FolderIcon, AnOldDesktopIniWhoseAttributesWillNotReadIsStillEditedInPlace) {
     FakedFolder f;
     std::ofstream(f.desktop_ini) << "old";  // on disk, but the fake cannot read its attributes
     const auto outcome = change(f.folder, "x.ico");
     ASSERT_FALSE(outcome.error);
-    EXPECT_EQ(outcome.lines.at(0), "删除旧文件失败: The system cannot find the file specified.");
-    EXPECT_EQ(outcome.lines.at(1), "desktop.ini 文件创建成功");
-    EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes("x.ico"));
-}
-
-TEST(FolderIcon, AWritableOldDesktopIniIsDeletedWithoutTouchingItsAttributes) {
-    FakedFolder f;
-    f.old_desktop_ini(platform::ATTRIBUTE_HIDDEN | platform::ATTRIBUTE_SYSTEM);
-    const auto outcome = change(f.folder, "x.ico");
-    ASSERT_FALSE(outcome.error);
-    EXPECT_EQ(outcome.lines.at(0), "删除旧的 desktop.ini 文件");
-    EXPECT_EQ(f.os.calls.front(), "set_file_attributes " + f.desktop_ini.string() + " 7");
+    EXPECT_EQ(outcome.lines.at(0), "读取 desktop.ini 属性失败: The system cannot find the file specified.");
+    EXPECT_EQ(outcome.lines.at(1).rfind("desktop.ini 文件更新成功: 保留其余 1 行", 0), 0u) << outcome.lines.at(1);
+    const std::string edited = "old\r\n[.ShellClassInfo]\r\nIconResource=x.ico,0\r\nLogo=x.ico\r\n";
+    EXPECT_EQ(read_bytes(f.desktop_ini), std::vector<std::uint8_t>(edited.begin(), edited.end()));
 }
 
 TEST(FolderIcon, AFolderThatIsALinkIsRefusedBeforeAnythingChanges) {
@@ -239,21 +239,45 @@ TEST(FolderIcon, AReadOnlyDesktopIniWithOtherNamesLosesOnlyThisName) {
     ASSERT_FALSE(outcome.error);
     EXPECT_EQ(outcome.lines.at(0), "删除旧的 desktop.ini 文件");
     EXPECT_EQ(f.os.calls.front(), "set_file_attributes " + f.desktop_ini.string() + " 7");
-    EXPECT_EQ(read_bytes(f.desktop_ini), desktop_ini_bytes("x.ico"));
+    EXPECT_EQ(read_bytes(f.desktop_ini), edited_old("x.ico"));
 }
 
-TEST(FolderIcon, AnOldDesktopIniThatCannotBeRemovedGetsItsReadOnlyBitBack) {
-    FakedFolder f;
-    // A folder with something in it cannot be removed, not even by root.
-    fs::create_directories(f.desktop_ini / "inside");
-    f.os.attributes[f.desktop_ini] = DIRECTORY | 7;
-    const auto outcome = change(f.folder, "x.ico");
-    ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(outcome.lines.at(0), "移除 desktop.ini 只读属性");
-    EXPECT_EQ(outcome.lines.at(1).rfind("删除旧文件失败: ", 0), 0u) << outcome.lines.at(1);
-    EXPECT_EQ(outcome.lines.size(), 2u);
-    EXPECT_EQ(f.os.attributes[f.desktop_ini], DIRECTORY | 7);
-    EXPECT_EQ(f.os.calls.back(), "set_file_attributes " + f.desktop_ini.string() + " 23");
+// What cannot be read whole as the folder's settings is kept, and the change
+// refused before anything changes, rather than lose what it holds.
+TEST(FolderIcon, AnOldDesktopIniThatCannotBeKeptRefusesTheChangeUntouched) {
+    const struct {
+        const char* name;
+        void (*arrange)(const fs::path& desktop_ini);
+        const char* message;
+    } cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         "无法保留旧的 desktop.ini: it is a folder, not a file"},
+        {"past the bound",
+         [](const fs::path& p) {
+             std::ofstream(p) << "[.ShellClassInfo]\n";
+             fs::resize_file(p, MAX_DESKTOP_INI_BYTES + 1);
+         },
+         "无法保留旧的 desktop.ini: the file is larger than 1 MB"},
+        {"not text", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string("MZ\0\0\x90", 5); },
+         "无法保留旧的 desktop.ini: 它不是文本: 含有空字符"},
+        {"half a UTF-16 unit", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string("\xFF\xFE[\0.", 5); },
+         "无法保留旧的 desktop.ini: 它不是文本: UTF-16 的字节顺序标记之后是奇数个字节"},
+    };
+    for (const auto& c : cases) {
+        FakedFolder f;
+        c.arrange(f.desktop_ini);
+        f.os.attributes[f.desktop_ini] = 7;
+        const auto before = fs::is_regular_file(f.desktop_ini) ? read_bytes(f.desktop_ini) : std::vector<std::uint8_t>{};
+        const auto outcome = change(f.folder, "x.ico");
+        ASSERT_TRUE(outcome.error) << c.name;
+        EXPECT_FALSE(outcome.error->access_denied) << c.name;
+        EXPECT_EQ(outcome.error->message, c.message) << c.name;
+        EXPECT_TRUE(outcome.lines.empty()) << c.name;
+        EXPECT_TRUE(f.os.calls.empty()) << c.name;
+        if (fs::is_regular_file(f.desktop_ini)) {
+            EXPECT_EQ(read_bytes(f.desktop_ini), before) << c.name;
+        }
+    }
 }
 
 TEST(FolderIcon, AttributeFailuresStopTheChangeWithTheirStep) {
@@ -371,13 +395,15 @@ TEST(FolderIconOnThisSystem, ReplacesTheDesktopIniAndReadsBackTheAttributes) {
     const std::string icon = "C:\\Icons\\图标.ico";
     const auto outcome = change(folder, icon);
     ASSERT_FALSE(outcome.error) << outcome.error->message;
-    ASSERT_GE(outcome.lines.size(), 6u);
-    EXPECT_EQ(Lines(outcome.lines.begin(), outcome.lines.begin() + 5),
-              (Lines{"移除 desktop.ini 只读属性", "删除旧的 desktop.ini 文件", "desktop.ini 文件创建成功",
-                     "设置 desktop.ini 属性: 7", "设置文件夹属性: " + std::to_string(*folder_before | 5)}));
+    ASSERT_GE(outcome.lines.size(), 5u);
+    EXPECT_EQ(outcome.lines.at(0), "移除 desktop.ini 只读属性");
+    EXPECT_EQ(outcome.lines.at(1).rfind("desktop.ini 文件更新成功: 保留其余 1 行", 0), 0u) << outcome.lines.at(1);
+    EXPECT_EQ(Lines(outcome.lines.begin() + 2, outcome.lines.begin() + 4),
+              (Lines{"设置 desktop.ini 属性: 7", "设置文件夹属性: " + std::to_string(*folder_before | 5)}));
     EXPECT_EQ(outcome.lines.back(), "文件夹图标更改成功");
 
-    EXPECT_EQ(read_bytes(desktop_ini), desktop_ini_bytes(icon));
+    const std::vector<std::uint8_t> old{'o', 'l', 'd'};
+    EXPECT_EQ(read_bytes(desktop_ini), (*desktop_ini_with_icon(old, icon, platform::ansi_code_page())).bytes);
     EXPECT_EQ(*os.file_attributes(desktop_ini), 7u | attributes_added_to_files());
     const std::uint32_t kept = folder_read_only_is_kept() ? 5 : 4;
     EXPECT_EQ(*os.file_attributes(folder), *folder_before | kept);

@@ -11,8 +11,10 @@
 #include "platform/files.h"
 #include "tests/engine_core/engine_fixture.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/xattr.h>
 
 using namespace quorvel;
@@ -69,6 +71,35 @@ TEST(PosixEngineChain, AFolderIconNeverWritesThroughALinkedDesktopIni) {
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "desktop.ini")));
     EXPECT_EQ(read_text(outside), "someone else's");
     EXPECT_EQ(std::filesystem::status(outside).permissions(), std::filesystem::perms::owner_read);
+}
+
+// A full disk, as a file size limit makes one: the new text never takes the
+// old one's place, which keeps its bytes, its bits and its folder as they were.
+TEST(PosixEngineChain, AFailedWriteLeavesTheOldDesktopIniWholeAndMarked) {
+    quorvel::testing::TempFolder root;
+    const auto desktop_ini = root / "desktop.ini";
+    const std::string old = "[.ShellClassInfo]\r\nLocalizedResourceName=@shell32.dll,-21770\r\nInfoTip=mine\r\n";
+    std::ofstream(desktop_ini, std::ios::binary) << old;
+    auto& os = platform::native();
+    ASSERT_FALSE(os.set_file_attributes(desktop_ini, 7));
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{old.size(), saved.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    DiagnosticCapture lines;
+    const auto refused = set_folder_icon(root.path(), "/icons/a.ico");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, "创建 desktop.ini 失败: File too large");
+    EXPECT_EQ(read_text(desktop_ini), old);
+    EXPECT_EQ(*os.file_attributes(desktop_ini), 7u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root.path()), {}), 1) << "no part left behind";
+    EXPECT_EQ(*os.file_attributes(root.path()), platform::ATTRIBUTE_DIRECTORY);
+    os.set_file_attributes(desktop_ini, platform::ATTRIBUTE_NORMAL);
 }
 
 // A folder that only gets an icon is not the program's to tidy: even a part

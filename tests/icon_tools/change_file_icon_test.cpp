@@ -1,3 +1,4 @@
+#include "engine/desktop_ini.h"
 #include "engine/folder_icon.h"
 #include "platform/utf8.h"
 #include "tests/icon_tools/icon_window.h"
@@ -95,12 +96,12 @@ TEST(ChangeFileIcon, ChoosersHaveTheirTitlesFiltersStartFoldersAndParent) {
 
 TEST(ChangeFileIcon, AShortcutGetsTheIconLocationWhateverTheCaseOfItsSuffix) {
     IconWindow w;
-    w.dialogs.chosen_paths = {"/desk/link.LNK", "/icons/new.ico"};
+    const fs::path icon = write_ico(w.root / "new.ico", {32});
+    w.dialogs.chosen_paths = {"/desk/link.LNK", q(icon)};
     const auto lines = change_icon(w, QStringLiteral("选择文件"));
-    EXPECT_EQ(lines, (Lines{"选择的文件: " + native("/desk/link.LNK"), "选择的图标文件: " + native("/icons/new.ico"),
+    EXPECT_EQ(lines, (Lines{"选择的文件: " + native("/desk/link.LNK"), "选择的图标文件: " + icon.string(),
                             "快捷方式图标更改成功"}));
-    EXPECT_EQ(w.os.calls,
-              Lines{"set_shortcut_icon " + native("/desk/link.LNK") + " " + native("/icons/new.ico") + " 0"});
+    EXPECT_EQ(w.os.calls, Lines{"set_shortcut_icon " + native("/desk/link.LNK") + " " + icon.string() + " 0"});
     ASSERT_EQ(w.dialogs.summary().last(), "information:成功");
     EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("文件图标更改成功！\n文件: link.LNK\n新图标: new.ico"));
     EXPECT_EQ(w.dialogs.shown.back().parent, w.window.get());
@@ -113,7 +114,7 @@ TEST(ChangeFileIcon, AFolderNamedLikeAShortcutIsTreatedAsOne) {
     const fs::path folder = w.root / "x.lnk";
     fs::create_directory(folder);
     w.os.shortcut_error = Error{2, "The system cannot find the file specified."};
-    w.dialogs.chosen_paths = {q(folder), "/icons/new.ico"};
+    w.dialogs.chosen_paths = {q(folder), q(write_ico(w.root / "new.ico", {32}))};
     const auto lines = change_icon(w, QStringLiteral("选择文件夹"));
     EXPECT_EQ(lines.back(), "更改图标失败: 处理快捷方式失败: The system cannot find the file specified.");
     EXPECT_EQ(w.dialogs.summary().last(), "critical:错误");
@@ -157,13 +158,14 @@ TEST(ChangeFileIcon, AFolderGetsItsDesktopIniAndExactlyOneSuccessBox) {
     fs::create_directory(folder);
     w.os.attributes[folder] = 16;
     w.os.environment["LOCALAPPDATA"] = (w.root / "temp").string();
-    w.dialogs.chosen_paths = {q(folder), "C:/Icons/新.ico"};
+    const fs::path icon = write_ico(w.root / fs::path(u8"新.ico"), {32});
+    w.dialogs.chosen_paths = {q(folder), q(icon)};
 
     const auto lines = change_icon(w, QStringLiteral("选择文件夹"));
-    EXPECT_EQ(lines, (Lines{"选择的文件: " + folder.string(), "选择的图标文件: " + native("C:/Icons/新.ico"),
+    EXPECT_EQ(lines, (Lines{"选择的文件: " + folder.string(), "选择的图标文件: " + icon.string(),
                             "desktop.ini 文件创建成功", "设置 desktop.ini 属性: 7", "设置文件夹属性: 21",
                             "ie4uinit.exe 执行成功", "文件夹图标更改成功"}));
-    EXPECT_EQ(read_bytes(folder / "desktop.ini"), quorvel::desktop_ini_bytes(native("C:/Icons/新.ico")));
+    EXPECT_EQ(read_bytes(folder / "desktop.ini"), quorvel::desktop_ini_bytes(icon.string()));
     EXPECT_EQ(w.dialogs.summary(),
               (QStringList{"folder:选择要更改图标的文件夹", "open:选择新图标文件", "information:成功"}));
     EXPECT_EQ(w.dialogs.shown.back().text,
@@ -175,7 +177,7 @@ TEST(ChangeFileIcon, AFolderGetsItsDesktopIniAndExactlyOneSuccessBox) {
 TEST(ChangeFileIcon, AFolderThatRefusesDesktopIniGetsThePermissionBox) {
     IconWindow w;
     // sysfs refuses new entries even for root.
-    w.dialogs.chosen_paths = {"/sys", "/icons/new.ico"};
+    w.dialogs.chosen_paths = {"/sys", q(write_ico(w.root / "new.ico", {32}))};
     const auto lines = change_icon(w, QStringLiteral("选择文件夹"));
     EXPECT_EQ(lines.size(), 2u);
     ASSERT_EQ(w.dialogs.summary().last(), "warning:权限错误");
@@ -191,11 +193,76 @@ TEST(ChangeFileIcon, OtherFolderFailuresNameTheirCause) {
     fs::create_directory(folder);
     w.os.attributes[folder] = 16;
     w.os.set_attribute_errors[folder] = Error{87, "The parameter is incorrect."};
-    w.dialogs.chosen_paths = {q(folder), "/icons/new.ico"};
+    w.dialogs.chosen_paths = {q(folder), q(write_ico(w.root / "new.ico", {32}))};
     const auto lines = change_icon(w, QStringLiteral("选择文件夹"));
     const std::string failure = "处理文件夹失败: 设置文件夹属性失败: The parameter is incorrect.";
     EXPECT_EQ(lines.back(), "更改图标失败: " + failure);
     ASSERT_EQ(w.dialogs.summary().last(), "critical:错误");
     EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("更改图标失败:\n") + QString::fromStdString(failure));
     EXPECT_EQ(w.status(), "就绪");
+}
+
+// The shell is pointed only at an icon that reads as one: for a shortcut and
+// for a folder alike, a file the ICO resize refuses is refused with its reason
+// before anything changes.
+TEST(ChangeFileIcon, AnIconThatDoesNotReadIsRefusedWithItsReasonBeforeAnythingChanges) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> (*bytes)(const fs::path& scratch);
+        const char* reason;
+    } cases[] = {
+        {"cut short",
+         [](const fs::path& scratch) {
+             auto bytes = read_bytes(write_ico(scratch, {48}));
+             bytes.resize(bytes.size() / 2);
+             return bytes;
+         },
+         ""},
+        {"directory announcing more than it holds",
+         [](const fs::path& scratch) {
+             auto bytes = read_bytes(write_ico(scratch, {16}));
+             bytes.resize(6 + 16);  // ICONDIR and the entry, none of the image data
+             return bytes;
+         },
+         ""},
+        {"text under an icon name", [](const fs::path&) { return std::vector<std::uint8_t>{'t', 'e', 'x', 't'}; },
+         "it is not an ICO file"},
+        {"empty", [](const fs::path&) { return std::vector<std::uint8_t>{}; }, "the file is empty"},
+        {"cursor under an icon name",
+         [](const fs::path& scratch) {
+             auto bytes = read_bytes(write_ico(scratch, {32}));
+             bytes[2] = 2;  // the resource type of a cursor
+             return bytes;
+         },
+         "it is a cursor file, not an icon"},
+        {"png under an icon name",
+         [](const fs::path&) { return std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; },
+         "it is not an ICO file"},
+    };
+    for (const QString& type_button : {QStringLiteral("选择文件"), QStringLiteral("选择文件夹")}) {
+        const bool shortcut = type_button == QStringLiteral("选择文件");
+        const QString prefix = shortcut ? QStringLiteral("处理快捷方式失败: ") : QStringLiteral("处理文件夹失败: ");
+        for (const auto& c : cases) {
+            IconWindow w;
+            const fs::path icon = w.root / "bad.ico";
+            const auto bytes = c.bytes(w.root / "scratch.ico");
+            std::ofstream(icon, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                        static_cast<std::streamsize>(bytes.size()));
+            const fs::path folder = w.root / "Pictures";
+            fs::create_directory(folder);
+            w.os.attributes[folder] = 16;
+            w.dialogs.chosen_paths = {shortcut ? QStringLiteral("/desk/a.lnk") : q(folder), q(icon)};
+
+            const auto lines = change_icon(w, type_button);
+            ASSERT_EQ(w.dialogs.summary().last(), "critical:错误") << c.name;
+            const QString text = w.dialogs.shown.back().text;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("更改图标失败:\n") + prefix + QStringLiteral("无法打开 ICO 文件: ")))
+                << c.name << ": " << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << c.name << ": " << text.toStdString();
+            EXPECT_EQ(lines.back(), "更改图标失败: " + text.mid(QStringLiteral("更改图标失败:\n").size()).toStdString());
+            EXPECT_TRUE(w.os.calls.empty()) << c.name;
+            EXPECT_FALSE(fs::exists(folder / "desktop.ini")) << c.name;
+            EXPECT_EQ(w.status(), "就绪") << c.name;
+        }
+    }
 }

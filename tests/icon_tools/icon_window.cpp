@@ -1,5 +1,9 @@
 #include "tests/icon_tools/icon_window.h"
 
+#include "formats/ico_writer.h"
+
+#include <fstream>
+
 namespace quorvel::testing {
 
 Lines lines_of(const std::string& text) {
@@ -8,6 +12,15 @@ Lines lines_of(const std::string& text) {
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(text.substr(start, end - start));
     return lines;
+}
+
+std::filesystem::path write_ico(const std::filesystem::path& path, std::initializer_list<int> sides) {
+    std::vector<RgbaImage> images;
+    for (int side : sides) images.emplace_back(side, side, Rgba{200, 100, 50, 255});
+    const auto file = encode_ico(images);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.bytes.data()),
+                                                static_cast<std::streamsize>(file.bytes.size()));
+    return path;
 }
 
 void BoxWatchingDialogs::information(QWidget* parent, const QString& title, const QString& text) {

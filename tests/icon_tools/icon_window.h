@@ -13,6 +13,7 @@
 #include <QLabel>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ namespace quorvel::testing {
 using Lines = std::vector<std::string>;
 
 Lines lines_of(const std::string& text);
+
+// Writes an icon file of one image per side given, each a flat colour.
+std::filesystem::path write_ico(const std::filesystem::path& path, std::initializer_list<int> sides);
 
 // Scripted dialogs that also note what the status line read while each
 // message box was up.

@@ -24,16 +24,6 @@ std::vector<std::uint8_t> read_bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// An icon file of one image per side given, each a flat colour.
-fs::path write_ico(const fs::path& path, std::initializer_list<int> sides) {
-    std::vector<quorvel::RgbaImage> images;
-    for (int side : sides) images.emplace_back(side, side, quorvel::Rgba{200, 100, 50, 255});
-    const auto file = quorvel::encode_ico(images);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.bytes.data()),
-                                                static_cast<std::streamsize>(file.bytes.size()));
-    return path;
-}
-
 // Sets the dialog's spin boxes (when a size is given) and clicks "确定".
 ModalDriver::Step accept_size(int width = 0, int height = 0) {
     return [=](QWidget& dialog) {

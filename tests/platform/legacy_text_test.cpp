@@ -30,5 +30,16 @@ TEST(LegacyText, DecodesTheCodePagesOfWindowsPacksAndRefusesWhatIsNotText) {
     }
 }
 
+TEST(LegacyText, EncodesOnlyWhatTheCodePageHolds) {
+    EXPECT_EQ(utf8_to_legacy_text("caf\xC3\xA9 \xE2\x82\xAC", CODE_PAGE_WINDOWS_1252), "caf\xE9 \x80");
+    EXPECT_EQ(utf8_to_legacy_text("光标", CODE_PAGE_GB18030), "\xB9\xE2\xB1\xEA");
+    EXPECT_EQ(utf8_to_legacy_text("", CODE_PAGE_WINDOWS_1252), "");
+    // No look-alike and no question mark stands in for a character.
+    EXPECT_EQ(utf8_to_legacy_text("光", CODE_PAGE_WINDOWS_1252), std::nullopt);
+    EXPECT_EQ(utf8_to_legacy_text("\xC4\x80", CODE_PAGE_WINDOWS_1252), std::nullopt);  // Ā, best fit A
+    EXPECT_EQ(utf8_to_legacy_text("a\xC3", CODE_PAGE_WINDOWS_1252), std::nullopt);
+    EXPECT_EQ(utf8_to_legacy_text("abc", 12345), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quorvel::platform

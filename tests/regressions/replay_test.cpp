@@ -29,6 +29,7 @@ const Target TARGETS[] = {
     {"jpeg_decode", quorvel::fuzzing::check_jpeg_decode},
     {"gif_reader", quorvel::fuzzing::check_gif_reader},
     {"ico_resize", quorvel::fuzzing::check_ico_resize},
+    {"desktop_ini", quorvel::fuzzing::check_desktop_ini},
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
