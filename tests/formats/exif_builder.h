@@ -5,10 +5,13 @@
 // right after a JPEG's start-of-image marker, an eXIf chunk right after a
 // PNG's header, an EXIF chunk at the end of a WebP made extended (VP8X).
 
+#include "formats/rgba_image.h"
 #include "tests/formats/png_builder.h"
 #include "tests/formats/webp_builder.h"
 
 #include <array>
+#include <cstdlib>
+#include <string>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -89,6 +92,51 @@ inline Bytes webp_with_chunk(const Bytes& still, std::uint32_t width, std::uint3
     put_le(file, static_cast<std::uint32_t>(form.size()), 4);
     file.insert(file.end(), form.begin(), form.end());
     return file;
+}
+
+// Blocks 'a' to 'f' in colours far apart, so that no lossy encoder mixes
+// them up.
+inline constexpr std::array<Rgba, 6> BLOCK_COLOURS{
+    Rgba{230, 30, 30, 255}, Rgba{30, 200, 30, 255}, Rgba{30, 30, 230, 255},
+    Rgba{240, 240, 40, 255}, Rgba{30, 220, 220, 255}, Rgba{20, 20, 20, 255},
+};
+
+// `columns` x `rows` blocks of `side` pixels, 'a', 'b', ... row by row.
+inline RgbaImage lettered_blocks(int columns, int rows, int side) {
+    RgbaImage image(columns * side, rows * side);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.set_pixel(x, y, BLOCK_COLOURS[static_cast<std::size_t>(y / side * columns + x / side)]);
+        }
+    }
+    return image;
+}
+
+// The letters of an image of `columns` x `rows` blocks, each read at its
+// block's centre as the nearest block colour, rows joined by '/'.
+inline std::string block_rows(const RgbaImage& image, int columns, int rows) {
+    std::string letters;
+    for (int row = 0; row < rows; ++row) {
+        if (row > 0) letters += '/';
+        for (int column = 0; column < columns; ++column) {
+            const Rgba p = image.pixel((2 * column + 1) * image.width() / (2 * columns),
+                                       (2 * row + 1) * image.height() / (2 * rows));
+            int nearest = 0, best = 1 << 30;
+            for (int i = 0; i < static_cast<int>(BLOCK_COLOURS.size()); ++i) {
+                const Rgba c = BLOCK_COLOURS[static_cast<std::size_t>(i)];
+                const int distance = std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b);
+                if (distance < best) best = distance, nearest = i;
+            }
+            letters += static_cast<char>('a' + nearest);
+        }
+    }
+    return letters;
+}
+
+// The letters of three blocks by two, or two by three when taller than wide.
+inline std::string abc_def_rows(const RgbaImage& image) {
+    const bool wide = image.width() > image.height();
+    return block_rows(image, wide ? 3 : 2, wide ? 2 : 3);
 }
 
 // How a viewer shows an image stored as the blocks "abc" over "def" for

@@ -12,22 +12,6 @@ using namespace quorvel::testing;
 
 namespace {
 
-// A stored image of six pixels told apart by their red channel, 'a' to 'f'.
-RgbaImage abc_def() {
-    RgbaImage image(3, 2);
-    for (int i = 0; i < 6; ++i) image.set_pixel(i % 3, i / 3, {static_cast<std::uint8_t>('a' + i), 0, 0, 255});
-    return image;
-}
-
-std::string rows_of(const RgbaImage& image) {
-    std::string rows;
-    for (int y = 0; y < image.height(); ++y) {
-        if (y > 0) rows += '/';
-        for (int x = 0; x < image.width(); ++x) rows += static_cast<char>(image.pixel(x, y).r);
-    }
-    return rows;
-}
-
 // The smallest files of each kind the readers need: no pixels, only the
 // structure that leads to the block.
 Bytes jpeg_shell() { return {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02, 0xFF, 0xD9}; }
@@ -45,16 +29,15 @@ using Reader = Orientation (*)(std::span<const std::uint8_t>);
 TEST(Orientation, PixelsLandWhereAViewerShowsThem) {
     for (int value = 1; value <= 8; ++value) {
         const auto orientation = static_cast<Orientation>(value);
-        const RgbaImage shown = upright(abc_def(), orientation);
-        EXPECT_EQ(rows_of(shown), SHOWN_ABC_DEF[static_cast<std::size_t>(value - 1)]) << "orientation " << value;
+        const RgbaImage shown = upright(lettered_blocks(3, 2, 1), orientation);
+        EXPECT_EQ(abc_def_rows(shown), SHOWN_ABC_DEF[static_cast<std::size_t>(value - 1)]) << "orientation " << value;
         EXPECT_EQ(swaps_sides(orientation), value >= 5);
     }
     EXPECT_TRUE(upright(RgbaImage(), Orientation::right_top).empty());
     // One pixel wide: a column "a" to "d" becomes a row.
-    RgbaImage column(1, 4);
-    for (int y = 0; y < 4; ++y) column.set_pixel(0, y, {static_cast<std::uint8_t>('a' + y), 0, 0, 255});
-    EXPECT_EQ(rows_of(upright(column, Orientation::left_bottom)), "abcd");
-    EXPECT_EQ(rows_of(upright(column, Orientation::right_top)), "dcba");
+    const RgbaImage column = lettered_blocks(1, 4, 1);
+    EXPECT_EQ(block_rows(upright(column, Orientation::left_bottom), 4, 1), "abcd");
+    EXPECT_EQ(block_rows(upright(column, Orientation::right_top), 4, 1), "dcba");
 }
 
 TEST(ExifOrientation, IsFoundInEachFormatInEitherByteOrder) {
