@@ -11,6 +11,8 @@
 #include "tests/formats/exif_builder.h"
 #include "tests/formats/tiff_builder.h"
 
+#include <QImageReader>
+
 #include <functional>
 #include <string>
 
@@ -73,13 +75,9 @@ TEST_F(ImageOrientation, PhotographsAreReadTurnedAsViewersShowThem) {
 // The window's Qt plug-ins read a TIFF's own Orientation tag (274), the
 // same values as EXIF's.
 TEST_F(ImageOrientation, ATiffIsTurnedByItsOwnTag) {
+    if (!QImageReader::supportedImageFormats().contains("tiff")) GTEST_SKIP() << "no TIFF plug-in in this build";
     install_qt_image_decoder();
-    Bytes tiff = tiff_file(1, 3, 2);
-    // The tag in place of SamplesPerPixel, which is one when left out.
-    const std::size_t samples_per_pixel = 8 + 6 + 2 + 6 * 12;
-    tiff[samples_per_pixel] = 274 & 0xFF;
-    tiff[samples_per_pixel + 1] = 274 >> 8;
-    tiff[samples_per_pixel + 8] = 6;
+    const Bytes tiff = tiff_file(1, 3, 2, false, 6);
     const ImageResult read = decode_image_data(tiff, "page.tiff");
     install_extra_image_decoder({});
     ASSERT_TRUE(read.ok()) << read.error;

@@ -112,6 +112,17 @@ inline RgbaImage lettered_blocks(int columns, int rows, int side) {
     return image;
 }
 
+// The block whose colour is nearest.
+inline char nearest_letter(Rgba p) {
+    int nearest = 0, best = 1 << 30;
+    for (int i = 0; i < static_cast<int>(BLOCK_COLOURS.size()); ++i) {
+        const Rgba c = BLOCK_COLOURS[static_cast<std::size_t>(i)];
+        const int distance = std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b);
+        if (distance < best) best = distance, nearest = i;
+    }
+    return static_cast<char>('a' + nearest);
+}
+
 // The letters of an image of `columns` x `rows` blocks, each read at its
 // block's centre as the nearest block colour, rows joined by '/'.
 inline std::string block_rows(const RgbaImage& image, int columns, int rows) {
@@ -119,15 +130,8 @@ inline std::string block_rows(const RgbaImage& image, int columns, int rows) {
     for (int row = 0; row < rows; ++row) {
         if (row > 0) letters += '/';
         for (int column = 0; column < columns; ++column) {
-            const Rgba p = image.pixel((2 * column + 1) * image.width() / (2 * columns),
-                                       (2 * row + 1) * image.height() / (2 * rows));
-            int nearest = 0, best = 1 << 30;
-            for (int i = 0; i < static_cast<int>(BLOCK_COLOURS.size()); ++i) {
-                const Rgba c = BLOCK_COLOURS[static_cast<std::size_t>(i)];
-                const int distance = std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b);
-                if (distance < best) best = distance, nearest = i;
-            }
-            letters += static_cast<char>('a' + nearest);
+            letters += nearest_letter(image.pixel((2 * column + 1) * image.width() / (2 * columns),
+                                                  (2 * row + 1) * image.height() / (2 * rows)));
         }
     }
     return letters;
