@@ -105,7 +105,7 @@ std::optional<ImageResult> decode_with_qt(std::span<const std::uint8_t> data) {
     DecodedImage decoded;
     decoded.mode = pixel_mode_name(image);
     decoded.has_alpha = image.hasAlphaChannel();
-    decoded.pixels = upright(to_rgba(image), orientation_of(reader.transformation()));
+    decoded.pixels = upright_rgba(image, reader);
     decoded.size = ImageSize(decoded.pixels.width(), decoded.pixels.height());
     return ImageResult{std::move(decoded), {}};
 }
@@ -126,6 +126,10 @@ std::string apply_image_limit(QImageReader& reader) {
     const auto width = static_cast<std::uint64_t>(std::max(size.width(), 0));
     const auto height = static_cast<std::uint64_t>(std::max(size.height(), 0));
     return exceeds_image_limit(width, height) ? image_too_large(width, height) : std::string();
+}
+
+RgbaImage upright_rgba(const QImage& image, const QImageReader& reader) {
+    return upright(to_rgba(image), orientation_of(reader.transformation()));
 }
 
 std::string pixel_mode_name(const QImage& image) {
