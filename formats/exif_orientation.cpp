@@ -42,7 +42,8 @@ Orientation from_tiff(Bytes tiff) {
     return static_cast<Orientation>(*value);
 }
 
-// JPEG markers (each 0xFF and a code) that stand alone, without a length.
+// JPEG marker codes, each after a 0xFF. TEM, RST0 to RST7 and SOI stand
+// alone; every other marker before the first scan starts a segment.
 constexpr std::uint8_t TEM = 0x01, RST0 = 0xD0, RST7 = 0xD7;
 constexpr std::uint8_t SOI = 0xD8, EOI = 0xD9, SOS = 0xDA, APP1 = 0xE1;
 

@@ -29,24 +29,28 @@ struct ExifParts {
 };
 
 // A TIFF header and a first directory of two entries, Make then Orientation.
+// Written byte by byte: GCC 12 at -O3 takes inserted lists for overreads.
 inline Bytes exif_block(const ExifParts& parts) {
     Bytes out;
-    if (parts.jpeg_prefix) out = {'E', 'x', 'i', 'f', 0, 0};
+    auto text = [&](std::string_view bytes) {
+        for (const char byte : bytes) out.push_back(static_cast<std::uint8_t>(byte));
+    };
     auto put = [&](std::uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) {
             const int shift = parts.big_endian ? (bytes - 1 - i) * 8 : i * 8;
             out.push_back(static_cast<std::uint8_t>(value >> shift));
         }
     };
-    const std::uint8_t order = parts.big_endian ? 'M' : 'I';
-    out.insert(out.end(), {order, order});
+    using namespace std::string_view_literals;
+    if (parts.jpeg_prefix) text("Exif\0\0"sv);
+    text(parts.big_endian ? "MM" : "II");
     put(42, 2);
     put(8, 4);  // the first directory follows the header
     put(2, 2);
     put(0x010F, 2);  // Make: "Cam" and its terminating zero, ASCII held in the entry
     put(2, 2);
     put(4, 4);
-    out.insert(out.end(), {'C', 'a', 'm', 0});
+    text("Cam\0"sv);
     put(0x0112, 2);
     put(parts.type, 2);
     put(parts.count, 4);
@@ -59,7 +63,10 @@ inline Bytes exif_block(const ExifParts& parts) {
 inline Bytes jpeg_with_exif(const Bytes& jpeg, const Bytes& segment_body, std::uint8_t marker = 0xE1) {
     Bytes out(jpeg.begin(), jpeg.begin() + 2);
     const auto length = static_cast<std::uint16_t>(segment_body.size() + 2);
-    out.insert(out.end(), {0xFF, marker, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+    for (const std::uint8_t byte : {std::uint8_t{0xFF}, marker, static_cast<std::uint8_t>(length >> 8),
+                                    static_cast<std::uint8_t>(length)}) {
+        out.push_back(byte);
+    }
     out.insert(out.end(), segment_body.begin(), segment_body.end());
     out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
     return out;
