@@ -2,6 +2,7 @@
 
 #include "formats/image_completeness.h"
 #include "formats/image_limits.h"
+#include "formats/orientation.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -53,6 +54,7 @@ bool decoder_wrote_every_pixel(const QByteArray& bytes, const QByteArray& format
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
     apply_image_limit(reader);
     if (!reader.read(&second)) return false;
     return second.size() == first.size() && second.format() == first.format() && same_pixels(first, second);
@@ -66,6 +68,20 @@ bool reaches_its_end(const QByteArray& bytes, const QByteArray& format) {
         .complete;
 }
 
+// Qt's names for the turns of the EXIF Orientation tag's values.
+Orientation orientation_of(QImageIOHandler::Transformations turn) {
+    switch (turn) {
+        case QImageIOHandler::TransformationMirror: return Orientation::top_right;
+        case QImageIOHandler::TransformationRotate180: return Orientation::bottom_right;
+        case QImageIOHandler::TransformationFlip: return Orientation::bottom_left;
+        case QImageIOHandler::TransformationFlipAndRotate90: return Orientation::left_top;
+        case QImageIOHandler::TransformationRotate90: return Orientation::right_top;
+        case QImageIOHandler::TransformationMirrorAndRotate90: return Orientation::right_bottom;
+        case QImageIOHandler::TransformationRotate270: return Orientation::left_bottom;
+        default: return Orientation::top_left;
+    }
+}
+
 std::optional<ImageResult> decode_with_qt(std::span<const std::uint8_t> data) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
                                                      static_cast<qsizetype>(data.size()));
@@ -74,6 +90,8 @@ std::optional<ImageResult> decode_with_qt(std::span<const std::uint8_t> data) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    // Some plug-ins turn by default; the check below compares stored pixels.
+    reader.setAutoTransform(false);
     if (!reader.canRead()) return std::nullopt;
     const QByteArray format = reader.format();
     if (const std::string refused = apply_image_limit(reader); !refused.empty()) return ImageResult{{}, refused};
@@ -82,11 +100,13 @@ std::optional<ImageResult> decode_with_qt(std::span<const std::uint8_t> data) {
     if (!reaches_its_end(bytes, format) || !decoder_wrote_every_pixel(bytes, format, image)) {
         return ImageResult{{}, "the file ends before the image does"};
     }
+    // Read as stored, which the check above needs, and turned here as the
+    // engine turns its own formats (a TIFF records its orientation too).
     DecodedImage decoded;
-    decoded.size = ImageSize(image.width(), image.height());
     decoded.mode = pixel_mode_name(image);
     decoded.has_alpha = image.hasAlphaChannel();
-    decoded.pixels = to_rgba(image);
+    decoded.pixels = upright_rgba(image, reader);
+    decoded.size = ImageSize(decoded.pixels.width(), decoded.pixels.height());
     return ImageResult{std::move(decoded), {}};
 }
 
@@ -106,6 +126,10 @@ std::string apply_image_limit(QImageReader& reader) {
     const auto width = static_cast<std::uint64_t>(std::max(size.width(), 0));
     const auto height = static_cast<std::uint64_t>(std::max(size.height(), 0));
     return exceeds_image_limit(width, height) ? image_too_large(width, height) : std::string();
+}
+
+RgbaImage upright_rgba(const QImage& image, const QImageReader& reader) {
+    return upright(to_rgba(image), orientation_of(reader.transformation()));
 }
 
 std::string pixel_mode_name(const QImage& image) {

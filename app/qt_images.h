@@ -31,6 +31,10 @@ ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, 
 // when it does not).
 std::string apply_image_limit(QImageReader& reader);
 
+// The pixels of `image`, which `reader` has just read as the file stores
+// them, turned as the file records (a TIFF's Orientation tag, for one).
+RgbaImage upright_rgba(const QImage& image, const QImageReader& reader);
+
 std::string pixel_mode_name(const QImage& image);
 RgbaImage to_rgba(const QImage& image);
 QImage to_qimage(const RgbaImage& image);

@@ -114,6 +114,8 @@ CursorFrames take_other_frames(const QByteArray& bytes, const std::string& name,
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    // Each page as stored, turned by upright_rgba as the still is.
+    reader.setAutoTransform(false);
     // Qt's TIFF reader counts its pages only when asked before its size.
     const auto total = static_cast<std::size_t>(std::max(reader.imageCount(), 0));
     if (total > 1) {
@@ -163,7 +165,7 @@ CursorFrames take_other_frames(const QByteArray& bytes, const std::string& name,
             taken.error = reader.errorString().toStdString();
             break;
         }
-        taken.frames.emplace_back(shrink(to_rgba(image)));
+        taken.frames.emplace_back(shrink(upright_rgba(image, reader)));
         if (!keep_going(progress, taken, total)) break;
     }
     return taken;

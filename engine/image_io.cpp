@@ -3,6 +3,7 @@
 #include "engine/diagnostics.h"
 #include "formats/bmp_decoder.h"
 #include "formats/cursor_reader.h"
+#include "formats/exif_orientation.h"
 #include "formats/gif_reader.h"
 #include "formats/icon_container.h"
 #include "formats/image_limits.h"
@@ -82,7 +83,8 @@ ImageResult decode_gif_data(std::span<const std::uint8_t> data, const std::strin
 // An icon or cursor file holds one image per size. The largest shows it
 // best, whether it is then resized or shrunk to a cursor; of two the same
 // size, the one with more colours.
-ImageResult decode_icon_data(std::span<const std::uint8_t> data, const std::string& name) {
+// Every size of them is small; the request changes nothing.
+ImageResult decode_icon_data(std::span<const std::uint8_t> data, const std::string& name, int) {
     CursorReadResult read = read_cursor_file(data);
     if (!read.ok()) return failure(name, read.error);
     auto& frames = read.file.frames;
@@ -93,6 +95,31 @@ ImageResult decode_icon_data(std::span<const std::uint8_t> data, const std::stri
                                        [&](const CursorFrame& a, const CursorFrame& b) { return rank(a) < rank(b); });
     const int width = best->image.width(), height = best->image.height();
     return decoded(std::move(best->image), width, height, "RGBA", true);
+}
+
+// The formats the engine reads itself, each told by its signature, in this
+// order; `orientation` for those that record which way up they are shown.
+struct OwnFormat {
+    bool (*sniff)(std::span<const std::uint8_t>);
+    ImageResult (*decode)(std::span<const std::uint8_t>, const std::string&, int);
+    Orientation (*orientation)(std::span<const std::uint8_t>);
+};
+
+constexpr OwnFormat OWN_FORMATS[] = {
+    {has_jpeg_signature, decode_jpeg_data, jpeg_orientation},
+    {has_png_signature, decode_png_data, png_orientation},
+    {has_webp_signature, decode_webp_data, webp_orientation},
+    {has_gif_signature, decode_gif_data, nullptr},
+    {has_bmp_signature, decode_bmp_data, nullptr},
+    {has_icon_signature, decode_icon_data, nullptr},
+};
+
+// Turned as viewers show it. The decoders are asked for a square, which a
+// quarter turn leaves as it is; the pixel limit counts width times height,
+// the same either way up.
+void turn_upright(DecodedImage& image, Orientation orientation) {
+    image.pixels = upright(std::move(image.pixels), orientation);
+    if (swaps_sides(orientation)) image.size = ImageSize(image.size.height(), image.size.width());
 }
 
 }  // namespace
@@ -117,12 +144,12 @@ ImageResult decode_icon_file(const std::filesystem::path& path) {
 
 ImageResult decode_image_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
     if (data.empty()) return failure(name, "the file is empty");
-    if (has_jpeg_signature(data)) return decode_jpeg_data(data, name, target_side);
-    if (has_png_signature(data)) return decode_png_data(data, name, target_side);
-    if (has_webp_signature(data)) return decode_webp_data(data, name, target_side);
-    if (has_gif_signature(data)) return decode_gif_data(data, name, target_side);
-    if (has_bmp_signature(data)) return decode_bmp_data(data, name, target_side);
-    if (has_icon_signature(data)) return decode_icon_data(data, name);
+    for (const OwnFormat& format : OWN_FORMATS) {
+        if (!format.sniff(data)) continue;
+        ImageResult read = format.decode(data, name, target_side);
+        if (read.ok() && format.orientation) turn_upright(read.image, format.orientation(data));
+        return read;
+    }
     if (const ExtraImageDecoder& extra = extra_decoder()) {
         if (std::optional<ImageResult> read = extra(data)) {
             if (!read->ok()) return failure(name, read->error);

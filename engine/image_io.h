@@ -33,9 +33,11 @@ private:
     int height_ = 0;
 };
 
+// Upright, as viewers show it: a photograph's recorded orientation (EXIF in
+// JPEG, PNG and WebP; a TIFF's own tag) is applied to the pixels and the size.
 struct DecodedImage {
     RgbaImage pixels;  // 8-bit RGBA; smaller than `size` after a reduced-scale decode
-    ImageSize size;    // the image's own size, as stored in the file
+    ImageSize size;    // the image's own size as the file stores it, its sides swapped by a quarter turn
     // The pixel mode of the image as stored: "RGBA", "RGB", "LA", "L", "P"
     // (palette) or "1" (one bit per pixel).
     std::string mode;

@@ -76,4 +76,30 @@ private:
     std::span<const std::uint8_t> data_;
 };
 
+// Numbers of one to four bytes in a byte order chosen at run time, as TIFF
+// structures store them (and big-endian, as PNG and JPEG do), bounds-checked
+// like Reader's, whose other reads it shares.
+enum class ByteOrder { little, big };
+
+class OrderedReader : private Reader {
+public:
+    OrderedReader(std::span<const std::uint8_t> data, ByteOrder order) : Reader(data), order_(order) {}
+
+    using Reader::fourcc_is;
+    using Reader::has;
+    using Reader::size;
+    using Reader::slice;
+
+    std::optional<std::uint32_t> number(std::size_t offset, std::size_t width) const {
+        const auto bytes = slice(offset, width);
+        if (!bytes || width > 4) return std::nullopt;
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) value = value << 8 | (*bytes)[order_ == ByteOrder::big ? i : width - 1 - i];
+        return value;
+    }
+
+private:
+    ByteOrder order_;
+};
+
 }  // namespace quorvel::bytes

@@ -1,5 +1,7 @@
 #include "formats/image_completeness.h"
 
+#include "formats/tiff_directory.h"
+
 #include <optional>
 #include <set>
 
@@ -7,51 +9,17 @@ namespace quorvel {
 
 namespace {
 
-// Tags and field types of a classic TIFF image file directory (IFD).
+using tiff::Entry;
+using tiff::find_entry;
+using tiff::IFD_ENTRY_SIZE;
+using tiff::TYPE_LONG;
+using tiff::TYPE_SHORT;
+using TiffReader = bytes::OrderedReader;
+
+// Tags of a classic TIFF image file directory (IFD).
 constexpr std::uint16_t StripOffsets = 273, StripByteCounts = 279, TileOffsets = 324, TileByteCounts = 325;
-constexpr std::uint16_t TYPE_SHORT = 3, TYPE_LONG = 4;
-constexpr std::size_t IFD_ENTRY_SIZE = 12;
 // A chain longer than this is damage rather than pages; it also bounds the work.
 constexpr std::size_t MAX_PAGES = 1u << 16;
-
-// Numbers in the file's own byte order, bounds-checked.
-class TiffReader {
-public:
-    TiffReader(std::span<const std::uint8_t> data, bool big_endian) : data_(data), big_endian_(big_endian) {}
-
-    std::optional<std::uint32_t> number(std::size_t at, std::size_t width) const {
-        if (at > data_.size() || width > data_.size() - at) return std::nullopt;
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < width; ++i) {
-            const std::size_t byte = big_endian_ ? i : width - 1 - i;
-            value = value << 8 | data_[at + byte];
-        }
-        return value;
-    }
-    std::size_t size() const { return data_.size(); }
-
-private:
-    std::span<const std::uint8_t> data_;
-    bool big_endian_;
-};
-
-struct Entry {
-    std::uint16_t type = 0;
-    std::uint32_t count = 0;
-    std::size_t values_at = 0;  // inline in the entry, or where its offset points
-};
-
-std::optional<Entry> find_entry(const TiffReader& in, std::size_t ifd, std::size_t entries, std::uint16_t tag) {
-    for (std::size_t i = 0; i < entries; ++i) {
-        const std::size_t at = ifd + 2 + i * IFD_ENTRY_SIZE;
-        if (in.number(at, 2) != tag) continue;
-        const auto type = in.number(at + 2, 2), count = in.number(at + 4, 4), offset = in.number(at + 8, 4);
-        if (!type || !count || !offset) return std::nullopt;
-        const std::uint64_t bytes = std::uint64_t{*count} * (*type == TYPE_SHORT ? 2 : 4);
-        return Entry{static_cast<std::uint16_t>(*type), *count, bytes <= 4 ? at + 8 : std::size_t{*offset}};
-    }
-    return std::nullopt;
-}
 
 // Whether every block the offsets and byte counts name lies inside the file.
 // A directory without them holds no image data of this kind.
@@ -78,10 +46,11 @@ bool blocks_are_whole(const TiffReader& in, std::size_t ifd, std::size_t entries
 
 TiffPages tiff_pages(std::span<const std::uint8_t> data) {
     TiffPages pages;
-    if (data.size() < 8 || data[0] != data[1] || (data[0] != 'I' && data[0] != 'M')) return pages;
-    const TiffReader in(data, data[0] == 'M');
+    const std::optional<TiffReader> header = tiff::reader_for(data);
+    if (!header) return pages;
+    const TiffReader& in = *header;
     // Only classic TIFF is walked; BigTIFF (43) is left to its decoder.
-    if (in.number(2, 2) != 42u) {
+    if (in.number(2, 2) != tiff::CLASSIC_TIFF) {
         pages.complete = true;
         return pages;
     }

@@ -33,6 +33,10 @@ Outcome check_jpeg_decode(std::span<const std::uint8_t> input);
 // outline that bounds their work.
 Outcome check_gif_reader(std::span<const std::uint8_t> input);
 
+// The EXIF orientation readers of JPEG, PNG and WebP, each on any input,
+// and the turn they lead to.
+Outcome check_exif_orientation(std::span<const std::uint8_t> input);
+
 // The ICO resize tool without its dialogs: decoding, the Lanczos step and the
 // single-size ICO it saves, read back.
 Outcome check_ico_resize(std::span<const std::uint8_t> input);

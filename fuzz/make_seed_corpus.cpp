@@ -9,6 +9,7 @@
 #include "formats/png.h"
 #include "app/qt_images.h"
 #include "engine/image_io.h"
+#include "tests/formats/exif_builder.h"
 #include "tests/formats/jpeg_builder.h"
 #include "tests/formats/png_builder.h"
 #include "tests/formats/webp_builder.h"
@@ -111,6 +112,19 @@ void write_jpegs(const fs::path& folder) {
     write(folder / "large_progressive.jpg", jpeg_file({.width = 256, .height = 256, .progressive = true}));
 }
 
+// Photographs that record a turn, in each format and byte order, for the
+// EXIF readers and for the decoding that turns them.
+void write_photographs(const fs::path& folder) {
+    using namespace quorvel::testing;
+    write(folder / "right_top.jpg",
+          jpeg_with_exif(jpeg_file({.width = 16, .height = 8}), exif_block({.orientation = 6, .jpeg_prefix = true})));
+    write(folder / "left_bottom_big_endian.png",
+          png_with_chunk(quorvel::encode_png(pattern(9, 5)), "eXIf", exif_block({.orientation = 8, .big_endian = true})));
+    write(folder / "top_right_prefixed.webp",
+          webp_with_chunk(webp_still(pattern(10, 6), true), 10, 6, "EXIF",
+                          exif_block({.orientation = 2, .big_endian = true, .jpeg_prefix = true})));
+}
+
 void write_icons_to_resize(const fs::path& folder) {
     write(folder / "small.ico", quorvel::encode_ico(std::vector{pattern(16, 16)}).bytes);
     write(folder / "two_sizes.ico", quorvel::encode_ico(std::vector{pattern(24, 24), pattern(256, 256)}).bytes);
@@ -150,13 +164,16 @@ int main(int argc, char** argv) {
     // Qt finds its JPEG writer through the application.
     QCoreApplication application(argc, argv);
     try {
-        for (const char* target : {"cursor_reader", "image_decode", "jpeg_decode", "gif_reader", "ico_resize", "desktop_ini"}) {
+        for (const char* target : {"cursor_reader", "image_decode", "jpeg_decode", "gif_reader", "exif_orientation",
+                                   "ico_resize", "desktop_ini"}) {
             fs::create_directories(folder / target);
         }
         write_cursor_files(folder / "cursor_reader");
         write_images(folder / "image_decode");
         write_jpegs(folder / "jpeg_decode");
         write_gifs(folder / "gif_reader");
+        write_photographs(folder / "exif_orientation");
+        write_photographs(folder / "image_decode");
         write_icons_to_resize(folder / "ico_resize");
         write_desktop_inis(folder / "desktop_ini");
     } catch (const std::exception& error) {

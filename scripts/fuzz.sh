@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(cursor_reader image_decode jpeg_decode gif_reader ico_resize desktop_ini)
+[ ${#targets[@]} -gt 0 ] || targets=(cursor_reader image_decode jpeg_decode gif_reader exif_orientation ico_resize desktop_ini)
 
 scripts/install-deps.sh fuzz
 build=build/fuzz

@@ -89,6 +89,25 @@ TEST(CursorFrames, AnAnimationCutShortIsRefusedAsIncomplete) {
     }
 }
 
+// Pages turned by their Orientation tag are frames turned as a still of
+// that page is: a quarter turn clockwise puts the stored bottom-left pixel,
+// darker than the top row's, top left.
+TEST(CursorFrames, TheFramesOfATurnedTiffAreTurnedAsItsStillIs) {
+    if (!QImageReader::supportedImageFormats().contains("tiff")) GTEST_SKIP() << "no TIFF plug-in in this build";
+    TempFolder folder;
+    // Grey levels 0 7 14 over 21 28 35 on the first page.
+    write_bytes(folder / "pages.tiff", quorvel::testing::tiff_file(2, 3, 2, false, 6));
+    write_bytes(folder / "still.tiff", quorvel::testing::tiff_file(1, 3, 2, false, 6));
+    const auto pages = take_cursor_frames(folder / "pages.tiff");
+    const auto still = take_cursor_frames(folder / "still.tiff");
+    ASSERT_EQ(pages.error, "");
+    ASSERT_EQ(still.error, "");
+    ASSERT_EQ(pages.frames.size(), 2u);
+    const auto& frame = std::get<quorvel::RgbaImage>(pages.frames[0]);
+    EXPECT_EQ(frame, std::get<quorvel::RgbaImage>(still.frames.at(0)));
+    EXPECT_GT(frame.pixel(0, 0).r, frame.pixel(31, 0).r + 10);
+}
+
 // A multi-size cursor made from the frames as they are taken out is the one
 // the whole frames give: frames no larger than the largest size are kept
 // whole, larger ones are resampled to every size straight away.

@@ -1,4 +1,8 @@
 #include "cursor_tools/image_preview_widget.h"
+#include "engine/image_to_cursor.h"
+#include "formats/cursor_reader.h"
+#include "formats/png.h"
+#include "tests/formats/exif_builder.h"
 #include "tests/cursor_tools/test_images.h"
 #include "tests/formats/coloured_sizes.h"
 #include "tests/support/temp_folder.h"
@@ -8,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string_view>
 
 using quorvel::testing::TempFolder;
 using quorvel::testing::write_png;
@@ -113,4 +119,45 @@ TEST(ImagePreviewWidget, AMultiSizeCursorShowsItsLargestImageScaledDown) {
     ASSERT_EQ(preview.pixmap().size(), QSize(200, 200));
     const quorvel::Rgba largest = quorvel::testing::colour_of_size(256);
     EXPECT_EQ(preview.grab().toImage().pixelColor(100, 100), QColor(largest.r, largest.g, largest.b));
+}
+
+// A photograph is shown turned as viewers show it, and the hot spot picked
+// on it lands on the same block of the cursor the conversion writes.
+TEST(ImagePreviewWidget, APhotographIsShownTurnedAndItsHotSpotMatchesTheTurnedCursor) {
+    using namespace quorvel::testing;
+    TempFolder folder;
+    const quorvel::RgbaImage stored = lettered_blocks(3, 2, 64);
+    for (std::uint32_t value = 1; value <= 8; ++value) {
+        const auto file = png_with_chunk(quorvel::encode_png(stored), "eXIf", exif_block({.orientation = value}));
+        std::ofstream(folder / "photo.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        ImagePreviewWidget preview;
+        preview.set_image(QString::fromStdString((folder / "photo.png").string()));
+        const bool swapped = value >= 5;
+        // 192 x 128 stored; fitted to 200, shown 200 x 133, or 133 x 200 when turned a quarter.
+        ASSERT_EQ(preview.pixmap().size(), swapped ? QSize(133, 200) : QSize(200, 133)) << value;
+
+        const std::string_view shown = SHOWN_ABC_DEF[value - 1];
+        const int columns = swapped ? 2 : 3, rows = swapped ? 3 : 2;
+        const QPoint offset((200 - preview.pixmap().width()) / 2, (200 - preview.pixmap().height()) / 2);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const char letter = shown[static_cast<std::size_t>(row * (columns + 1) + column)];
+                const QPoint at = offset + QPoint((2 * column + 1) * preview.pixmap().width() / (2 * columns),
+                                                  (2 * row + 1) * preview.pixmap().height() / (2 * rows));
+                QTest::mouseClick(&preview, Qt::LeftButton, {}, at);
+                const auto hot_spot = preview.get_click_pos();
+                ASSERT_TRUE(hot_spot) << value;
+                ASSERT_TRUE(quorvel::image_to_cursor(folder / "photo.png", folder / "photo.cur", hot_spot->x(),
+                                                     hot_spot->y()));
+                std::ifstream in(folder / "photo.cur", std::ios::binary);
+                const std::vector<std::uint8_t> cursor{std::istreambuf_iterator<char>(in), {}};
+                const auto read = quorvel::read_cursor_file(cursor);
+                ASSERT_TRUE(read.ok()) << read.error;
+                const quorvel::RgbaImage& pixels = read.file.frames.at(0).image;
+                EXPECT_EQ(nearest_letter(pixels.pixel(hot_spot->x(), hot_spot->y())), letter)
+                    << "orientation " << value << ", block " << letter;
+            }
+        }
+    }
 }

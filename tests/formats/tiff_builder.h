@@ -2,14 +2,15 @@
 
 // Writes uncompressed 8-bit grey TIFF files of several pages, in either byte
 // order: each page's pixels, then its image file directory, chained in
-// order.
+// order; every page with the given Orientation (274) when it is not 0.
 
 #include <cstdint>
 #include <vector>
 
 namespace quorvel::testing {
 
-inline std::vector<std::uint8_t> tiff_file(int pages, int width, int height, bool big_endian = false) {
+inline std::vector<std::uint8_t> tiff_file(int pages, int width, int height, bool big_endian = false,
+                                           std::uint16_t orientation = 0) {
     std::vector<std::uint8_t> out;
     auto put = [&](std::uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) {
@@ -28,18 +29,19 @@ inline std::vector<std::uint8_t> tiff_file(int pages, int width, int height, boo
     out = {static_cast<std::uint8_t>(big_endian ? 'M' : 'I'), static_cast<std::uint8_t>(big_endian ? 'M' : 'I')};
     put(42, 2);
     const auto pixel_bytes = static_cast<std::uint32_t>(width * height);
-    constexpr std::uint32_t ENTRIES = 9;
+    const std::uint32_t entries = orientation == 0 ? 9 : 10;
     put(8 + pixel_bytes, 4);  // the first directory follows the first page's pixels
     for (int page = 0; page < pages; ++page) {
         const auto pixels_at = static_cast<std::uint32_t>(out.size());
         for (std::uint32_t i = 0; i < pixel_bytes; ++i) out.push_back(static_cast<std::uint8_t>(i * 7 + page * 40));
-        put(ENTRIES, 2);
+        put(entries, 2);
         entry(256, SHORT, static_cast<std::uint32_t>(width));   // ImageWidth
         entry(257, SHORT, static_cast<std::uint32_t>(height));  // ImageLength
         entry(258, SHORT, 8);                                   // BitsPerSample
         entry(259, SHORT, 1);                                   // Compression: none
         entry(262, SHORT, 1);                                   // PhotometricInterpretation: black is zero
         entry(273, LONG, pixels_at);                            // StripOffsets
+        if (orientation != 0) entry(274, SHORT, orientation);   // Orientation
         entry(277, SHORT, 1);                                   // SamplesPerPixel
         entry(278, SHORT, static_cast<std::uint32_t>(height));  // RowsPerStrip
         entry(279, LONG, pixel_bytes);                          // StripByteCounts

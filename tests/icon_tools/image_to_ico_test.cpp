@@ -2,6 +2,7 @@
 #include "formats/rgba_image.h"
 #include "icon_tools/ico_saving.h"
 #include "platform/files.h"
+#include "tests/formats/exif_builder.h"
 #include "tests/icon_tools/icon_window.h"
 
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using namespace quorvel::testing;
@@ -30,6 +33,11 @@ QImage two_halves(QImage::Format format = QImage::Format_RGB32) {
 fs::path save_image(const fs::path& path, const QImage& image, const char* format) {
     EXPECT_TRUE(image.save(q(path), format)) << path;
     return path;
+}
+
+std::vector<std::uint8_t> contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<fs::path> entries(const fs::path& folder) {
@@ -115,6 +123,27 @@ TEST(ImageToIco, EveryPixelModeBecomesA128IconAndReportsTheModeItHad) {
         EXPECT_EQ(Lines(lines.end() - static_cast<long>(expected.size()), lines.end()), expected) << c.file;
         EXPECT_EQ(QImage(q(ico)).size(), QSize(128, 128)) << c.file;
     }
+}
+
+// A phone's portrait photograph, stored on its side with orientation 6 (a
+// quarter turn clockwise): the icon is upright, red at the top, and the
+// size reported is the one shown.
+TEST(ImageToIco, APhotographIsTurnedAsViewersShowIt) {
+    IconWindow w;
+    const fs::path stored = save_image(w.root / "stored.jpg", two_halves(), "JPEG");
+    const fs::path photo = w.root / "photo.jpg";
+    const auto bytes = jpeg_with_exif(contents(stored), exif_block({.orientation = 6, .jpeg_prefix = true}));
+    std::ofstream(photo, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const fs::path ico = w.root / "out.ico";
+    w.dialogs.chosen_paths = {q(photo), q(ico)};
+
+    const Lines lines = w.run(&QuorvelGUI::convert_image_to_ico);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "图片信息: RGB, (150, 300)"), lines.end());
+    const QImage icon(q(ico));
+    ASSERT_EQ(icon.size(), QSize(128, 128));
+    for (const QPoint top : {QPoint(5, 5), QPoint(122, 5)}) EXPECT_GT(icon.pixelColor(top).red(), 200) << top.x();
+    for (const QPoint bottom : {QPoint(5, 122), QPoint(122, 122)}) EXPECT_GT(icon.pixelColor(bottom).blue(), 200) << bottom.x();
 }
 
 TEST(ImageToIco, TheProposedFolderFallsFromICOFilesToOutputToTheWorkDirectory) {

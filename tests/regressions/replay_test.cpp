@@ -28,6 +28,7 @@ const Target TARGETS[] = {
     {"image_decode", quorvel::fuzzing::check_image_decode},
     {"jpeg_decode", quorvel::fuzzing::check_jpeg_decode},
     {"gif_reader", quorvel::fuzzing::check_gif_reader},
+    {"exif_orientation", quorvel::fuzzing::check_exif_orientation},
     {"ico_resize", quorvel::fuzzing::check_ico_resize},
     {"desktop_ini", quorvel::fuzzing::check_desktop_ini},
 };
