@@ -139,7 +139,7 @@ ImageResult decode_icon_file(const std::filesystem::path& path) {
     if (file.bytes.empty()) return failure(name, "the file is empty");
     if (!has_icon_signature(file.bytes)) return failure(name, "it is not an ICO file (it does not start with an icon directory)");
     if (file.bytes[2] != icon_container::TYPE_ICON) return failure(name, "it is a cursor file, not an icon");
-    return decode_icon_data(file.bytes, name);
+    return decode_icon_data(file.bytes, name, 0);
 }
 
 ImageResult decode_image_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
