@@ -155,6 +155,20 @@ TEST_F(CursorScheme, ARefusedValueAmongAllKindsIsNamedAndTheOthersAreWrittenAndR
     }
 }
 
+// With every value refused nothing was set: no reload, and no line saying
+// the rest was.
+TEST_F(CursorScheme, EveryValueRefusedAmongAllKindsReloadsNothingAndClaimsNothing) {
+    const std::string stored = utf8_of(file("arrow.cur"));
+    for (const auto& name : names()) fake.set_string_errors[name] = ACCESS_DENIED;
+    EXPECT_FALSE(set_permanent_cursor("arrow.cur"));
+    EXPECT_TRUE(fake.scheme.empty());
+    EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "reload_system_cursors"), 0);
+    const Lines all = lines();
+    ASSERT_EQ(all.size(), 18u);
+    EXPECT_EQ(all.front(), "设置 常态光标 (Arrow) 失败: [错误码 5] Access is denied.");
+    EXPECT_EQ(all.back(), "权限不足，需要管理员权限来修改注册表");
+}
+
 TEST_F(CursorScheme, AFailedReloadAfterTheWritesIsReportedAndTheValuesStay) {
     file("arrow.cur");
     fake.reload_error = Error{1439, "Invalid system-wide (SPI_*) parameter."};
