@@ -63,7 +63,7 @@ Stored store_every_kind(platform::RegistryKey& key, const std::string& stored) {
 bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
     constexpr std::string_view operation = "set_permanent_cursor";
     constexpr std::string_view failed = "设置永久光标失败: ";
-    if (!check_cursor_file(cursor_path)) return false;
+    if (!check_cursor_file(cursor_path) || !check_cursor_content(cursor_path)) return false;
     std::error_code error;
     const auto absolute = std::filesystem::absolute(cursor_path, error).lexically_normal();
     if (error) return give_up(operation, failed, "making the path absolute", platform::error_from(error));

@@ -11,7 +11,6 @@
 #include "engine/cursor_scheme.h"
 #include "engine/diagnostics.h"
 #include "engine/image_io.h"
-#include "engine/input_file.h"
 #include "engine/named_scheme.h"
 #include "engine/pointer_size.h"
 #include "platform/utf8.h"
@@ -41,18 +40,8 @@ struct PreparedKind {
     std::uint32_t id = 0;
     fs::path cursor_path;
     std::optional<QString> failure;
-    // Why the file could not be read: its name goes into the scheme all the
-    // same, as the system checks no more than that, but the report says so.
-    std::optional<QString> unreadable;
     bool temporary = false;  // a cursor written for a PNG entry
 };
-
-std::optional<QString> why_unreadable(const fs::path& file) {
-    const InputFile input = read_input_file(file);
-    if (!input.ok()) return QString::fromStdString(input.error);
-    if (input.bytes.empty()) return QStringLiteral("the file is empty");
-    return std::nullopt;
-}
 
 // Nothing for a key no kind has. Turning a large PNG into a cursor is the
 // slow part of applying a theme, so it happens here, before anything is
@@ -66,9 +55,7 @@ std::optional<PreparedKind> prepare_kind(const std::string& theme_key, const fs:
     prepared.id = kind->second.id;
     prepared.cursor_path = file;
 
-    if (!platform::utf8_of(file).ends_with(".png")) {
-        prepared.unreadable = why_unreadable(file);
-    } else {
+    if (platform::utf8_of(file).ends_with(".png")) {
         const ImageResult opened = decode_image(file);
         if (!opened.ok()) {
             prepared.failure = QStringLiteral("处理 PNG 文件失败: ") + QString::fromStdString(opened.error);
@@ -168,17 +155,12 @@ void ThemeBrowser::apply_theme() {
         // Kinds go in the theme's own order; one failing does not stop the
         // others, and those written stay written.
         QStringList error_messages;
-        QStringList unreadable;
         std::set<std::uint32_t> written;
         for (const PreparedKind& kind : *prepared) {
             if (auto failure = write_kind(kind)) {
                 error_messages << *failure;
             } else {
                 written.insert(kind.id);
-            }
-            if (kind.unreadable) {
-                unreadable << kind.cursor_name + QStringLiteral(": ") + qstring_of(kind.cursor_path.filename()) +
-                                  QStringLiteral(": ") + *kind.unreadable;
             }
         }
         // Then the theme becomes a named scheme, as the system's own mouse
@@ -197,20 +179,16 @@ void ThemeBrowser::apply_theme() {
                 error_messages << *failure;
             }
         }
-        const QString unreadable_note =
-            unreadable.isEmpty() ? QString() : QStringLiteral("\n\n以下文件无法读取:\n") + unreadable.join('\n');
 
         if (error_messages.isEmpty()) {
             dialogs().information(
                 this, QStringLiteral("成功"),
-                QStringLiteral("光标主题 %1 应用成功！\n\n注意：更改将在重启计算机后完全生效。").arg(name) +
-                    unreadable_note);
+                QStringLiteral("光标主题 %1 应用成功！\n\n注意：更改将在重启计算机后完全生效。").arg(name));
             window_.status_label->setText(QStringLiteral("就绪"));
             accept();
         } else {
             dialogs().warning(this, QStringLiteral("失败"),
-                              QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + error_messages.join('\n') +
-                                  unreadable_note);
+                              QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + error_messages.join('\n'));
             window_.status_label->setText(QStringLiteral("就绪"));
         }
     } catch (const std::exception& error) {

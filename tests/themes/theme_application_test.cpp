@@ -251,13 +251,24 @@ TEST_F(ApplyTheme, CancellingALongPreparationWritesNothing) {
     EXPECT_EQ(window->status_label->text(), QStringLiteral("就绪"));
 }
 
-TEST_F(ApplyTheme, FilesThatCannotBeReadAreWrittenByNameAndNamedInTheReport) {
+// The scheme takes a file by its name, and the system shows nothing for one
+// it cannot load: every file must read whole as a cursor before it goes in.
+TEST_F(ApplyTheme, AFileThatDoesNotReadAsACursorFailsItsKindWithTheReason) {
     write_cursor(user_file("odd", "hand.cur"));
+    std::ifstream in(write_cursor(user_file("odd", "normal.cur")), std::ios::binary);
+    std::vector<char> whole{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    std::ofstream(user_file("odd", "normal.cur"), std::ios::binary | std::ios::trunc).write(whole.data(), 3000);
     std::ofstream(user_file("odd", "ibeam.cur")).close();
     fs::create_directories(user_file("odd", "cross.cur"));
+    const auto line = [this](const char* label, const char* name, const char* reason) {
+        return QString::fromUtf8(label) + QStringLiteral(": 光标文件已损坏或无法读取: ") +
+               quorvel::qstring_of(user_file("odd", name)) + QStringLiteral(" (%1)\n").arg(QString::fromUtf8(reason));
+    };
     const std::map<std::string, QString> lines{
-        {"ibeam", QStringLiteral("文本选择: ibeam.cur: the file is empty")},
-        {"cross", QStringLiteral("十字光标: cross.cur: it is a folder, not a file")},
+        {"normal", line("常态光标", "normal.cur", "image 1 lies outside the file")},
+        {"ibeam", line("文本选择", "ibeam.cur", "the file ends inside the file header")},
+        {"cross", line("十字光标", "cross.cur", "it is a folder, not a file")},
     };
     QStringList expected;
     for (const auto& [key, file] : files_of("odd"))
@@ -266,12 +277,11 @@ TEST_F(ApplyTheme, FilesThatCannotBeReadAreWrittenByNameAndNamedInTheReport) {
     auto browser = browser_with("odd");
     browser->apply_theme();
 
-    ASSERT_EQ(report.summary(), QStringList{QStringLiteral("information:成功")});
-    EXPECT_EQ(report.shown[0].text,
-              QStringLiteral("光标主题 odd 应用成功！\n\n注意：更改将在重启计算机后完全生效。\n\n以下文件无法读取:\n") +
-                  expected.join('\n'));
-    EXPECT_EQ(os.scheme.at("IBeam"), quorvel::platform::utf8_of(user_file("odd", "ibeam.cur")));
-    EXPECT_EQ(os.scheme.size(), 5u);  // three kinds, the chosen scheme and its source
+    ASSERT_EQ(report.summary(), QStringList{QStringLiteral("warning:失败")});
+    EXPECT_EQ(report.shown[0].text, QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + expected.join('\n'));
+    EXPECT_EQ(os.scheme.at("Hand"), quorvel::platform::utf8_of(user_file("odd", "hand.cur")));
+    for (const char* refused : {"Arrow", "IBeam", "Crosshair"}) EXPECT_FALSE(os.scheme.contains(refused)) << refused;
+    EXPECT_TRUE(browser->isVisible());
 }
 
 TEST_F(ApplyTheme, AFolderNameWithLineBreaksKeepsTheStatusLineOnOneLine) {
