@@ -164,8 +164,9 @@ void ThemeBrowser::apply_theme() {
             }
         }
         // Then the theme becomes a named scheme, as the system's own mouse
-        // settings save one.
-        if (!written.empty()) {
+        // settings save one; a theme only partly written is no such scheme,
+        // and choosing it would hide which of its kinds are missing.
+        if (error_messages.isEmpty()) {
             if (auto failure = captured_step(QStringLiteral("光标方案"),
                                              [&] { return save_named_scheme(theme.name, written); })) {
                 error_messages << *failure;

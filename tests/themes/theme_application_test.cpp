@@ -279,8 +279,8 @@ TEST_F(ApplyTheme, AFileThatDoesNotReadAsACursorFailsItsKindWithTheReason) {
 
     ASSERT_EQ(report.summary(), QStringList{QStringLiteral("warning:失败")});
     EXPECT_EQ(report.shown[0].text, QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + expected.join('\n'));
-    EXPECT_EQ(os.scheme.at("Hand"), quorvel::platform::utf8_of(user_file("odd", "hand.cur")));
-    for (const char* refused : {"Arrow", "IBeam", "Crosshair"}) EXPECT_FALSE(os.scheme.contains(refused)) << refused;
+    EXPECT_EQ(os.scheme, (std::map<std::string, std::string>{
+                             {"Hand", quorvel::platform::utf8_of(user_file("odd", "hand.cur"))}}));
     EXPECT_TRUE(browser->isVisible());
 }
 
