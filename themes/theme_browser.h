@@ -18,8 +18,8 @@ class PointerSizeChoice;
 // carrying its theme under Qt::UserRole, "应用主题" to apply the chosen one
 // and "恢复系统默认方案" to go back to the scheme from before the first
 // theme; the pointer size chosen beside them is applied with the theme. It closes (accepted) only after a theme was applied without fault.
-// With no theme at all, as on a first run, it opens all the same, a note
-// under the list saying what is missing.
+// Without the user's theme folder, as on a first run, or with no theme at
+// all, it opens all the same, a note under the list saying what is missing.
 class ThemeBrowser : public QDialog {
     Q_OBJECT
 

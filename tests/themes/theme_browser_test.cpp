@@ -81,7 +81,7 @@ TEST_F(ShowCursorThemes, OpensWithANoteWhenThereIsNothingOfTheUsersToBrowse) {
     ASSERT_EQ(seen[0].tiles.size(), 1u);
     EXPECT_EQ(seen[0].tiles[0].theme.name, quorvel::DEVELOPER_THEME_NAME);
     const QString where = QStringLiteral("\n用“导入光标包”添加主题，或把主题文件夹放进 ") + quorvel::qstring_of(user_root);
-    EXPECT_EQ(seen[0].note, QString());  // a theme to show needs no note
+    EXPECT_EQ(seen[0].note, QStringLiteral("光标主题目录不存在！") + where);
     EXPECT_EQ(seen[1].note, QStringLiteral("光标主题目录不存在！") + where);
     EXPECT_EQ(seen[2].note, QStringLiteral("光标主题文件不存在！") + where);
     EXPECT_EQ(seen[3].note, QString());  // a theme without a hand is still a theme
