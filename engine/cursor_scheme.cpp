@@ -35,11 +35,14 @@ bool unexpected(std::string_view operation, std::string_view prefix, const std::
     return false;
 }
 
+// How many kinds' values the key took.
+enum class Stored { all, some, none };
+
 // Every kind's value, going on past a refused one as the live replacement
-// does; false when any was refused, each such named with its reason.
-bool store_every_kind(platform::RegistryKey& key, const std::string& stored) {
+// does, each refused value named with its reason.
+Stored store_every_kind(platform::RegistryKey& key, const std::string& stored) {
     bool denied = false;
-    bool all_written = true;
+    std::size_t written = 0;
     for (const CursorKind& kind : CURSOR_KINDS) {
         const std::string reg_name(kind.registry_value);
         if (auto write_failed = key.set_string(reg_name, stored)) {
@@ -47,32 +50,33 @@ bool store_every_kind(platform::RegistryKey& key, const std::string& stored) {
             report_error("set_permanent_cursor", "setting " + reg_name + " failed with error " +
                                                      std::to_string(write_failed->code) + ": " + write_failed->message);
             denied = denied || write_failed->access_denied;
-            all_written = false;
             continue;
         }
         diagnostic("设置注册表: " + reg_name + " = " + stored);
+        ++written;
     }
     if (denied) diagnostic("权限不足，需要管理员权限来修改注册表");
-    return all_written;
+    if (written == CURSOR_KINDS.size()) return Stored::all;
+    return written == 0 ? Stored::none : Stored::some;
 }
 
 bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
     constexpr std::string_view operation = "set_permanent_cursor";
     constexpr std::string_view failed = "设置永久光标失败: ";
-    if (!check_cursor_file(cursor_path)) return false;
+    if (!check_cursor_file(cursor_path) || !check_cursor_content(cursor_path)) return false;
     std::error_code error;
     const auto absolute = std::filesystem::absolute(cursor_path, error).lexically_normal();
     if (error) return give_up(operation, failed, "making the path absolute", platform::error_from(error));
     const std::string stored = path_text(absolute);
 
-    bool all_written = true;
+    Stored written = Stored::all;
     {
         // The key is opened before the id is looked at, and closed on every
         // way out of this block.
         auto key = os().open_cursor_scheme();
         if (!key) return give_up(operation, failed, "opening Control Panel\\Cursors", key.error());
         if (!cursor_type) {
-            all_written = store_every_kind(**key, stored);
+            written = store_every_kind(**key, stored);
         } else if (const auto found = cursor_registry_map().find(*cursor_type); found != cursor_registry_map().end()) {
             const std::string reg_name(found->second);
             if (auto write_failed = (*key)->set_string(reg_name, stored)) {
@@ -84,7 +88,10 @@ bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optio
             return false;
         }
     }
-    if (!all_written) {
+    // With every value refused there is nothing to reload; the reasons are
+    // the whole report.
+    if (written == Stored::none) return false;
+    if (written == Stored::some) {
         // The values that were written still take effect.
         reload_system_cursors_reporting("其余光标类型已设置，重启后生效", "注册表设置成功，但系统通知失败");
         return false;

@@ -13,10 +13,11 @@
 namespace quorvel {
 
 // Stores the file's absolute path as the cursor of `cursor_type`, or of every
-// kind when it is absent, then reloads the system cursors. The
-// reload's result, or false on any earlier failure. For every kind, a value
-// the key refuses is reported and the others are still written and
-// reloaded; the result is then false.
+// kind when it is absent, then reloads the system cursors. Only a file that
+// reads whole as a cursor is stored. The reload's result, or false on any
+// earlier failure. For every kind, a value the key refuses is reported and
+// the others are still written and, when any was, reloaded; the result is
+// then false.
 bool set_permanent_cursor(const std::filesystem::path& cursor_path,
                           std::optional<std::uint32_t> cursor_type = std::nullopt);
 

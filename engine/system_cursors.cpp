@@ -2,6 +2,8 @@
 
 #include "engine/cursor_kinds.h"
 #include "engine/diagnostics.h"
+#include "engine/input_file.h"
+#include "formats/cursor_reader.h"
 #include "platform/platform.h"
 
 #include <optional>
@@ -67,6 +69,14 @@ bool check_cursor_file(const std::filesystem::path& cursor_path) {
         return false;
     }
     return true;
+}
+
+bool check_cursor_content(const std::filesystem::path& cursor_path) {
+    const InputFile input = read_input_file(cursor_path, MAX_CURSOR_FILE_BYTES);
+    const std::string why = input.ok() ? read_cursor_file(input.bytes).error : input.error;
+    if (why.empty()) return true;
+    diagnostic("光标文件已损坏或无法读取: " + path_text(cursor_path) + " (" + why + ")");
+    return false;
 }
 
 bool set_system_cursor(const std::filesystem::path& cursor_path) {

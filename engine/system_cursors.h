@@ -13,6 +13,12 @@ namespace quorvel {
 // or ".ani"; otherwise writes the reason and returns false.
 bool check_cursor_file(const std::filesystem::path& cursor_path);
 
+// The file holds a cursor that reads whole, as the program's own reader
+// reads it; otherwise writes the reason and returns false. The cursor scheme
+// stores only a file's name, and a file the system cannot load there leaves
+// its kind with no picture the system can show.
+bool check_cursor_content(const std::filesystem::path& cursor_path);
+
 // Replaces every kind, in CURSOR_TYPES order, from one load of the file. A
 // kind the system refuses is reported and the others still change; false
 // when any was refused.

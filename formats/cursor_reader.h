@@ -21,6 +21,10 @@ namespace quorvel {
 // file can make it allocate.
 inline constexpr std::int64_t MAX_CURSOR_FILE_PIXELS = 16 * 1024 * 1024;
 
+// The largest cursor file taken at all: a larger one is refused before it
+// is read. No cursor within the pixel budget above comes near it.
+inline constexpr std::uintmax_t MAX_CURSOR_FILE_BYTES = 64u << 20;
+
 struct CursorFrame {
     RgbaImage image;
     // Counted in pixels from the top-left corner. Icons have none of their

@@ -14,6 +14,7 @@ public:
     std::filesystem::path executable_path() override;
     std::filesystem::path temp_dir() override;
     std::filesystem::path home_dir() override;
+    std::filesystem::path user_data_dir() override;
     std::optional<std::string> environment_variable(const std::string& name) override;
     void open_folder(const std::filesystem::path& folder) override;
     Error replace_process(const std::filesystem::path& executable,

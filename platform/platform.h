@@ -83,6 +83,12 @@ public:
     virtual std::filesystem::path executable_path() = 0;
     virtual std::filesystem::path temp_dir() = 0;
     virtual std::filesystem::path home_dir() = 0;
+    // Where the program keeps this user's files that must last, unlike those
+    // in the temporary folder, which the system's storage clean-up may take:
+    // %LOCALAPPDATA%\Quorvel on Windows, $XDG_DATA_HOME/quorvel (by default
+    // ~/.local/share/quorvel) elsewhere. Not created here; empty when the
+    // system names no such place.
+    virtual std::filesystem::path user_data_dir() = 0;
     // The value of an environment variable, or nothing when it is unset.
     virtual std::optional<std::string> environment_variable(const std::string& name) = 0;
 

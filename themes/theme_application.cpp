@@ -11,9 +11,9 @@
 #include "engine/cursor_scheme.h"
 #include "engine/diagnostics.h"
 #include "engine/image_io.h"
-#include "engine/input_file.h"
 #include "engine/named_scheme.h"
 #include "engine/pointer_size.h"
+#include "formats/encoded.h"
 #include "platform/utf8.h"
 #include "themes/png_theme_cursor.h"
 #include "themes/theme_browser.h"
@@ -35,24 +35,18 @@ namespace quorvel {
 namespace {
 
 // One entry of a theme, ready to be written into the cursor scheme: its
-// cursor file (a PNG already turned into one), or why it cannot be.
+// cursor file, or why it cannot be.
 struct PreparedKind {
     QString cursor_name;
     std::uint32_t id = 0;
+    std::string theme_key;
     fs::path cursor_path;
     std::optional<QString> failure;
-    // Why the file could not be read: its name goes into the scheme all the
-    // same, as the system checks no more than that, but the report says so.
-    std::optional<QString> unreadable;
-    bool temporary = false;  // a cursor written for a PNG entry
+    // A PNG entry's cursor, written out only when the theme is applied: the
+    // file it replaces may be named in the scheme by an earlier application,
+    // which a cancelled run must leave as it was.
+    std::vector<std::uint8_t> converted;
 };
-
-std::optional<QString> why_unreadable(const fs::path& file) {
-    const InputFile input = read_input_file(file);
-    if (!input.ok()) return QString::fromStdString(input.error);
-    if (input.bytes.empty()) return QStringLiteral("the file is empty");
-    return std::nullopt;
-}
 
 // Nothing for a key no kind has. Turning a large PNG into a cursor is the
 // slow part of applying a theme, so it happens here, before anything is
@@ -64,22 +58,17 @@ std::optional<PreparedKind> prepare_kind(const std::string& theme_key, const fs:
     PreparedKind prepared;
     prepared.cursor_name = QString::fromUtf8(kind->second.label.data(), kind->second.label.size());
     prepared.id = kind->second.id;
+    prepared.theme_key = theme_key;
     prepared.cursor_path = file;
+    if (!platform::utf8_of(file).ends_with(".png")) return prepared;
 
-    if (!platform::utf8_of(file).ends_with(".png")) {
-        prepared.unreadable = why_unreadable(file);
+    const ImageResult opened = decode_image(file);
+    EncodedFile cursor =
+        opened.ok() ? encode_theme_cursor(theme_key, opened.image.pixels) : EncodedFile{{}, opened.error};
+    if (!cursor.ok()) {
+        prepared.failure = QStringLiteral("处理 PNG 文件失败: ") + QString::fromStdString(cursor.error);
     } else {
-        const ImageResult opened = decode_image(file);
-        if (!opened.ok()) {
-            prepared.failure = QStringLiteral("处理 PNG 文件失败: ") + QString::fromStdString(opened.error);
-            return prepared;
-        }
-        // When no cursor file can be written, the scheme is offered the PNG
-        // itself and refuses it with its own reason.
-        if (auto converted = save_temporary_cursor(theme_key, opened.image.pixels)) {
-            prepared.cursor_path = *converted;
-            prepared.temporary = true;
-        }
+        prepared.converted = std::move(cursor.bytes);
     }
     return prepared;
 }
@@ -100,29 +89,34 @@ std::optional<QString> captured_step(const QString& subject, Step step) {
            (captured.empty() ? QStringLiteral("设置失败") : QString::fromStdString(captured));
 }
 
-// Writes one prepared entry into the cursor scheme: nothing when it was
-// written, otherwise the line for the report.
-std::optional<QString> write_kind(const PreparedKind& kind) {
-    if (kind.failure) return kind.cursor_name + QStringLiteral(": ") + *kind.failure;
-    return captured_step(kind.cursor_name, [&] { return set_permanent_cursor(kind.cursor_path, kind.id); });
+// Writes one prepared entry into the cursor scheme, a PNG entry's cursor
+// first into the theme's lasting folder: nothing when it was written,
+// otherwise the line for the report.
+std::optional<QString> write_kind(const std::string& theme_name, const PreparedKind& kind) {
+    const QString head = kind.cursor_name + QStringLiteral(": ");
+    if (kind.failure) return head + *kind.failure;
+    fs::path cursor_path = kind.cursor_path;
+    if (!kind.converted.empty()) {
+        const auto saved = save_theme_cursor(theme_name, kind.theme_key, kind.converted);
+        if (!saved) {
+            const platform::Error& error = saved.error();
+            return head + QStringLiteral("处理 PNG 文件失败: ") +
+                   QString::fromStdString(error.code == 0 ? error.message : error_text(error));
+        }
+        cursor_path = *saved;
+    }
+    return captured_step(kind.cursor_name, [&] { return set_permanent_cursor(cursor_path, kind.id); });
 }
 
 // Every kind of the theme prepared in the theme's order, with a progress
-// dialog for long work; nothing when the user cancelled, and then the
-// cursors written so far are gone again.
+// dialog for long work; nothing when the user cancelled.
 std::optional<std::vector<PreparedKind>> prepare_theme(QWidget* parent, const Theme& theme) {
     std::vector<PreparedKind> prepared;
     StepProgress progress(parent, QStringLiteral("正在准备光标"));
     std::size_t done = 0;
     for (const auto& [theme_key, file] : theme.cursor_files) {
         if (auto kind = prepare_kind(theme_key, file)) prepared.push_back(std::move(*kind));
-        if (!progress.advance(++done, theme.cursor_files.size())) {
-            for (const PreparedKind& kind : prepared) {
-                std::error_code ignored;
-                if (kind.temporary) fs::remove(kind.cursor_path, ignored);
-            }
-            return std::nullopt;
-        }
+        if (!progress.advance(++done, theme.cursor_files.size())) return std::nullopt;
     }
     return prepared;
 }
@@ -168,22 +162,18 @@ void ThemeBrowser::apply_theme() {
         // Kinds go in the theme's own order; one failing does not stop the
         // others, and those written stay written.
         QStringList error_messages;
-        QStringList unreadable;
         std::set<std::uint32_t> written;
         for (const PreparedKind& kind : *prepared) {
-            if (auto failure = write_kind(kind)) {
+            if (auto failure = write_kind(theme.name, kind)) {
                 error_messages << *failure;
             } else {
                 written.insert(kind.id);
             }
-            if (kind.unreadable) {
-                unreadable << kind.cursor_name + QStringLiteral(": ") + qstring_of(kind.cursor_path.filename()) +
-                                  QStringLiteral(": ") + *kind.unreadable;
-            }
         }
         // Then the theme becomes a named scheme, as the system's own mouse
-        // settings save one.
-        if (!written.empty()) {
+        // settings save one; a theme only partly written is no such scheme,
+        // and choosing it would hide which of its kinds are missing.
+        if (error_messages.isEmpty()) {
             if (auto failure = captured_step(QStringLiteral("光标方案"),
                                              [&] { return save_named_scheme(theme.name, written); })) {
                 error_messages << *failure;
@@ -197,20 +187,16 @@ void ThemeBrowser::apply_theme() {
                 error_messages << *failure;
             }
         }
-        const QString unreadable_note =
-            unreadable.isEmpty() ? QString() : QStringLiteral("\n\n以下文件无法读取:\n") + unreadable.join('\n');
 
         if (error_messages.isEmpty()) {
             dialogs().information(
                 this, QStringLiteral("成功"),
-                QStringLiteral("光标主题 %1 应用成功！\n\n注意：更改将在重启计算机后完全生效。").arg(name) +
-                    unreadable_note);
+                QStringLiteral("光标主题 %1 应用成功！\n\n注意：更改将在重启计算机后完全生效。").arg(name));
             window_.status_label->setText(QStringLiteral("就绪"));
             accept();
         } else {
             dialogs().warning(this, QStringLiteral("失败"),
-                              QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + error_messages.join('\n') +
-                                  unreadable_note);
+                              QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + error_messages.join('\n'));
             window_.status_label->setText(QStringLiteral("就绪"));
         }
     } catch (const std::exception& error) {

@@ -56,6 +56,13 @@ ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : Q
     theme_list_->setTextElideMode(Qt::ElideMiddle);
     layout->addWidget(theme_list_);
 
+    note_ = new QLabel;
+    note_->setObjectName("theme_note");
+    note_->setTextFormat(Qt::PlainText);
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(note_);
+
     auto* buttons = new QHBoxLayout;
     auto* import_button = new QPushButton(QStringLiteral("导入光标包"));
     import_button->setObjectName("import_pack_button");
@@ -87,6 +94,18 @@ void ThemeBrowser::show_themes(const ThemeCatalogue& themes) {
     for (const auto& [theme_name, cursor_files] : themes) {
         if (cursor_files.contains("hand")) add_theme_item(theme_name, cursor_files);
     }
+    // Without the user's theme folder, or with nothing to show, the note says
+    // what is missing and where themes go; an import creates the folder.
+    const std::filesystem::path user_root = theme_places().user_root;
+    std::error_code unknown;
+    const bool missing = !std::filesystem::exists(user_root, unknown) && !unknown;
+    if (!missing && !themes.empty()) {
+        note_->hide();
+        return;
+    }
+    note_->setText((missing ? QStringLiteral("光标主题目录不存在！") : QStringLiteral("光标主题文件不存在！")) +
+                   QStringLiteral("\n用“导入光标包”添加主题，或把主题文件夹放进 ") + qstring_of(user_root));
+    note_->show();
 }
 
 void ThemeBrowser::select_theme(const std::string& theme_name) {

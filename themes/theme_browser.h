@@ -6,6 +6,7 @@
 
 #include <string>
 
+class QLabel;
 class QListWidget;
 class QuorvelGUI;
 
@@ -17,6 +18,8 @@ class PointerSizeChoice;
 // carrying its theme under Qt::UserRole, "应用主题" to apply the chosen one
 // and "恢复系统默认方案" to go back to the scheme from before the first
 // theme; the pointer size chosen beside them is applied with the theme. It closes (accepted) only after a theme was applied without fault.
+// Without the user's theme folder, as on a first run, or with no theme at
+// all, it opens all the same, a note under the list saying what is missing.
 class ThemeBrowser : public QDialog {
     Q_OBJECT
 
@@ -49,6 +52,7 @@ private:
 
     QuorvelGUI& window_;
     QListWidget* theme_list_ = nullptr;
+    QLabel* note_ = nullptr;
     PointerSizeChoice* pointer_size_ = nullptr;
 };
 

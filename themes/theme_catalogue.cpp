@@ -79,7 +79,11 @@ CursorFiles developer_theme_files(const fs::path& folder) {
 
 ThemeCatalogue build_theme_catalogue(const ThemePlaces& places) {
     ThemeCatalogue themes;
-    for (const fs::directory_entry& entry : fs::directory_iterator(places.user_root)) {
+    // Before the first theme arrives there is no user folder yet; the
+    // browser still opens, to import one.
+    const auto user_folders =
+        fs::exists(places.user_root) ? fs::directory_iterator(places.user_root) : fs::directory_iterator();
+    for (const fs::directory_entry& entry : user_folders) {
         // An entry that cannot be examined (a link loop, a dangling link, no
         // rights) is no theme folder; the others still are.
         std::error_code error;

@@ -44,8 +44,9 @@ CursorFiles user_theme_files(const std::filesystem::path& folder);
 CursorFiles developer_theme_files(const std::filesystem::path& folder);
 
 // Every subfolder of the user root in listing order, then the developer
-// theme when it has files. Throws std::filesystem::filesystem_error when a
-// folder cannot be listed.
+// theme when it has files; nothing of the user's when there is nothing at the
+// user root. Throws std::filesystem::filesystem_error when a folder cannot be
+// listed.
 ThemeCatalogue build_theme_catalogue(const ThemePlaces& places);
 
 }  // namespace quorvel

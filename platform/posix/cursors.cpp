@@ -17,9 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// No cursor comes near this; a larger file is refused before it is read.
-constexpr std::uintmax_t MAX_CURSOR_FILE_BYTES = 64u << 20;
-
 // Cursors loaded by this process and not yet handed to the system, by handle,
 // with the file each came from.
 std::map<std::uintptr_t, fs::path>& loaded_cursors() {

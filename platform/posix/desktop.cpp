@@ -1,10 +1,10 @@
 #include "platform/posix/desktop.h"
 
 #include "platform/files.h"
+#include "platform/posix/support.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -105,13 +105,7 @@ NamedValue parsed_line(std::string_view line) {
     return entry;
 }
 
-fs::path state_folder() {
-    // Relative values of the variable are invalid by the XDG rules.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && fs::path(state).is_absolute()) return fs::path(state) / "quorvel-desktop";
-    const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/") / ".local" / "state" / "quorvel-desktop";
-}
+fs::path state_folder() { return base_folder("XDG_STATE_HOME", fs::path(".local") / "state") / "quorvel-desktop"; }
 
 }  // namespace
 

@@ -28,6 +28,10 @@ std::filesystem::path NativePlatform::home_dir() {
     return home && *home ? std::filesystem::path(home) : std::filesystem::path("/");
 }
 
+std::filesystem::path NativePlatform::user_data_dir() {
+    return base_folder("XDG_DATA_HOME", std::filesystem::path(".local") / "share") / "quorvel";
+}
+
 std::optional<std::string> NativePlatform::environment_variable(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     if (!value) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "platform/posix/support.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -97,6 +98,13 @@ std::optional<Error> start_detached(const std::string& executable, const std::ve
     }
     ::waitpid(intermediate, nullptr, 0);
     return read_report(report[0]);
+}
+
+std::filesystem::path base_folder(const char* variable, const std::filesystem::path& under_home) {
+    const char* value = std::getenv(variable);
+    if (value && std::filesystem::path(value).is_absolute()) return value;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : "/") / under_home;
 }
 
 }  // namespace quorvel::platform::posix

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the POSIX backend's files share: errno errors and starting programs.
+// What the POSIX backend's files share: errno errors, base folders and
+// starting programs.
 
 #include "platform/error.h"
 
@@ -22,6 +23,11 @@ void unmark_leftover(int fd);
 // Removes from `folder` the files named with `prefix` that carry the mark,
 // belong to this user and that no process holds a lock on.
 void remove_leftovers(const std::filesystem::path& folder, std::string_view prefix);
+
+// A base folder of the XDG rules: the variable's value when it is absolute
+// (a relative one is invalid and ignored), else `under_home` within the home
+// folder.
+std::filesystem::path base_folder(const char* variable, const std::filesystem::path& under_home);
 
 // The null-terminated argv array over `arguments`, for the exec functions.
 std::vector<char*> argv_of(std::vector<std::string>& arguments);

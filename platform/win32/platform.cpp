@@ -37,6 +37,14 @@ std::filesystem::path NativePlatform::home_dir() {
     return home;
 }
 
+std::filesystem::path NativePlatform::user_data_dir() {
+    wchar_t* folder = nullptr;
+    std::filesystem::path data;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder))) data = folder;
+    CoTaskMemFree(folder);
+    return data.empty() ? data : data / L"Quorvel";
+}
+
 std::optional<std::string> NativePlatform::environment_variable(const std::string& name) {
     const std::wstring wide_name = widen(name);
     const DWORD needed = GetEnvironmentVariableW(wide_name.c_str(), nullptr, 0);

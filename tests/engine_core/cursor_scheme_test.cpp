@@ -1,5 +1,7 @@
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
+#include "formats/cur_writer.h"
+#include "platform/files.h"
 #include "tests/engine_core/engine_fixture.h"
 
 #include <algorithm>
@@ -27,7 +29,7 @@ protected:
 }  // namespace
 
 TEST_F(CursorScheme, AllKindsAreWrittenInOrderThenTheKeyIsClosedAndTheCursorsReloaded) {
-    const std::string stored = utf8_of(file("arrow.cur"));
+    const std::string stored = utf8_of(cursor("arrow.cur"));
     ASSERT_TRUE(set_permanent_cursor("arrow.cur"));
     Lines calls{"open_cursor_scheme"}, expected;
     for (const auto& name : names()) {
@@ -44,7 +46,7 @@ TEST_F(CursorScheme, AllKindsAreWrittenInOrderThenTheKeyIsClosedAndTheCursorsRel
 
 TEST_F(CursorScheme, ARelativePathIsStoredAbsoluteAndNormalised) {
     std::filesystem::create_directory(folder / "sub");
-    const auto target = file("光标.ani");
+    const auto target = cursor("光标.ani");
     ASSERT_TRUE(set_permanent_cursor(platform::path_from_utf8("sub/./../光标.ani"), OCR_HAND));
     EXPECT_EQ(fake.scheme, (std::map<std::string, std::string>{{"Hand", utf8_of(target)}}));
     EXPECT_EQ(lines(), (Lines{"设置注册表: Hand = " + utf8_of(target), "永久光标设置成功，重启后生效"}));
@@ -53,7 +55,7 @@ TEST_F(CursorScheme, ARelativePathIsStoredAbsoluteAndNormalised) {
 // Qt's file dialogs answer with forward slashes; the system reads the scheme
 // with its own separators.
 TEST_F(CursorScheme, AForwardSlashedPathIsStoredWithTheSystemsSeparators) {
-    const auto target = file("光标.cur");
+    const auto target = cursor("光标.cur");
     std::string forward = utf8_of(target);
     std::replace(forward.begin(), forward.end(), '\\', '/');
     ASSERT_TRUE(set_permanent_cursor(platform::path_from_utf8(forward), OCR_HAND));
@@ -61,20 +63,44 @@ TEST_F(CursorScheme, AForwardSlashedPathIsStoredWithTheSystemsSeparators) {
     EXPECT_EQ(lines().front(), "设置注册表: Hand = " + utf8_of(target));
 }
 
-TEST_F(CursorScheme, TheFileIsCheckedButNeverOpened) {
-    file("corrupt.cur");
-    EXPECT_TRUE(set_permanent_cursor("corrupt.cur", OCR_NORMAL));
+// The scheme stores a name only, and the system shows no cursor for a file
+// it cannot load: each file must read whole first, or nothing is written.
+TEST_F(CursorScheme, AFileThatDoesNotReadWholeAsACursorIsRefusedBeforeTheKeyIsOpened) {
+    const std::vector<std::uint8_t> whole = encode_cur(RgbaImage(32, 32, {9, 9, 9, 255}), 0, 0).bytes;
+    // The header and a directory entry announcing an image of 4 GB.
+    std::vector<std::uint8_t> boastful(whole.begin(), whole.begin() + 22);
+    for (const std::size_t at : {14u, 15u, 16u, 17u}) boastful[at] = 0xff;  // dwBytesInRes
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut.cur", {whole.begin(), whole.begin() + 3000}, "image 1 lies outside the file"},
+        {"header.cur", {whole.begin(), whole.begin() + 5}, "the file ends inside the file header"},
+        {"empty.cur", {}, "the file ends inside the file header"},
+        {"text.ani", {'h', 'e', 'l', 'l', 'o', 0, 0, 0}, "this is not an icon or cursor file"},
+        {"boastful.cur", boastful, "image 1 lies outside the file"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(platform::write_file_atomically(folder / c.name, c.bytes));
+        EXPECT_FALSE(set_permanent_cursor(c.name, OCR_NORMAL)) << c.name;
+        EXPECT_EQ(lines().back(), std::string("光标文件已损坏或无法读取: ") + c.name + " (" + c.reason + ")");
+    }
+    std::filesystem::create_directory(folder / "folder.cur");
+    EXPECT_FALSE(set_permanent_cursor("folder.cur"));
+    EXPECT_EQ(lines().back(), "光标文件已损坏或无法读取: folder.cur (it is a folder, not a file)");
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(CursorScheme, OnlyTheFilesNameAndExtensionAreCheckedBeforeItIsRead) {
     EXPECT_FALSE(set_permanent_cursor("absent.cur"));
-    EXPECT_FALSE(set_permanent_cursor(file("arrow.png")));
-    EXPECT_EQ(fake.calls, (Lines{"open_cursor_scheme", "set_string Arrow = " + utf8_of(folder / "corrupt.cur"),
-                                 "close_cursor_scheme", "reload_system_cursors"}));
-    const Lines all = lines();
-    EXPECT_EQ(Lines(all.end() - 2, all.end()),
-              (Lines{"光标文件不存在: absent.cur", "不支持的文件格式: .png，请使用 .cur 或 .ani 文件"}));
+    EXPECT_FALSE(set_permanent_cursor(cursor("arrow.png")));
+    EXPECT_EQ(lines(), (Lines{"光标文件不存在: absent.cur", "不支持的文件格式: .png，请使用 .cur 或 .ani 文件"}));
+    EXPECT_TRUE(fake.calls.empty());
 }
 
 TEST_F(CursorScheme, AnUnlistedIdIsRefusedAfterTheKeyIsOpened) {
-    file("arrow.cur");
+    cursor("arrow.cur");
     EXPECT_FALSE(set_permanent_cursor("arrow.cur", 32641));
     EXPECT_EQ(fake.calls, (Lines{"open_cursor_scheme", "close_cursor_scheme"}));
     EXPECT_EQ(lines(), Lines{"不支持的光标类型: 32641"});
@@ -87,7 +113,7 @@ TEST_F(CursorScheme, AnUnlistedIdIsRefusedAfterTheKeyIsOpened) {
 }
 
 TEST_F(CursorScheme, AMissingKeyEndsTheOperationWithTheReasonAndDetailsOnTheErrorStream) {
-    file("arrow.cur");
+    cursor("arrow.cur");
     fake.open_scheme_error = NOT_FOUND;
     EXPECT_FALSE(set_permanent_cursor("arrow.cur"));
     EXPECT_FALSE(restore_permanent_cursor());
@@ -98,7 +124,7 @@ TEST_F(CursorScheme, AMissingKeyEndsTheOperationWithTheReasonAndDetailsOnTheErro
 }
 
 TEST_F(CursorScheme, AFailedWriteOfOneKindStopsWithoutReloadingAndKeepsEarlierValues) {
-    const std::string stored = utf8_of(file("arrow.cur"));
+    const std::string stored = utf8_of(cursor("arrow.cur"));
     fake.scheme["Arrow"] = stored;
     struct Case {
         Error error;
@@ -123,7 +149,7 @@ TEST_F(CursorScheme, AFailedWriteOfOneKindStopsWithoutReloadingAndKeepsEarlierVa
 // Writing every kind goes on past a refused value, as the live replacement
 // does: the others are written and reloaded, and the result says not all.
 TEST_F(CursorScheme, ARefusedValueAmongAllKindsIsNamedAndTheOthersAreWrittenAndReloaded) {
-    const std::string stored = utf8_of(file("arrow.cur"));
+    const std::string stored = utf8_of(cursor("arrow.cur"));
     struct Case {
         Error error;
         Lines failure;
@@ -155,8 +181,22 @@ TEST_F(CursorScheme, ARefusedValueAmongAllKindsIsNamedAndTheOthersAreWrittenAndR
     }
 }
 
+// With every value refused nothing was set: no reload, and no line saying
+// the rest was.
+TEST_F(CursorScheme, EveryValueRefusedAmongAllKindsReloadsNothingAndClaimsNothing) {
+    const std::string stored = utf8_of(cursor("arrow.cur"));
+    for (const auto& name : names()) fake.set_string_errors[name] = ACCESS_DENIED;
+    EXPECT_FALSE(set_permanent_cursor("arrow.cur"));
+    EXPECT_TRUE(fake.scheme.empty());
+    EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "reload_system_cursors"), 0);
+    const Lines all = lines();
+    ASSERT_EQ(all.size(), 18u);
+    EXPECT_EQ(all.front(), "设置 常态光标 (Arrow) 失败: [错误码 5] Access is denied.");
+    EXPECT_EQ(all.back(), "权限不足，需要管理员权限来修改注册表");
+}
+
 TEST_F(CursorScheme, AFailedReloadAfterTheWritesIsReportedAndTheValuesStay) {
-    file("arrow.cur");
+    cursor("arrow.cur");
     fake.reload_error = Error{1439, "Invalid system-wide (SPI_*) parameter."};
     EXPECT_FALSE(set_permanent_cursor("arrow.cur"));
     EXPECT_EQ(fake.scheme.size(), 17u);

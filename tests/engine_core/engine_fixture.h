@@ -4,6 +4,9 @@
 // captured line by line, and for most tests the recording fake in place of the
 // platform with a folder of their own as the current folder.
 
+#include "formats/ani_writer.h"
+#include "formats/cur_writer.h"
+#include "platform/files.h"
 #include "platform/utf8.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_folder.h"
@@ -54,6 +57,17 @@ protected:
     std::filesystem::path file(const std::string& name) {
         const auto path = folder / platform::path_from_utf8(name);
         std::ofstream(path) << "not really a cursor";
+        return path;
+    }
+
+    // Creates a real cursor file under the test folder, animated when the
+    // name ends in ".ani"; its full path.
+    std::filesystem::path cursor(const std::string& name) {
+        const auto path = folder / platform::path_from_utf8(name);
+        const std::vector<std::uint8_t> still = encode_cur(RgbaImage(2, 2, {9, 9, 9, 255}), 0, 0).bytes;
+        const std::vector<std::vector<std::uint8_t>> frames{still};
+        const bool animated = name.ends_with(".ani");
+        EXPECT_FALSE(platform::write_file_atomically(path, animated ? encode_ani(frames, 1) : still));
         return path;
     }
 

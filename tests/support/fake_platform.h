@@ -15,6 +15,7 @@ public:
     std::filesystem::path executable;
     std::filesystem::path temp;
     std::filesystem::path home;
+    std::filesystem::path user_data;
     std::map<std::string, std::string> environment;
     platform::Error replace_error{2, "The system cannot find the file specified."};
 
@@ -72,6 +73,7 @@ public:
     std::filesystem::path executable_path() override { return executable; }
     std::filesystem::path temp_dir() override { return temp; }
     std::filesystem::path home_dir() override { return home; }
+    std::filesystem::path user_data_dir() override { return user_data; }
     std::optional<std::string> environment_variable(const std::string& name) override;
     void open_folder(const std::filesystem::path& folder) override;
     platform::Error replace_process(const std::filesystem::path& executable_file,

@@ -74,6 +74,26 @@ TEST_F(NamedSchemeBrowser, FailuresOfTheSchemeStepsAreReportedInTheOneBox) {
     }
 }
 
+// A scheme holding only what got through would be chosen as if it were the
+// theme; the kinds written stay, but no scheme is named after it.
+TEST_F(NamedSchemeBrowser, AThemeNotWrittenWholeIsNeitherSavedNorChosenAsAScheme) {
+    write_cursor(user_file("neon", "normal.cur"));
+    os.set_string_errors["Arrow"] = {5, "Access is denied.", true};
+    os.scheme[""] = "Windows Aero";
+    quorvel::ThemeBrowser partly(*window, quorvel::build_theme_catalogue({user_root, developer_folder}));
+    partly.theme_list()->item(0)->setSelected(true);
+    ::testing::internal::CaptureStderr();
+    partly.apply_theme();
+    ::testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(dialogs.summary(), QStringList{QStringLiteral("warning:失败")});
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("光标主题应用失败。\n\n详细信息:\n常态光标: 权限不足，需要管理员权限来修改注册表\n"));
+    EXPECT_EQ(os.scheme.at("Hand"), quorvel::platform::utf8_of(user_file("neon", "hand.cur")));
+    EXPECT_TRUE(os.named_schemes.empty());
+    EXPECT_EQ(os.scheme.at(""), "Windows Aero");
+}
+
 TEST_F(NamedSchemeBrowser, TheWayBackPutsTheUsersOwnSchemeBackAndSaysSo) {
     os.scheme = {{"", "Windows Aero"}, {"Hand", "C:\\mine\\hand.cur"}};
     browser->apply_theme();

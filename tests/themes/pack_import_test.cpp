@@ -134,6 +134,33 @@ TEST_F(PackImport, TheBrowsersButtonImportsTheChosenPackAndShowsItSelected) {
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("选择光标包"));
 }
 
+// A first run reaches the browser's own import button; the theme it brings
+// replaces the note that the theme folder is missing.
+TEST_F(PackImport, TheBrowsersButtonImportsTheFirstThemeOnAFirstRun) {
+    const fs::path pack = write_pack();
+    dialogs.chosen_paths.push_back(QString::fromStdString(quorvel::platform::utf8_of(pack / "install.inf")));
+
+    bool note_before = false, note_after = true;
+    std::string selected;
+    ModalDriver modal;
+    modal.then([&](QWidget& browser) {
+             note_before = browser.findChild<QLabel*>("theme_note")->isVisible();
+             click_button(browser, QStringLiteral("导入光标包"));
+         })
+        .then([](QWidget& preview) { import_with_enter(preview); })
+        .then([&](QWidget& browser) {
+            note_after = browser.findChild<QLabel*>("theme_note")->isVisible();
+            note_selection_and_cancel(selected)(browser);
+        });
+    window->show_cursor_themes();
+
+    EXPECT_EQ(modal.steps_run(), 3);
+    EXPECT_TRUE(note_before);
+    EXPECT_FALSE(note_after);
+    EXPECT_EQ(selected, "Neon Pack");
+    expect_imported_theme("Neon Pack");
+}
+
 // On a fresh install there is no theme folder yet: a pack dropped on the
 // window creates it, and the browser opens on the new theme.
 TEST_F(PackImport, APackDroppedOnTheWindowIsImportedWithoutAThemeFolder) {

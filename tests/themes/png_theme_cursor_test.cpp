@@ -1,6 +1,7 @@
 #include "themes/png_theme_cursor.h"
 
 #include "formats/cursor_reader.h"
+#include "platform/utf8.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_folder.h"
 
@@ -50,45 +51,66 @@ TEST(ThemeHotSpot, TipForArrowsAndHandCentreForTheRest) {
     for (const auto& c : cases) EXPECT_EQ(quorvel::theme_hot_spot(c.key, c.image), c.expected) << c.key;
 }
 
-class TemporaryCursorTest : public ::testing::Test {
-protected:
-    TempFolder temp;
-    FakePlatform os;
-    quorvel::platform::ScopedOverride use{os};
-
-    TemporaryCursorTest() { os.temp = temp.path(); }
-};
-
-TEST_F(TemporaryCursorTest, WritesARealCursorWithItsHotSpotUnderAFreshName) {
+TEST(ThemeCursor, IsARealCursorWithItsHotSpotShrunkWhenTooLargeForTheFormat) {
     const RgbaImage arrow = with_opaque(40, 30, {{7, 3}, {7, 4}});
-    const auto first = quorvel::save_temporary_cursor("normal", arrow);
-    const auto second = quorvel::save_temporary_cursor("normal", arrow);
-    ASSERT_TRUE(first && second);
-    EXPECT_NE(*first, *second);
-    EXPECT_EQ(first->parent_path(), temp.path());
-    EXPECT_EQ(first->extension(), ".cur");
-
-    const auto read = quorvel::read_cursor_file(bytes_of(*first));
+    const auto read = quorvel::read_cursor_file(quorvel::encode_theme_cursor("normal", arrow).bytes);
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.file.type, quorvel::CursorFileType::cursor);
     ASSERT_EQ(read.file.frames.size(), 1u);
     EXPECT_EQ(read.file.frames[0].image, arrow);
     EXPECT_EQ(read.file.frames[0].hot_x, 7);
     EXPECT_EQ(read.file.frames[0].hot_y, 3);
+
+    const auto shrunk =
+        quorvel::read_cursor_file(quorvel::encode_theme_cursor("cross", RgbaImage(600, 300, ink)).bytes);
+    ASSERT_TRUE(shrunk.ok()) << shrunk.error;
+    EXPECT_EQ(shrunk.file.frames[0].image.width(), 256);
+    EXPECT_EQ(shrunk.file.frames[0].image.height(), 128);
+    EXPECT_EQ(shrunk.file.frames[0].hot_x, 128);
 }
 
-TEST_F(TemporaryCursorTest, ShrinksPicturesTooLargeForTheFormat) {
-    const auto saved = quorvel::save_temporary_cursor("cross", RgbaImage(600, 300, ink));
-    ASSERT_TRUE(saved);
-    const auto read = quorvel::read_cursor_file(bytes_of(*saved));
-    ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_EQ(read.file.frames[0].image.width(), 256);
-    EXPECT_EQ(read.file.frames[0].image.height(), 128);
-    EXPECT_EQ(read.file.frames[0].hot_x, 128);
+class ThemeCursorFolder : public ::testing::Test {
+protected:
+    TempFolder data;
+    FakePlatform os;
+    quorvel::platform::ScopedOverride use{os};
+
+    ThemeCursorFolder() { os.user_data = data / "quorvel"; }
+};
+
+TEST_F(ThemeCursorFolder, HoldsOneFileAKindForEachThemeOutsideTheTemporaryFolder) {
+    const std::vector<std::uint8_t> first{1, 2, 3}, second{4, 5};
+    auto saved = quorvel::save_theme_cursor("霓虹 蓝", "hand", first);
+    const auto again = quorvel::save_theme_cursor("霓虹 蓝", "hand", second);
+    const auto other = quorvel::save_theme_cursor("火焰", "hand", first);
+    ASSERT_TRUE(saved && again && other);
+    EXPECT_EQ(*saved, os.user_data / "theme-cursors" / quorvel::platform::path_from_utf8("霓虹 蓝") / "hand.cur");
+    EXPECT_EQ(*again, *saved);
+    EXPECT_NE(*other, *saved);
+    EXPECT_EQ(bytes_of(*saved), second);
+    std::size_t held = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(saved->parent_path())) ++held;
+    EXPECT_EQ(held, 1u);
 }
 
-TEST_F(TemporaryCursorTest, GivesNothingWhenTheTemporaryFolderIsMissing) {
-    os.temp = temp / "gone";
-    EXPECT_FALSE(quorvel::save_temporary_cursor("hand", RgbaImage(32, 32, ink)));
-    EXPECT_FALSE(fs::exists(temp / "gone"));
+TEST_F(ThemeCursorFolder, RefusesANameThatLeavesTheFolderOrAMissingPlace) {
+    for (const char* name : {"", ".", "..", "../escape", "/abs"}) {
+        const auto saved = quorvel::save_theme_cursor(name, "hand", std::vector<std::uint8_t>{1});
+        ASSERT_FALSE(saved) << name;
+        EXPECT_EQ(saved.error().message, std::string("主题名称不能用作文件夹名: ") + name);
+    }
+    EXPECT_FALSE(fs::exists(os.user_data));
+
+    os.user_data.clear();
+    const auto nowhere = quorvel::save_theme_cursor("neon", "hand", std::vector<std::uint8_t>{1});
+    ASSERT_FALSE(nowhere);
+    EXPECT_EQ(nowhere.error().message, "系统没有提供保存用户数据的文件夹");
+
+    // A file where the folder should be: the reason names the place.
+    os.user_data = data / "file";
+    std::ofstream(os.user_data) << "x";
+    const auto blocked = quorvel::save_theme_cursor("neon", "hand", std::vector<std::uint8_t>{1});
+    ASSERT_FALSE(blocked);
+    EXPECT_NE(blocked.error().message.find(quorvel::platform::utf8_of(os.user_data)), std::string::npos)
+        << blocked.error().message;
 }

@@ -8,9 +8,10 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include <algorithm>
 #include <fstream>
-#include <map>
 #include <iterator>
+#include <map>
 
 namespace fs = std::filesystem;
 using quorvel::ThemeBrowser;
@@ -154,8 +155,8 @@ TEST_F(ApplyTheme, ConvertsPngEntriesToCursorsAndSkipsKeysNoKindHas) {
               os.scheme.at("Arrow") + "," + os.scheme.at("Help") + std::string(13, ',') + os.scheme.at("Hand") + ",,");
 
     const fs::path converted = quorvel::platform::path_from_utf8(os.scheme.at("Hand"));
-    EXPECT_EQ(converted.parent_path(), os.temp);
-    EXPECT_EQ(converted.extension(), ".cur");
+    EXPECT_EQ(converted, os.user_data / "theme-cursors" / "neon_blue" / "hand.cur");
+    EXPECT_TRUE(fs::is_empty(os.temp));
     std::ifstream in(converted, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     const auto cursor = quorvel::read_cursor_file(bytes);
@@ -168,9 +169,9 @@ TEST_F(ApplyTheme, ReportsEveryFailedKindTogetherAndStaysOpen) {
     write_cursor(user_file("mixed", "hand.cur"));
     write_text(user_file("mixed", "ibeam.png"));      // not a picture
     write_cursor(user_file("mixed", "normal.cur"));   // its registry value is refused
-    write_png(user_file("mixed", "cross.png"));       // no temporary cursor can be written
+    write_png(user_file("mixed", "cross.png"));       // its cursor cannot be written
     os.set_string_errors["Arrow"] = {5, "Access is denied.", true};
-    fs::remove_all(os.temp);
+    write_text(os.user_data);  // a file where the data folder should be
     ::testing::internal::CaptureStderr();
     auto browser = browser_with("mixed");
     browser->apply_theme();
@@ -179,7 +180,7 @@ TEST_F(ApplyTheme, ReportsEveryFailedKindTogetherAndStaysOpen) {
     const std::map<std::string, QString> lines{
         {"ibeam", QStringLiteral("文本选择: 处理 PNG 文件失败: ")},
         {"normal", QStringLiteral("常态光标: 权限不足，需要管理员权限来修改注册表\n")},
-        {"cross", QStringLiteral("十字光标: 不支持的文件格式: .png，请使用 .cur 或 .ani 文件\n")},
+        {"cross", QStringLiteral("十字光标: 处理 PNG 文件失败: ")},
     };
     QStringList expected;
     for (const auto& [key, file] : files_of("mixed"))
@@ -201,6 +202,9 @@ TEST_F(ApplyTheme, ReportsEveryFailedKindTogetherAndStaysOpen) {
     EXPECT_EQ(window->status_label->text(), QStringLiteral("就绪"));
     EXPECT_TRUE(browser->isVisible());
     EXPECT_EQ(os.scheme.at("Hand"), quorvel::platform::utf8_of(user_file("mixed", "hand.cur")));  // no rollback
+    const QString cross = entries.filter(QStringLiteral("十字光标")).join("");
+    EXPECT_TRUE(cross.contains(quorvel::qstring_of(os.user_data))) << cross.toStdString();
+    EXPECT_FALSE(os.scheme.contains("Crosshair"));
 }
 
 TEST_F(ApplyTheme, ARelaunchFromTheBrowserClosesTheMainWindowAndTheBrowser) {
@@ -247,17 +251,29 @@ TEST_F(ApplyTheme, CancellingALongPreparationWritesNothing) {
     EXPECT_TRUE(report.shown.empty());
     EXPECT_TRUE(os.scheme.empty());
     EXPECT_TRUE(fs::is_empty(os.temp));
+    EXPECT_FALSE(fs::exists(os.user_data));
     EXPECT_TRUE(browser->isVisible());
     EXPECT_EQ(window->status_label->text(), QStringLiteral("就绪"));
 }
 
-TEST_F(ApplyTheme, FilesThatCannotBeReadAreWrittenByNameAndNamedInTheReport) {
+// The scheme takes a file by its name, and the system shows nothing for one
+// it cannot load: every file must read whole as a cursor before it goes in.
+TEST_F(ApplyTheme, AFileThatDoesNotReadAsACursorFailsItsKindWithTheReason) {
     write_cursor(user_file("odd", "hand.cur"));
+    std::ifstream in(write_cursor(user_file("odd", "normal.cur")), std::ios::binary);
+    std::vector<char> whole{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    std::ofstream(user_file("odd", "normal.cur"), std::ios::binary | std::ios::trunc).write(whole.data(), 3000);
     std::ofstream(user_file("odd", "ibeam.cur")).close();
     fs::create_directories(user_file("odd", "cross.cur"));
+    const auto line = [this](const char* label, const char* name, const char* reason) {
+        return QString::fromUtf8(label) + QStringLiteral(": 光标文件已损坏或无法读取: ") +
+               quorvel::qstring_of(user_file("odd", name)) + QStringLiteral(" (%1)\n").arg(QString::fromUtf8(reason));
+    };
     const std::map<std::string, QString> lines{
-        {"ibeam", QStringLiteral("文本选择: ibeam.cur: the file is empty")},
-        {"cross", QStringLiteral("十字光标: cross.cur: it is a folder, not a file")},
+        {"normal", line("常态光标", "normal.cur", "image 1 lies outside the file")},
+        {"ibeam", line("文本选择", "ibeam.cur", "the file ends inside the file header")},
+        {"cross", line("十字光标", "cross.cur", "it is a folder, not a file")},
     };
     QStringList expected;
     for (const auto& [key, file] : files_of("odd"))
@@ -266,12 +282,36 @@ TEST_F(ApplyTheme, FilesThatCannotBeReadAreWrittenByNameAndNamedInTheReport) {
     auto browser = browser_with("odd");
     browser->apply_theme();
 
-    ASSERT_EQ(report.summary(), QStringList{QStringLiteral("information:成功")});
-    EXPECT_EQ(report.shown[0].text,
-              QStringLiteral("光标主题 odd 应用成功！\n\n注意：更改将在重启计算机后完全生效。\n\n以下文件无法读取:\n") +
-                  expected.join('\n'));
-    EXPECT_EQ(os.scheme.at("IBeam"), quorvel::platform::utf8_of(user_file("odd", "ibeam.cur")));
-    EXPECT_EQ(os.scheme.size(), 5u);  // three kinds, the chosen scheme and its source
+    ASSERT_EQ(report.summary(), QStringList{QStringLiteral("warning:失败")});
+    EXPECT_EQ(report.shown[0].text, QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + expected.join('\n'));
+    EXPECT_EQ(os.scheme, (std::map<std::string, std::string>{
+                             {"Hand", quorvel::platform::utf8_of(user_file("odd", "hand.cur"))}}));
+    EXPECT_TRUE(browser->isVisible());
+}
+
+// Applying a PNG theme again rewrites its cursors in place: the lasting
+// folder holds one file a kind, whatever the number of applications.
+TEST_F(ApplyTheme, ApplyingAPngThemeAgainReplacesItsCursorsInsteadOfAddingSome) {
+    write_png(user_file("neon_blue", "hand.png"), QColor(255, 0, 0));
+    write_png(user_file("neon_blue", "normal.png"));
+    browser_with("neon_blue")->apply_theme();
+    const std::string first = os.scheme.at("Hand");
+    write_png(user_file("neon_blue", "hand.png"), QColor(0, 0, 255));
+    browser_with("neon_blue")->apply_theme();
+
+    EXPECT_EQ(report.summary(), (QStringList{QStringLiteral("information:成功"), QStringLiteral("information:成功")}));
+    EXPECT_EQ(os.scheme.at("Hand"), first);
+    std::vector<std::string> held;
+    for (const auto& entry : fs::directory_iterator(os.user_data / "theme-cursors" / "neon_blue")) {
+        held.push_back(quorvel::platform::utf8_of(entry.path().filename()));
+    }
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, (std::vector<std::string>{"hand.cur", "normal.cur"}));
+    std::ifstream in(quorvel::platform::path_from_utf8(first), std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto cursor = quorvel::read_cursor_file(bytes);
+    ASSERT_TRUE(cursor.ok()) << cursor.error;
+    EXPECT_EQ(cursor.file.frames[0].image.pixel(5, 5), (quorvel::Rgba{0, 0, 255, 255}));
 }
 
 TEST_F(ApplyTheme, AFolderNameWithLineBreaksKeepsTheStatusLineOnOneLine) {

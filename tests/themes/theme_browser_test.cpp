@@ -1,3 +1,4 @@
+#include "app/application_paths.h"
 #include "app/styles.h"
 #include "platform/utf8.h"
 #include "tests/support/modal_driver.h"
@@ -41,37 +42,71 @@ std::vector<Tile> tiles_of(QWidget& dialog) {
 
 using ShowCursorThemes = ThemeTest;
 
-TEST_F(ShowCursorThemes, WarnsWithoutOpeningTheBrowserWhenThereIsNothingToBrowse) {
-    ModalDriver no_browser;
+// A first run has no theme folder: the browser opens all the same, so that
+// its buttons can import a pack, and its note says what is missing.
+TEST_F(ShowCursorThemes, OpensWithANoteWhenThereIsNothingOfTheUsersToBrowse) {
+    struct Seen {
+        std::vector<Tile> tiles;
+        QString note;  // empty while hidden
+        QStringList buttons;
+    };
+    std::vector<Seen> seen;
+    ModalDriver modal;
+    const auto look = [&](QWidget& dialog) {
+        const auto* note = dialog.findChild<QLabel*>("theme_note");
+        Seen now{tiles_of(dialog), note && note->isVisible() ? note->text() : QString(), {}};
+        for (auto* button : dialog.findChildren<QPushButton*>()) {
+            if (button->isVisible() && button->isEnabled()) now.buttons << button->text();
+        }
+        seen.push_back(now);
+        EXPECT_EQ(note->textFormat(), Qt::PlainText);
+        click_button(dialog, QStringLiteral("取消"));
+    };
+    const auto browse = [&] {
+        modal.then(look);
+        window->show_cursor_themes();
+    };
 
-    write_developer_theme();  // a complete developer theme does not stand in for the user's folder
-    window->show_cursor_themes();
-
-    fs::create_directories(user_root);
+    write_developer_theme();
+    browse();  // a first run: no user folder, the developer theme
     fs::remove_all(developer_folder);
-    window->show_cursor_themes();
+    browse();  // no user folder, no theme at all
+    fs::create_directories(user_root);
+    write_cursor(user_root / "loose.cur");  // not a folder
+    browse();
+    fs::create_directories(user_root / "no_hand");
+    browse();
 
-    write_cursor(developer_folder / "hand.cur");  // no developer stem
-    write_cursor(user_root / "loose.cur");        // not a folder
-    window->show_cursor_themes();
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(seen[0].tiles.size(), 1u);
+    EXPECT_EQ(seen[0].tiles[0].theme.name, quorvel::DEVELOPER_THEME_NAME);
+    const QString where = QStringLiteral("\n用“导入光标包”添加主题，或把主题文件夹放进 ") + quorvel::qstring_of(user_root);
+    EXPECT_EQ(seen[0].note, QStringLiteral("光标主题目录不存在！") + where);
+    EXPECT_EQ(seen[1].note, QStringLiteral("光标主题目录不存在！") + where);
+    EXPECT_EQ(seen[2].note, QStringLiteral("光标主题文件不存在！") + where);
+    EXPECT_EQ(seen[3].note, QString());  // a theme without a hand is still a theme
+    for (const Seen& each : seen) {
+        EXPECT_EQ(each.buttons, (QStringList{QStringLiteral("导入光标包"), QStringLiteral("恢复系统默认方案"),
+                                             QStringLiteral("应用主题"), QStringLiteral("取消")}));
+    }
+    EXPECT_TRUE(seen[1].tiles.empty() && seen[2].tiles.empty() && seen[3].tiles.empty());
+}
 
-    fs::remove_all(user_root);
+TEST_F(ShowCursorThemes, ARootThatIsNoFolderIsAFailureToShowTheBrowser) {
+    ModalDriver no_browser;
     write_text(user_root);  // the root is a file: the listing fails
     ::testing::internal::CaptureStderr();
     window->show_cursor_themes();
     const std::string errors = ::testing::internal::GetCapturedStderr();
 
-    ASSERT_EQ(dialogs.shown.size(), 4u);
-    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("光标主题目录不存在！"));
-    EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("光标主题文件不存在！"));
-    EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("光标主题文件不存在！"));
-    EXPECT_TRUE(dialogs.shown[3].text.startsWith(QStringLiteral("显示主题对话框失败: "))) << dialogs.shown[3].text.toStdString();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "warning");
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("错误"));
+    EXPECT_EQ(dialogs.shown[0].parent, window.get());
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("显示主题对话框失败: "))) << dialogs.shown[0].text.toStdString();
     EXPECT_NE(errors.find("quorvel: error in show_cursor_themes: "), std::string::npos) << errors;
-    for (const auto& shown : dialogs.shown) {
-        EXPECT_EQ(shown.kind, "warning");
-        EXPECT_EQ(shown.title, QStringLiteral("错误"));
-        EXPECT_EQ(shown.parent, window.get());
-    }
+    EXPECT_EQ(no_browser.steps_run(), 0);
 }
 
 // A tile's caption is short; the whole name shows on hover, as the text it

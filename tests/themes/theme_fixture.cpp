@@ -20,6 +20,7 @@ ThemeTest::ThemeTest()
     os.executable = root / "bin" / "quorvel";
     os.home = root / "home";
     os.temp = root / "tmp";
+    os.user_data = root / "data";
     fs::create_directories(os.temp);
     fs::create_directories(os.executable.parent_path());
     window = std::make_unique<QuorvelGUI>();

@@ -1,5 +1,5 @@
 // File safety that needs symbolic links, which Wine cannot create, and the
-// temporary folder as TMPDIR names it.
+// temporary and data folders as TMPDIR and XDG_DATA_HOME name them.
 
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -16,6 +16,7 @@
 #include <fstream>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/file.h>
@@ -58,6 +59,40 @@ TEST(TemporaryFolder, ATrailingSeparatorInTmpdirIsDropped) {
     } else {
         ::unsetenv("TMPDIR");
     }
+}
+
+// Converted theme cursors live here, named in the scheme for good: a
+// relative XDG_DATA_HOME is no place at all by the base directory rules.
+TEST(UserDataFolder, FollowsAnAbsoluteXdgDataHomeElseTheHomeFolder) {
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto put_back = [](const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    };
+    const auto saved_data = saved("XDG_DATA_HOME"), saved_home = saved("HOME");
+    ::setenv("HOME", "/home/someone", 1);
+    const struct {
+        const char* data_home;  // unset when null
+        const char* expected;
+    } cases[] = {
+        {"/srv/data", "/srv/data/quorvel"},
+        {"relative/data", "/home/someone/.local/share/quorvel"},
+        {"", "/home/someone/.local/share/quorvel"},
+        {nullptr, "/home/someone/.local/share/quorvel"},
+    };
+    for (const auto& c : cases) {
+        put_back("XDG_DATA_HOME", c.data_home ? std::optional<std::string>(c.data_home) : std::nullopt);
+        EXPECT_EQ(quorvel::platform::native().user_data_dir(), fs::path(c.expected))
+            << (c.data_home ? c.data_home : "unset");
+    }
+    put_back("XDG_DATA_HOME", saved_data);
+    put_back("HOME", saved_home);
 }
 
 namespace {

@@ -289,6 +289,15 @@ TEST(Win32Shell, TheShortcutIconLocationIsSavedAndReadBack) {
     EXPECT_TRUE(native().set_shortcut_icon(folder / "absent.lnk", L"C:\\app.ico", 0));
 }
 
+// Converted theme cursors are named in the scheme for good: the local
+// application data folder, which no storage clean-up empties, not the
+// roaming one nor the temporary folder.
+TEST(Win32Shell, TheUserDataFolderIsTheProgramsOwnInLocalAppData) {
+    wchar_t local[MAX_PATH + 1] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH + 1), 0u);
+    EXPECT_EQ(native().user_data_dir(), std::filesystem::path(local) / L"Quorvel");
+}
+
 TEST(Win32Shell, WineIsUserAnAdminIsAlwaysTrue) { EXPECT_TRUE(native().is_elevated()); }
 
 TEST(Win32Process, WineHasNoIe4uinitSoTheInterpreterEndsWithAFailureStatusInTime) {
