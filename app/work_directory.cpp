@@ -3,11 +3,11 @@
 #include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/start_arguments.h"
 #include "engine/diagnostics.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 #include "platform/platform.h"
-
 
 #include <filesystem>
 #include <optional>
@@ -90,11 +90,11 @@ void QuorvelGUI::restart_application() {
     if (answer != QMessageBox::Yes) return;
 
     close();
-    // The new run gets the program path twice: as its own path and as the
-    // first of the current arguments, which are passed on unchanged.
+    // The new run names itself once and gets Qt's options again; a pack this
+    // run was opened with is not opened again.
     const fs::path executable = quorvel::platform::os().executable_path();
     std::vector<std::string> arguments{utf8_of(executable)};
-    const std::vector<std::string> current = quorvel::platform::process_arguments();
-    arguments.insert(arguments.end(), current.begin(), current.end());
+    const auto& options = quorvel::start_arguments().qt_options;
+    arguments.insert(arguments.end(), options.begin(), options.end());
     quorvel::platform::os().replace_process(executable, arguments);
 }

@@ -166,7 +166,9 @@ TEST(Restart, AnythingButYesChangesNothing) {
     EXPECT_TRUE(places.os.calls.empty());
 }
 
-TEST(Restart, YesClosesTheWindowAndReplacesTheProcessWithTheProgramPathTwice) {
+// The test programs run with "-style fusion", which Qt takes; the test
+// framework's own options stand for a pack the run was opened with.
+TEST(Restart, YesClosesTheWindowAndStartsTheProgramOnceWithQtsOptionsAlone) {
     Places places;
     ScriptedDialogs dialogs;
     dialogs.answers.push_back(QMessageBox::Yes);
@@ -177,8 +179,6 @@ TEST(Restart, YesClosesTheWindowAndReplacesTheProcessWithTheProgramPathTwice) {
     window.restart_application();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(places.os.calls, std::vector<std::string>{"replace_process " + places.os.executable.string()});
-    std::vector<std::string> expected{places.os.executable.string()};
-    const auto current = quorvel::platform::process_arguments();
-    expected.insert(expected.end(), current.begin(), current.end());
+    const std::vector<std::string> expected{places.os.executable.string(), "-style", "fusion"};
     EXPECT_EQ(places.os.replaced_arguments, expected);
 }

@@ -172,8 +172,7 @@ TEST_F(PackImport, ThePackNamedOnTheCommandLineIsPreviewedAndCancellingWritesNot
         title = preview.windowTitle();
         click_button(preview, QStringLiteral("取消"));
     });
-    window->open_command_line_pack(
-        {QStringLiteral("quorvel"), QString::fromStdString(quorvel::platform::utf8_of(pack))});
+    window->open_command_line_pack({quorvel::platform::utf8_of(pack)});
 
     EXPECT_EQ(title, QStringLiteral("导入光标包"));
     EXPECT_FALSE(fs::exists(user_root / "Neon Pack"));
