@@ -24,6 +24,8 @@ std::filesystem::path application_directory() {
     return program_folder;
 }
 
+bool runs_installed() { return application_directory() != platform::os().executable_path().parent_path(); }
+
 std::filesystem::path application_icon_path() {
     return application_directory() / "Quorvel" / "ICOFiles" / "Quorvel.ico";
 }

@@ -12,6 +12,9 @@ namespace quorvel {
 // program's own folder, or <prefix>/share/quorvel when it is installed in
 // <prefix>/bin (not on Windows, where everything ships in one folder).
 std::filesystem::path application_directory();
+// Whether those resources are an installed package's (<prefix>/share/quorvel),
+// which are not the user's to write into.
+bool runs_installed();
 // The application icon: Quorvel/ICOFiles/Quorvel.ico under the application directory.
 std::filesystem::path application_icon_path();
 

@@ -15,6 +15,8 @@ public:
     std::filesystem::path executable;
     std::filesystem::path temp;
     std::filesystem::path home;
+    // As on Windows unless a test says otherwise.
+    bool temp_shared = false;
     std::map<std::string, std::string> environment;
     platform::Error replace_error{2, "The system cannot find the file specified."};
 
@@ -71,6 +73,7 @@ public:
 
     std::filesystem::path executable_path() override { return executable; }
     std::filesystem::path temp_dir() override { return temp; }
+    bool temp_dir_is_shared() override { return temp_shared; }
     std::filesystem::path home_dir() override { return home; }
     std::optional<std::string> environment_variable(const std::string& name) override;
     void open_folder(const std::filesystem::path& folder) override;
