@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/qt_images.h"
 #include "app/qt_messages.h"
+#include "app/qt_translation.h"
 #include "app/splash_screen.h"
 #include "app/start_arguments.h"
 #include "platform/platform.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     quorvel::keep_start_arguments(
         quorvel::sort_start_arguments(given, argc, argv, quorvel::platform::process_arguments()));
+    quorvel::install_qt_translation();
     // The image formats only Qt's plug-ins read, after the engine's own.
     quorvel::install_qt_image_decoder();
     // Where QSettings keeps the choices the program remembers between runs.

@@ -6,6 +6,7 @@
 
 #include "app/qt_images.h"
 #include "app/qt_messages.h"
+#include "app/qt_translation.h"
 #include "app/start_arguments.h"
 #include "platform/platform.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     quorvel::keep_start_arguments(
         quorvel::sort_start_arguments(given, argc, argv, quorvel::platform::process_arguments()));
+    // Qt's standard buttons speak Chinese, as in the program.
+    quorvel::install_qt_translation();
     quorvel::install_qt_image_decoder();
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel tests"));
