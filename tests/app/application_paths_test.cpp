@@ -90,7 +90,8 @@ TEST(PathText, EveryNameRoundTripsThroughTheWindowsTextAndAUrl) {
         const fs::path path(n.native);
         const QString text = quorvel::qstring_of(path);
         EXPECT_EQ(quorvel::path_of(text).native(), n.native);
-        EXPECT_EQ(quorvel::path_of(quorvel::url_of(path)).native(), n.native);
+        // A URL's separators are slashes; on Windows the same name.
+        EXPECT_EQ(quorvel::path_of(quorvel::url_of(path)).make_preferred().native(), n.native);
         if (!n.shown.isEmpty()) {
             EXPECT_EQ(text, n.shown);
         }

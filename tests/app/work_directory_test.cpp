@@ -144,15 +144,22 @@ TEST(WorkDirectory, ASharedTemporaryFolderAndAnInstalledPackagesFolderArePassedO
         const char* name;
         bool installed;
         bool home_writable;
-        // The first lines, "@" standing for the test's folder, "!" for a folder
-        // the program may not write.
-        std::vector<std::string> first_lines;
+        // The first lines, each the start of the line around a path under the
+        // test's folder or under a folder the program may not write.
+        struct Line {
+            const char* before;
+            bool under_unwritable;
+            const char* path;
+            const char* after;
+        };
+        std::vector<Line> first_lines;
     };
     const Case cases[] = {
         {"a program folder of its own", false, true,
-         {"尝试创建目录 !/Quorvel 失败: ", "成功创建工作目录: @/home/Quorvel"}},
-        {"installed", true, true, {"成功创建工作目录: @/home/Quorvel"}},
-        {"no home to write", true, false, {"尝试创建目录 !/home/Quorvel 失败: ", "使用主目录作为工作目录: !/home"}},
+         {{"尝试创建目录 ", true, "Quorvel", " 失败: "}, {"成功创建工作目录: ", false, "home/Quorvel", ""}}},
+        {"installed", true, true, {{"成功创建工作目录: ", false, "home/Quorvel", ""}}},
+        {"no home to write", true, false,
+         {{"尝试创建目录 ", true, "home/Quorvel", " 失败: "}, {"使用主目录作为工作目录: ", true, "home", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,9 +179,10 @@ TEST(WorkDirectory, ASharedTemporaryFolderAndAnInstalledPackagesFolderArePassedO
         const auto chosen = choose(places);
         ASSERT_GE(chosen.lines.size(), c.first_lines.size());
         for (std::size_t i = 0; i < c.first_lines.size(); ++i) {
-            std::string expected = c.first_lines[i];
-            if (const auto at = expected.find('@'); at != std::string::npos) expected.replace(at, 1, places.root.path().string());
-            if (const auto at = expected.find('!'); at != std::string::npos) expected.replace(at, 1, unwritable.string());
+            const auto& line = c.first_lines[i];
+            const fs::path under = line.under_unwritable ? unwritable : places.root.path();
+            const std::string expected =
+                line.before + (under / fs::path(line.path).make_preferred()).string() + line.after;
             EXPECT_EQ(chosen.lines[i].rfind(expected, 0), 0u) << chosen.lines[i];
         }
         EXPECT_FALSE(fs::exists(places.root / "temp" / "Quorvel"));
