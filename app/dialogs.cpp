@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include "app/application_paths.h"
 #include "app/screen_fit.h"
 
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QUrl>
 
 namespace quorvel {
 
@@ -85,17 +87,27 @@ public:
                     Button default_button) override {
         return show_box(QMessageBox::Question, parent, title, text, buttons, default_button);
     }
+    // Through URLs, which carry a name the system gives byte for byte; Qt's
+    // path texts would lose the bytes of a Linux name that is not UTF-8.
     QString open_file_name(QWidget* parent, const QString& caption, const QString& dir,
                            const QString& filter) override {
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        return text_of(QFileDialog::getOpenFileUrl(parent, caption, url_of(path_of(dir)), filter, nullptr, {},
+                                                   local_files));
     }
     QString save_file_name(QWidget* parent, const QString& caption, const QString& dir,
                            const QString& filter) override {
-        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+        return text_of(QFileDialog::getSaveFileUrl(parent, caption, url_of(path_of(dir)), filter, nullptr, {},
+                                                   local_files));
     }
     QString existing_directory(QWidget* parent, const QString& caption, const QString& dir) override {
-        return QFileDialog::getExistingDirectory(parent, caption, dir);
+        return text_of(QFileDialog::getExistingDirectoryUrl(parent, caption, url_of(path_of(dir)),
+                                                            QFileDialog::ShowDirsOnly, local_files));
     }
+
+private:
+    const QStringList local_files{QStringLiteral("file")};
+
+    static QString text_of(const QUrl& chosen) { return chosen.isEmpty() ? QString() : qstring_of(path_of(chosen)); }
 };
 
 QtDialogs qt_dialogs;

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/start_arguments.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -31,7 +32,8 @@ bool is_admin() { return platform::os().is_elevated(); }
 
 bool run_as_admin() {
     auto& os = platform::os();
-    return !os.start_elevated(os.executable_path(), platform::process_arguments());
+    // As for a restart: Qt's options again, not the pack this run opened.
+    return !os.start_elevated(os.executable_path(), start_arguments().qt_options);
 }
 
 bool require_admin(QWidget* parent, const QString& question_text, const QString& refusal_text) {

@@ -12,8 +12,8 @@ namespace quorvel {
 // Whether the process runs with administrator rights; asked anew each time.
 bool is_admin();
 
-// Starts an elevated run of this program with the current arguments, the
-// first (the program as it was started) included. True when it started.
+// Starts an elevated run of this program with the options Qt took from the
+// current arguments. True when it started.
 bool run_as_admin();
 
 // True when the process is elevated and the operation may go on. Otherwise

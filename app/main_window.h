@@ -3,10 +3,10 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class ImagePreviewWidget;
 class QLabel;
@@ -64,9 +64,9 @@ public:
     // Imports a cursor pack and opens the browser on the new theme.
     void import_cursor_pack(const std::filesystem::path& source);
     // A pack named on the command line (as "Open with" passes it) is imported
-    // as if it had been dropped; `arguments` are the application's, the
-    // program's own name first.
-    void open_command_line_pack(const QStringList& arguments);
+    // as if it had been dropped; `arguments` are the program's own, as the
+    // system holds them (StartArguments::own).
+    void open_command_line_pack(const std::vector<std::string>& arguments);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,14 +3,15 @@
 #include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/start_arguments.h"
 #include "engine/diagnostics.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 #include "platform/platform.h"
 
-
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 using quorvel::diagnostic;
@@ -25,22 +26,30 @@ std::optional<std::string> prepare_candidate(const fs::path& folder) {
         fs::create_directories(folder, error);
         if (error) return error.message();
     }
+    // Before the probe, which would write into another user's folder.
+    if (auto failure = quorvel::platform::check_own_folder(folder)) return failure->message;
     if (auto failure = quorvel::platform::probe_write(folder / "test_write.txt", "test")) return failure->message;
     return std::nullopt;
+}
+
+// The places the work directory may be in, in order. The folder an installed
+// program's resources come from belongs to the package, and a temporary
+// folder every user shares is open to them and emptied at boot: what is
+// saved in "Output" must stay the user's.
+std::vector<fs::path> candidates() {
+    auto& os = quorvel::platform::os();
+    std::vector<fs::path> places;
+    if (!quorvel::runs_installed()) places.push_back(quorvel::application_directory() / "Quorvel");
+    if (!os.temp_dir_is_shared()) places.push_back(os.temp_dir() / "Quorvel");
+    places.push_back(os.home_dir() / "Quorvel");
+    return places;
 }
 
 }  // namespace
 
 QString QuorvelGUI::create_work_directory() {
-    auto& os = quorvel::platform::os();
-    const fs::path candidates[] = {
-        quorvel::application_directory() / "Quorvel",
-        os.temp_dir() / "Quorvel",
-        os.home_dir() / "Quorvel",
-    };
-
     std::optional<fs::path> chosen;
-    for (const auto& candidate : candidates) {
+    for (const auto& candidate : candidates()) {
         if (const auto failure = prepare_candidate(candidate)) {
             diagnostic("尝试创建目录 " + utf8_of(candidate) + " 失败: " + *failure);
             continue;
@@ -51,8 +60,14 @@ QString QuorvelGUI::create_work_directory() {
     }
     if (!chosen) {
         // The last resort is taken untested: the window must come up regardless.
-        chosen = os.temp_dir();
-        diagnostic("使用临时目录作为工作目录: " + utf8_of(*chosen));
+        auto& os = quorvel::platform::os();
+        if (os.temp_dir_is_shared()) {
+            chosen = os.home_dir();
+            diagnostic("使用主目录作为工作目录: " + utf8_of(*chosen));
+        } else {
+            chosen = os.temp_dir();
+            diagnostic("使用临时目录作为工作目录: " + utf8_of(*chosen));
+        }
     }
 
     for (const char* name : {"Cursors", "Images", "Output"}) {
@@ -90,11 +105,11 @@ void QuorvelGUI::restart_application() {
     if (answer != QMessageBox::Yes) return;
 
     close();
-    // The new run gets the program path twice: as its own path and as the
-    // first of the current arguments, which are passed on unchanged.
+    // The new run names itself once and gets Qt's options again; a pack this
+    // run was opened with is not opened again.
     const fs::path executable = quorvel::platform::os().executable_path();
     std::vector<std::string> arguments{utf8_of(executable)};
-    const std::vector<std::string> current = quorvel::platform::process_arguments();
-    arguments.insert(arguments.end(), current.begin(), current.end());
+    const auto& options = quorvel::start_arguments().qt_options;
+    arguments.insert(arguments.end(), options.begin(), options.end());
     quorvel::platform::os().replace_process(executable, arguments);
 }

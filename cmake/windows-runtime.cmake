@@ -1,6 +1,7 @@
 # What the Windows program needs beside it at run time, in the layout Qt's own
 # deployment uses: the Qt and compiler runtime DLLs next to the programs,
-# plugins in their folders (platforms/, imageformats/, styles/). Copied into
+# plugins in their folders (platforms/, imageformats/, styles/), Qt's own
+# translation in translations/. Copied into
 # the build's program folder, so the programs and tests run from there under
 # Wine, and installed with the program for the release package.
 set(runtime_folder ${PROJECT_BINARY_DIR}/bin)
@@ -33,10 +34,22 @@ foreach(plugin ${plugins})
     install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${CMAKE_INSTALL_BINDIR}/${plugin_type})
 endforeach()
 
+# Qt's Chinese texts for its standard buttons and dialogs. Translations are
+# data, the same on every system: Debian's qt6-translations-l10n of the same
+# Qt version gives them (the Windows Qt is built from Debian's source).
+find_file(QUORVEL_QT_TRANSLATION qtbase_zh_CN.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH)
+if(NOT QUORVEL_QT_TRANSLATION)
+    message(FATAL_ERROR "qtbase_zh_CN.qm was not found: install qt6-translations-l10n")
+endif()
+install(FILES ${QUORVEL_QT_TRANSLATION} DESTINATION ${CMAKE_INSTALL_BINDIR}/translations)
+
 add_custom_target(quorvel_windows_runtime ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_folder}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qt_dlls} $<TARGET_FILE:Qt6::Test> ${compiler_dlls} ${runtime_folder}/
     ${plugin_copies}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_folder}/translations
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QUORVEL_QT_TRANSLATION} ${runtime_folder}/translations/
     COMMENT "Placing the Qt and compiler runtime beside the programs"
     VERBATIM)
 install(FILES ${qt_dlls} ${compiler_dlls} DESTINATION ${CMAKE_INSTALL_BINDIR})

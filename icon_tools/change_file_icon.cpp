@@ -131,7 +131,7 @@ void QuorvelGUI::change_file_icon() {
         // The suffix decides first: even a folder named like a shortcut is one.
         if (file_path.toLower().endsWith(QStringLiteral(".lnk"))) {
             change_shortcut_icon(this, file_path, icon_path);
-        } else if (QFileInfo(file_path).isDir()) {
+        } else if (std::error_code error; std::filesystem::is_directory(quorvel::path_of(file_path), error)) {
             change_folder_icon(this, file_path, icon_path);
         } else {
             dialogs().information(this, QStringLiteral("提示"),

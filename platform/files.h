@@ -36,6 +36,14 @@ std::optional<Error> write_file_atomically(const std::filesystem::path& target,
 std::optional<Error> write_file_atomically_leaving_folder_alone(const std::filesystem::path& target,
                                                                 std::span<const std::uint8_t> bytes);
 
+// Nothing when `folder` is a folder (or a link to one) that the program may
+// keep its files in: on POSIX both the name and the folder must belong to
+// this user, since a folder or link another user made first would hand them
+// what is written there. On Windows only that it is a folder: the places
+// looked at are the user's own, and a folder an elevated run made belongs to
+// the Administrators group, not to the user who made it.
+std::optional<Error> check_own_folder(const std::filesystem::path& folder);
+
 // Creates or truncates `path` without following a symbolic link, writes
 // `content`, closes and deletes it: the write-permission probe.
 std::optional<Error> probe_write(const std::filesystem::path& path, std::string_view content);

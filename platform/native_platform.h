@@ -13,6 +13,7 @@ class NativePlatform : public Platform {
 public:
     std::filesystem::path executable_path() override;
     std::filesystem::path temp_dir() override;
+    bool temp_dir_is_shared() override;
     std::filesystem::path home_dir() override;
     std::filesystem::path user_data_dir() override;
     std::optional<std::string> environment_variable(const std::string& name) override;

@@ -82,6 +82,10 @@ public:
     // The running program's own executable file.
     virtual std::filesystem::path executable_path() = 0;
     virtual std::filesystem::path temp_dir() = 0;
+    // Whether every user of the machine shares the temporary folder, which is
+    // also emptied at boot (/tmp), so nothing meant to stay belongs in it.
+    // Windows gives each user a folder of their own.
+    virtual bool temp_dir_is_shared() = 0;
     virtual std::filesystem::path home_dir() = 0;
     // Where the program keeps this user's files that must last, unlike those
     // in the temporary folder, which the system's storage clean-up may take:

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
     libgif-dev zlib1g-dev libjpeg62-turbo-dev libspng-dev libwebp-dev libarchive-dev
     libx11-dev libxcursor-dev libxfixes-dev
-    fonts-wqy-microhei fonts-noto-color-emoji xdg-utils
+    fonts-wqy-microhei fonts-noto-color-emoji xdg-utils qt6-translations-l10n
 )
 case "${1:-run}" in
     test)

@@ -97,10 +97,11 @@ if ! $shown; then
 fi
 sleep 1
 [ -n "$shots" ] && mkdir -p "$shots" && import -window root "$shots/linux-main-window.png"
-# The program found its shipped files in /usr/share/quorvel: it tried the work
-# folder there first, which the user may not write.
-if ! grep -qF "尝试创建目录 /usr/share/quorvel/Quorvel 失败" "$work/quorvel.log"; then
-    echo "The installed quorvel did not look for its files in /usr/share/quorvel:" >&2
+# Installed, the work folder is the user's own, in the home folder: never the
+# package's /usr/share/quorvel, nor the /tmp every user shares.
+if ! grep -qxF "成功创建工作目录: /home/tester/Quorvel" "$work/quorvel.log" || [ -e "$root/tmp/Quorvel" ] ||
+    [ -e "$root/usr/share/quorvel/Quorvel/Output" ]; then
+    echo "The installed quorvel did not choose /home/tester/Quorvel as its work folder:" >&2
     cat "$work/quorvel.log" >&2
     exit 1
 fi

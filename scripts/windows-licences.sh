@@ -30,6 +30,13 @@ echo "Debian source package $(dpkg-query -W -f='${source:Package} ${source:Versi
 echo "Debian source packages $(dpkg-query -W -f='${source:Package} ${source:Version}' g++-mingw-w64-x86-64-posix)" \
     "and $(dpkg-query -W -f='${source:Package} ${source:Version}' mingw-w64-common)" >"$licences/mingw-w64-runtime/SOURCE"
 
+# Qt's translations, data taken as they are from Debian's package.
+mkdir -p "$licences/qt6-translations"
+cp /usr/share/doc/qt6-translations-l10n/copyright "$licences/qt6-translations/copyright.txt"
+cp /usr/share/common-licenses/GPL-3 "$licences/qt6-translations/GPL-3.txt"
+echo "Debian source package $(dpkg-query -W -f='${source:Package} ${source:Version}' qt6-translations-l10n)" \
+    >"$licences/qt6-translations/SOURCE"
+
 # Every DLL shipped must be covered: Qt's (with its plugins) by qt6-base/,
 # the compiler's runtime by mingw-w64-runtime/.
 stage=$(dirname "$licences")
@@ -39,6 +46,15 @@ if [ -n "$uncovered" ]; then
     echo "No notice covers these DLLs of the package:" $uncovered >&2
     exit 1
 fi
+
+# Every translation shipped must be the very file qt6-translations/ covers.
+stage_translations=$(cd "$stage" && find . -path './translations/*' -type f | sed 's|^\./translations/||')
+for file in $stage_translations; do
+    if ! cmp -s "$stage/translations/$file" "/usr/share/qt6/translations/$file"; then
+        echo "translations/$file is not qt6-translations-l10n's file" >&2
+        exit 1
+    fi
+done
 
 perl scripts/windows-notices.pl "$qt" "$notices" "$licences" >"$licences/THIRD-PARTY-NOTICES.txt.partial"
 mv "$licences/THIRD-PARTY-NOTICES.txt.partial" "$licences/THIRD-PARTY-NOTICES.txt"

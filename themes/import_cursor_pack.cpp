@@ -18,10 +18,12 @@ void QuorvelGUI::import_cursor_pack(const std::filesystem::path& source) {
     }
 }
 
-void QuorvelGUI::open_command_line_pack(const QStringList& arguments) {
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument.isEmpty() || argument.startsWith(QLatin1Char('-'))) continue;
-        import_cursor_pack(quorvel::platform::path_from_utf8(argument.toStdString()));
+void QuorvelGUI::open_command_line_pack(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument.empty() || argument.front() == '-') continue;
+        // As the system gave it, never through a QString: on Linux a name
+        // need not be UTF-8.
+        import_cursor_pack(quorvel::platform::path_from_utf8(argument));
         return;
     }
 }

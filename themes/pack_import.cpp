@@ -1,5 +1,6 @@
 #include "themes/pack_import.h"
 
+#include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/step_progress.h"
 #include "engine/diagnostics.h"
@@ -24,7 +25,7 @@ namespace {
 const QString IMPORT_FAILED = QStringLiteral("导入失败");
 
 QString native(const std::filesystem::path& path) {
-    return QDir::toNativeSeparators(QString::fromStdString(platform::utf8_of(path)));
+    return QDir::toNativeSeparators(qstring_of(path));
 }
 
 class WaitCursor {
@@ -109,13 +110,13 @@ std::optional<std::filesystem::path> choose_cursor_pack(QWidget* parent) {
         parent, QStringLiteral("选择光标包"), QDir::homePath(),
         QStringLiteral("光标包 (*.zip *.7z *.rar *.inf);;所有文件 (*)"));
     if (chosen.isEmpty()) return std::nullopt;
-    return platform::path_from_utf8(chosen.toStdString());
+    return path_of(chosen);
 }
 
 QList<std::filesystem::path> dropped_paths(const QMimeData& data) {
     QList<std::filesystem::path> paths;
     for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile()) paths << platform::path_from_utf8(url.toLocalFile().toStdString());
+        if (url.isLocalFile()) paths << path_of(url);
     }
     return paths;
 }

@@ -1,6 +1,7 @@
 #include "engine/packs/inf_text.h"
 
 #include "platform/legacy_text.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 
@@ -52,27 +53,7 @@ std::string utf16_to_utf8(std::span<const std::uint8_t> bytes, bool big_endian) 
 
 // The length of the well-formed UTF-8 sequence at `i`, or 0.
 std::size_t utf8_sequence_length(std::span<const std::uint8_t> bytes, std::size_t i) {
-    const std::uint8_t lead = bytes[i];
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;        // overlong
-        if (lead == 0xED) high = 0x9F;       // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;        // overlong
-        if (lead == 0xF4) high = 0x8F;       // beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + length > bytes.size() || bytes[i + 1] < low || bytes[i + 1] > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if ((bytes[i + k] & 0xC0) != 0x80) return 0;
-    }
-    return length;
+    return platform::utf8_sequence_length({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, i);
 }
 
 bool valid_utf8(std::span<const std::uint8_t> bytes) {

@@ -175,6 +175,18 @@ std::optional<Error> ScratchFile::fill(std::span<const std::uint8_t> bytes) cons
     return std::nullopt;
 }
 
+std::optional<Error> check_own_folder(const std::filesystem::path& folder) {
+    struct stat name {}, place {};
+    if (::lstat(folder.c_str(), &name) != 0 || ::stat(folder.c_str(), &place) != 0) return errno_error(errno);
+    if (!S_ISDIR(place.st_mode)) return errno_error(ENOTDIR);
+    const uid_t me = ::geteuid();
+    if (name.st_uid != me || place.st_uid != me) {
+        const uid_t owner = name.st_uid != me ? name.st_uid : place.st_uid;
+        return Error{EPERM, "owned by another user (uid " + std::to_string(owner) + ")", true};
+    }
+    return std::nullopt;
+}
+
 std::optional<Error> probe_write(const std::filesystem::path& path, std::string_view content) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return errno_error(errno);

@@ -23,6 +23,8 @@ std::filesystem::path NativePlatform::temp_dir() {
     return dir;
 }
 
+bool NativePlatform::temp_dir_is_shared() { return true; }
+
 std::filesystem::path NativePlatform::home_dir() {
     const char* home = std::getenv("HOME");
     return home && *home ? std::filesystem::path(home) : std::filesystem::path("/");

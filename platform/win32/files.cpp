@@ -121,6 +121,13 @@ std::optional<Error> ScratchFile::fill(std::span<const std::uint8_t> bytes) cons
     return failure;
 }
 
+std::optional<Error> check_own_folder(const std::filesystem::path& folder) {
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return win32::error_for(ERROR_DIRECTORY);
+    return std::nullopt;
+}
+
 std::optional<Error> probe_write(const std::filesystem::path& path, std::string_view content) {
     // FILE_FLAG_OPEN_REPARSE_POINT opens a symbolic link itself, never its target.
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

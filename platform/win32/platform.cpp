@@ -29,6 +29,9 @@ std::filesystem::path NativePlatform::temp_dir() {
     return dir;
 }
 
+// GetTempPathW names the user's own folder (%LOCALAPPDATA%\\Temp).
+bool NativePlatform::temp_dir_is_shared() { return false; }
+
 std::filesystem::path NativePlatform::home_dir() {
     wchar_t* folder = nullptr;
     std::filesystem::path home;

@@ -49,7 +49,7 @@ TEST(ElevationGate, AnElevatedProcessPassesWithoutAQuestion) {
     EXPECT_TRUE(g.os.calls.empty());
 }
 
-TEST(ElevationGate, YesStartsAnElevatedRunWithTheArgumentsAndClosesTheMainWindowFromADialog) {
+TEST(ElevationGate, YesStartsAnElevatedRunWithQtsOptionsAndClosesTheMainWindowFromADialog) {
     Gate g;
     QDialog theme_dialog(g.window.get());
     g.dialogs.answers = {QMessageBox::Yes};
@@ -60,7 +60,8 @@ TEST(ElevationGate, YesStartsAnElevatedRunWithTheArgumentsAndClosesTheMainWindow
     EXPECT_EQ(g.dialogs.shown[0].text, question);
     EXPECT_EQ(g.dialogs.shown[0].parent, &theme_dialog);
     EXPECT_EQ(g.os.calls, std::vector<std::string>{"start_elevated " + (g.root / "quorvel").string()});
-    EXPECT_EQ(g.os.elevated_arguments, quorvel::platform::process_arguments());
+    // Qt's "-style fusion", as the test programs run, and nothing else.
+    EXPECT_EQ(g.os.elevated_arguments, (std::vector<std::string>{"-style", "fusion"}));
     EXPECT_FALSE(g.window->isVisible());
 }
 

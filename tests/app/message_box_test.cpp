@@ -13,6 +13,7 @@
 #include <functional>
 
 using quorvel::testing::ModalDriver;
+using quorvel::testing::reject_dialog;
 
 namespace {
 
@@ -93,6 +94,26 @@ TEST(MessageBoxes, AQuestionAnswersWithTheButtonClicked) {
                                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No),
                   c.expected);
     }
+}
+
+// The window is Chinese, and so are Qt's own buttons in its boxes.
+TEST(MessageBoxes, StandardButtonsSpeakChinese) {
+    QWidget parent;
+    QStringList seen;
+    ModalDriver modal;
+    const auto note_buttons_and_close = [&](QWidget& box) {
+        for (auto* button : qobject_cast<QMessageBox*>(&box)->buttons()) seen << button->text();
+        reject_dialog(box);
+    };
+    modal.then(note_buttons_and_close).then(note_buttons_and_close);
+    quorvel::dialogs().question(&parent, QStringLiteral("确认"), QStringLiteral("确定要重启程序吗？"),
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    quorvel::dialogs().information(&parent, QStringLiteral("成功"), QStringLiteral("完成"));
+    seen.sort();
+    QStringList expected{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)"), QStringLiteral("取消"),
+                         QStringLiteral("确定")};
+    expected.sort();
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(OnALaptopScreen, ALongReportFitsTheScreenWithItsOkButton) {

@@ -39,7 +39,7 @@ TEST(ModalDriver, RunsOneStepPerModalInOrderAlsoOnAModalOpenedByAStep) {
          })
         .then([&](QWidget& box) {
             seen << box.windowTitle();
-            click_button(box, "&Yes");
+            click_button(box, qobject_cast<QMessageBox*>(&box)->button(QMessageBox::Yes)->text());
         })
         .then([&](QWidget& dialog) {
             seen << dialog.windowTitle();

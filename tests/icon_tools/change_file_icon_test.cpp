@@ -1,3 +1,4 @@
+#include "app/application_paths.h"
 #include "engine/desktop_ini.h"
 #include "engine/folder_icon.h"
 #include "platform/utf8.h"
@@ -9,6 +10,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 
 namespace fs = std::filesystem;
 using namespace quorvel::testing;
@@ -264,5 +266,24 @@ TEST(ChangeFileIcon, AnIconThatDoesNotReadIsRefusedWithItsReasonBeforeAnythingCh
             EXPECT_FALSE(fs::exists(folder / "desktop.ini")) << c.name;
             EXPECT_EQ(w.status(), "就绪") << c.name;
         }
+    }
+}
+
+// A Linux folder name is bytes that need not be UTF-8; chosen as a folder or
+// as a file, such a folder is found and gets its desktop.ini.
+TEST(ChangeFileIcon, AFolderWhoseNameIsNoUtf8GetsItsDesktopIniEitherWay) {
+    if constexpr (std::is_same_v<fs::path::value_type, wchar_t>) GTEST_SKIP() << "Windows names are UTF-16";
+    for (const QString& way : {QStringLiteral("选择文件夹"), QStringLiteral("选择文件")}) {
+        SCOPED_TRACE(way.toStdString());
+        IconWindow w;
+        const fs::path folder = w.root / "caf\xe9 \xff";
+        fs::create_directory(folder);
+        w.os.attributes[folder] = 16;
+        w.os.environment["LOCALAPPDATA"] = (w.root / "temp").string();
+        w.dialogs.chosen_paths = {quorvel::qstring_of(folder), "C:/Icons/新.ico"};
+
+        change_icon(w, way);
+        EXPECT_EQ(read_bytes(folder / "desktop.ini"), quorvel::desktop_ini_bytes(native("C:/Icons/新.ico")));
+        EXPECT_EQ(w.dialogs.shown.back().kind, QStringLiteral("information"));
     }
 }

@@ -16,6 +16,8 @@ public:
     std::filesystem::path temp;
     std::filesystem::path home;
     std::filesystem::path user_data;
+    // As on Windows unless a test says otherwise.
+    bool temp_shared = false;
     std::map<std::string, std::string> environment;
     platform::Error replace_error{2, "The system cannot find the file specified."};
 
@@ -72,6 +74,7 @@ public:
 
     std::filesystem::path executable_path() override { return executable; }
     std::filesystem::path temp_dir() override { return temp; }
+    bool temp_dir_is_shared() override { return temp_shared; }
     std::filesystem::path home_dir() override { return home; }
     std::filesystem::path user_data_dir() override { return user_data; }
     std::optional<std::string> environment_variable(const std::string& name) override;

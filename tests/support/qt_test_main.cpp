@@ -6,11 +6,16 @@
 
 #include "app/qt_images.h"
 #include "app/qt_messages.h"
+#include "app/qt_translation.h"
+#include "app/start_arguments.h"
+#include "platform/platform.h"
 
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -25,7 +30,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     quorvel::quiet_shadow_property_warnings();
     ::testing::InitGoogleTest(&argc, argv);
+    // As the program does, so that a restart passes on what Qt took.
+    const std::vector<char*> given(argv, argv + argc);
     QApplication app(argc, argv);
+    quorvel::keep_start_arguments(
+        quorvel::sort_start_arguments(given, argc, argv, quorvel::platform::process_arguments()));
+    // Qt's standard buttons speak Chinese, as in the program.
+    quorvel::install_qt_translation();
     quorvel::install_qt_image_decoder();
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel tests"));

@@ -1,6 +1,7 @@
 // Importing a cursor pack through the window: the browser's button, a drop
 // on the browser or the main window, and a path on the command line.
 
+#include "app/application_paths.h"
 #include "engine/cursor_kinds.h"
 #include "formats/ani_writer.h"
 #include "formats/cur_writer.h"
@@ -24,6 +25,8 @@
 #include <QUrl>
 
 #include <fstream>
+#include <functional>
+#include <type_traits>
 
 namespace fs = std::filesystem;
 using quorvel::Theme;
@@ -47,8 +50,8 @@ class PackImport : public ThemeTest {
 protected:
     // A downloaded pack as Windows installs it: an .inf naming three roles,
     // one of them animated, under file names of the pack's own choosing.
-    fs::path write_pack() {
-        const fs::path pack = root / "downloads" / "Neon Pack";
+    fs::path write_pack(const fs::path& folder_name = "Neon Pack") {
+        const fs::path pack = root / "downloads" / folder_name;
         write_bytes(pack / "Pointer.cur", cursor_bytes(200));
         write_bytes(pack / "Link.CUR", cursor_bytes(100));
         const std::vector<std::vector<std::uint8_t>> frames{cursor_bytes(10), cursor_bytes(250)};
@@ -67,7 +70,8 @@ protected:
 
     QMimeData* dragged(const fs::path& path) {
         auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(QString::fromStdString(quorvel::platform::utf8_of(path)))});
+        // Byte for byte, as a file manager names a file in its URL.
+        data->setUrls({quorvel::url_of(path)});
         return data;
     }
 
@@ -204,8 +208,7 @@ TEST_F(PackImport, ThePackNamedOnTheCommandLineIsPreviewedAndCancellingWritesNot
         title = preview.windowTitle();
         click_button(preview, QStringLiteral("取消"));
     });
-    window->open_command_line_pack(
-        {QStringLiteral("quorvel"), QString::fromStdString(quorvel::platform::utf8_of(pack))});
+    window->open_command_line_pack({quorvel::platform::utf8_of(pack)});
 
     EXPECT_EQ(title, QStringLiteral("导入光标包"));
     EXPECT_FALSE(fs::exists(user_root / "Neon Pack"));
@@ -268,6 +271,46 @@ TEST(PackPreview, OpensCentredOnItsParentAndInsideTheScreen) {
                 << placed.x() << "," << placed.y();
         }
         EXPECT_EQ(preview.size(), QSize(640, 600).boundedTo(screen.size()));
+    }
+}
+
+// A Linux name is bytes that need not be UTF-8 (an old archive unpacked, a
+// disk from another system): such a pack is found every way in, never "not
+// found" for a name QString cannot hold.
+TEST_F(PackImport, APackUnderANameThatIsNotUtf8IsFoundEveryWayIn) {
+    if constexpr (std::is_same_v<fs::path::value_type, wchar_t>) GTEST_SKIP() << "Windows names are UTF-16";
+    const fs::path pack = write_pack(std::string("Neon \xff\xfe Pack"));
+    // The browser opens on a theme there is.
+    write_cursor(user_file("neon_blue", "hand.cur"));
+    const struct {
+        const char* name;
+        bool through_browser;
+        std::function<void()> open;
+    } ways[] = {
+        {"the command line", false, [&] { window->open_command_line_pack({pack.string()}); }},
+        {"a drop", false, [&] { drop(*window, pack); }},
+        {"the browser's dialog", true,
+         [&] {
+             dialogs.chosen_paths.push_back(quorvel::qstring_of(pack / "install.inf"));
+             window->show_cursor_themes();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QString title;
+        ModalDriver modal;
+        const auto press = [](const QString& button) { return [button](QWidget& w) { click_button(w, button); }; };
+        if (way.through_browser) modal.then(press(QStringLiteral("导入光标包")));
+        modal.then([&](QWidget& preview) {
+            title = preview.windowTitle();
+            click_button(preview, QStringLiteral("取消"));
+        });
+        // Back in the browser, which stays open.
+        if (way.through_browser) modal.then(press(QStringLiteral("取消")));
+        way.open();
+        QTRY_VERIFY_WITH_TIMEOUT(!title.isEmpty(), 5000);
+        EXPECT_EQ(title, QStringLiteral("导入光标包"));
+        for (const auto& shown : dialogs.shown) EXPECT_EQ(shown.kind, QStringLiteral("open")) << shown.text.toStdString();
     }
 }
 
