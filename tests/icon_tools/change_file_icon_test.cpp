@@ -280,10 +280,11 @@ TEST(ChangeFileIcon, AFolderWhoseNameIsNoUtf8GetsItsDesktopIniEitherWay) {
         fs::create_directory(folder);
         w.os.attributes[folder] = 16;
         w.os.environment["LOCALAPPDATA"] = (w.root / "temp").string();
-        w.dialogs.chosen_paths = {quorvel::qstring_of(folder), "C:/Icons/新.ico"};
+        const fs::path icon = write_ico(w.root / fs::path(u8"新.ico"), {32});
+        w.dialogs.chosen_paths = {quorvel::qstring_of(folder), q(icon)};
 
         change_icon(w, way);
-        EXPECT_EQ(read_bytes(folder / "desktop.ini"), quorvel::desktop_ini_bytes(native("C:/Icons/新.ico")));
+        EXPECT_EQ(read_bytes(folder / "desktop.ini"), quorvel::desktop_ini_bytes(icon.string()));
         EXPECT_EQ(w.dialogs.shown.back().kind, QStringLiteral("information"));
     }
 }
