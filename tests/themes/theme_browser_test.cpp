@@ -113,6 +113,9 @@ TEST_F(ShowCursorThemes, ARootThatIsNoFolderIsAFailureToShowTheBrowser) {
 // is, and a long caption keeps both of its ends.
 TEST_F(ShowCursorThemes, ATilesWholeNameShowsOnHoverAsPlainText) {
     const std::string name = "<b>Material_Design_Cursors_Family_Dark";
+    std::error_code refused;
+    std::filesystem::create_directories(user_file(name, "hand.cur").parent_path(), refused);
+    if (refused) GTEST_SKIP() << "this system's folder names cannot hold '<'";
     write_cursor(user_file(name, "hand.cur"));
     QString tool_tip;
     Qt::TextElideMode elide = Qt::ElideNone;

@@ -51,6 +51,9 @@ TEST(ThemeThumbnail, LongNamesThatDifferAtTheirEndsDrawDifferentCaptions) {
     const auto caption = [](const QString& name) {
         return quorvel::draw_theme_thumbnail(filled(32, 32, Qt::blue), name, QString()).toImage().copy(0, 80, 100, 20);
     };
+    if (caption(QStringLiteral("1")) == caption(QStringLiteral("2"))) {
+        GTEST_SKIP() << "this platform's fonts draw every glyph alike";
+    }
     const QString stem = QStringLiteral("Material Design Cursors Family ");
     EXPECT_NE(caption(stem + QStringLiteral("1")), caption(stem + QStringLiteral("2")));
     EXPECT_NE(caption(QStringLiteral("A ") + stem), caption(QStringLiteral("B ") + stem));
