@@ -35,9 +35,12 @@ const packs::PackFile* file_named(const packs::PackSource& source, const std::st
     return found == source.files.end() ? nullptr : &*found;
 }
 
+// Plain text: a pack's names and its files' are shown as written, never as
+// markup that could make the program seem to vouch for the pack.
 QLabel* wrapped(const QString& text, const QString& object_name) {
     auto* label = new QLabel(text);
     label->setObjectName(object_name);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -92,6 +95,7 @@ PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackSource& s
     column->setSpacing(12);
     auto* title = new QLabel(QStringLiteral("光标包: ") + QString::fromStdString(plan.scheme_name));
     title->setObjectName("pack_title");
+    title->setTextFormat(Qt::PlainText);
     title->setStyleSheet(styles::theme_title_style);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
