@@ -22,7 +22,12 @@ namespace {
 class ScreenBoundBox : public QMessageBox {
 public:
     ScreenBoundBox(Icon icon, const QString& title, const QString& text, QWidget* parent)
-        : QMessageBox(icon, title, text, NoButton, parent) {}
+        : QMessageBox(icon, title, text, NoButton, parent) {
+        // Every box's text holds outside text somewhere (paths, names from
+        // packs and themes, the engine's captured lines): shown as written,
+        // never as markup.
+        setTextFormat(Qt::PlainText);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {

@@ -147,6 +147,8 @@ void QuorvelGUI::build_widgets() {
 
     status_label = new QLabel(QStringLiteral("就绪"));
     status_label->setObjectName("status_label");
+    // It names themes and packs, outside text that is never read as markup.
+    status_label->setTextFormat(Qt::PlainText);
     status_label->setAlignment(Qt::AlignCenter);
     status_label->setStyleSheet(quorvel::styles::status_style);
     main_layout->addWidget(status_label);

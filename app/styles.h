@@ -103,9 +103,10 @@ inline constexpr const char status_style[] =
 
 // The program's own choices on the dark dialogs (the multi-size box and the
 // pointer size): light text and a dark list, as the dialogs' other controls.
+// The check box's light text is its palette's (MultiSizeBox): a `color` here
+// would colour its tick too, light on the box's light field.
 inline constexpr const char option_style[] =
     "QCheckBox {\n"
-    "    color: #ffffff;\n"
     "    font-size: 13px;\n"
     "}\n"
     "QComboBox {\n"

@@ -20,6 +20,7 @@ AnimationOptionsDialog::AnimationOptionsDialog(const QString& gif_name, const QS
 
     files_label = new QLabel(QStringLiteral("输入文件: %1\n输出文件: %2").arg(gif_name, output_name));
     files_label->setObjectName("files_label");
+    files_label->setTextFormat(Qt::PlainText);  // file names are outside text
     layout->addWidget(files_label);
 
     multi_size_box = new MultiSizeBox(QStringLiteral("gif_to_animated_cursor/multi_size"));

@@ -64,9 +64,10 @@ void QuorvelGUI::restore_default_cursor() {
         return;
 
     StatusActivity activity(*this, QStringLiteral("正在恢复默认光标..."));
-    if (quorvel::restore_system_cursor()) {
-        dialogs().information(this, QStringLiteral("成功"), QStringLiteral("默认光标恢复成功！"));
+    if (const auto failed = quorvel::restore_system_cursor_failure()) {
+        dialogs().warning(this, QStringLiteral("失败"),
+                          QStringLiteral("默认光标恢复失败。\n") + QString::fromStdString(quorvel::error_text(*failed)));
     } else {
-        dialogs().warning(this, QStringLiteral("失败"), QStringLiteral("默认光标恢复失败。"));
+        dialogs().information(this, QStringLiteral("成功"), QStringLiteral("默认光标恢复成功！"));
     }
 }

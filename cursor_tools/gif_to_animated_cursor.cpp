@@ -127,9 +127,9 @@ void QuorvelGUI::convert_gif_to_animated_cursor() {
                 break;
             }
         } catch (const std::exception& error) {
-            report_failure(this, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), error.what());
+            report_failure(this, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), quorvel::exception_text(error));
         }
     } catch (const std::exception& error) {
-        report_failure(this, "转换过程出错: ", QStringLiteral("转换过程中发生错误:\n"), error.what());
+        report_failure(this, "转换过程出错: ", QStringLiteral("转换过程中发生错误:\n"), quorvel::exception_text(error));
     }
 }

@@ -27,6 +27,7 @@ void ImagePreviewWidget::set_image(const QString& image_path) {
     // Read for the preview's size, so a large photograph is shrunk while it
     // is read rather than held whole, twice over, for 200 pixels.
     const quorvel::ImageResult decoded = quorvel::decode_image(quorvel::path_of(image_path), preview_size);
+    load_error_ = decoded.error;
     pixmap_ = decoded.ok() ? QPixmap::fromImage(quorvel::to_qimage(decoded.image.pixels)) : QPixmap();
     if (pixmap_.isNull()) return;
     // Fitted by the stored size, which the shrunk pixels keep only to a

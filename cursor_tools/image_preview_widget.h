@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
 
 // The hot-spot picker's preview: shows an image scaled to fit 200 x 200,
 // marks the last press with a red cross and maps it to 32 x 32 cursor pixels.
@@ -23,6 +24,8 @@ public:
     std::optional<QPoint> get_click_pos() const;
 
     const QPixmap& pixmap() const { return pixmap_; }
+    // Why the last image given did not load; empty when it did.
+    const std::string& load_error() const { return load_error_; }
     std::optional<QPoint> click_point() const { return click_point_; }
 
 signals:
@@ -38,5 +41,6 @@ private:
     QPoint image_offset() const;
 
     QPixmap pixmap_;
+    std::string load_error_;
     std::optional<QPoint> click_point_;
 };

@@ -8,6 +8,7 @@
 #include "cursor_tools/image_preview_widget.h"
 #include "cursor_tools/output_folder.h"
 #include "cursor_tools/status_activity.h"
+#include "engine/diagnostics.h"
 #include "engine/image_to_cursor.h"
 #include "platform/files.h"
 
@@ -41,6 +42,12 @@ bool prepare_save_folder(QWidget* parent, const fs::path& save_dir) {
     return false;
 }
 
+// The conversion's box, its reason on a line of its own.
+void report_conversion_failure(QWidget* parent, const std::string& reason) {
+    dialogs().warning(parent, QStringLiteral("失败"),
+                      QStringLiteral("图片转换为光标失败。\n") + QString::fromStdString(reason));
+}
+
 }  // namespace
 
 void QuorvelGUI::convert_image_to_cursor() {
@@ -55,6 +62,13 @@ void QuorvelGUI::convert_image_to_cursor() {
     if (save_path.isEmpty()) return;
 
     HotspotDialog dialog(image_path, this);
+    // A file that cannot be read is refused with its reason before anyone
+    // aims at a blank preview.
+    if (const std::string& unreadable = dialog.preview_widget->load_error(); !unreadable.empty()) {
+        quorvel::diagnostic("图片转换失败: " + unreadable);
+        report_conversion_failure(this, unreadable);
+        return;
+    }
     preview_widget = dialog.preview_widget;
     if (dialog.exec() != QDialog::Accepted) return;
     const QPoint hot_spot = dialog.hot_spot();
@@ -64,9 +78,11 @@ void QuorvelGUI::convert_image_to_cursor() {
     const fs::path save = quorvel::path_of(save_path);
     if (!prepare_save_folder(this, save.parent_path())) return;
 
-    if (quorvel::image_to_cursor(quorvel::path_of(image_path), save, hot_spot.x(), hot_spot.y(), sizes)) {
-        dialogs().information(this, QStringLiteral("成功"), QStringLiteral("图片转换为光标成功！"));
+    const auto failure = quorvel::write_cursor_from_image(quorvel::path_of(image_path), save, hot_spot.x(),
+                                                          hot_spot.y(), sizes);
+    if (failure) {
+        report_conversion_failure(this, *failure);
     } else {
-        dialogs().warning(this, QStringLiteral("失败"), QStringLiteral("图片转换为光标失败。"));
+        dialogs().information(this, QStringLiteral("成功"), QStringLiteral("图片转换为光标成功！"));
     }
 }

@@ -153,7 +153,7 @@ AnimationWrite reporting_failure(Work&& work) {
     try {
         return work();
     } catch (const std::exception& error) {
-        diagnostic(std::string("创建动画光标失败: ") + error.what());
+        diagnostic("创建动画光标失败: " + exception_text(error));
         report_error("create_animated_cursor", error.what());
         return AnimationWrite::failed;
     }

@@ -30,7 +30,7 @@ bool give_up(std::string_view operation, std::string_view prefix, std::string_vi
 }
 
 bool unexpected(std::string_view operation, std::string_view prefix, const std::exception& error) {
-    diagnostic(std::string(prefix) + error.what());
+    diagnostic(std::string(prefix) + exception_text(error));
     report_error(operation, error.what());
     return false;
 }

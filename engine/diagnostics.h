@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 
+#include <exception>
 #include <filesystem>
 #include <sstream>
 #include <streambuf>
@@ -34,6 +35,11 @@ private:
 // Writes the report of an unexpected error to the standard error stream,
 // which is never captured: which operation failed and the error's text.
 void report_error(std::string_view operation, std::string_view error);
+
+// An exception's text as a person can read it: what it says, except where
+// the C++ library says no more than the exception's name ("std::bad_alloc")
+// or the function that threw ("vector::_M_default_append").
+std::string exception_text(const std::exception& error);
 
 // A system error as every line shows it: "[错误码 <code>] <system's text>".
 std::string error_text(const platform::Error& error);

@@ -86,16 +86,18 @@ void convert(const std::filesystem::path& image_path, const std::filesystem::pat
     diagnostic(built.size_line);
 }
 
-bool convert_reporting_failure(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
-                               std::int64_t hot_x, std::int64_t hot_y, CursorSizes sizes,
-                               const TemporaryFiles* temporary) {
+std::optional<std::string> convert_reporting_failure(const std::filesystem::path& image_path,
+                                                     const std::filesystem::path& cursor_path, std::int64_t hot_x,
+                                                     std::int64_t hot_y, CursorSizes sizes,
+                                                     const TemporaryFiles* temporary) {
     try {
         convert(image_path, cursor_path, hot_x, hot_y, sizes, temporary);
-        return true;
+        return std::nullopt;
     } catch (const std::exception& error) {
-        diagnostic(std::string("图片转换失败: ") + error.what());
+        const std::string reason = exception_text(error);
+        diagnostic("图片转换失败: " + reason);
         report_error("image_to_cursor", error.what());
-        return false;
+        return reason;
     }
 }
 
@@ -120,12 +122,18 @@ std::string detail::multi_size_line(std::uint16_t hot_x, std::uint16_t hot_y) {
 
 bool image_to_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
                      std::int64_t hot_x, std::int64_t hot_y, CursorSizes sizes) {
+    return !write_cursor_from_image(image_path, cursor_path, hot_x, hot_y, sizes);
+}
+
+std::optional<std::string> write_cursor_from_image(const std::filesystem::path& image_path,
+                                                   const std::filesystem::path& cursor_path, std::int64_t hot_x,
+                                                   std::int64_t hot_y, CursorSizes sizes) {
     return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, sizes, nullptr);
 }
 
 bool detail::image_to_temporary_cursor(const std::filesystem::path& image_path, const TemporaryFiles& temporary,
                                        const std::filesystem::path& cursor_path, std::int64_t hot_x, std::int64_t hot_y) {
-    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, CursorSizes::single, &temporary);
+    return !convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, CursorSizes::single, &temporary);
 }
 
 }  // namespace quorvel

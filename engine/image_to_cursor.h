@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -24,6 +25,12 @@ enum class CursorSizes { single, multi };
 // `cursor_path` as it was.
 bool image_to_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
                      std::int64_t hot_x = 0, std::int64_t hot_y = 0, CursorSizes sizes = CursorSizes::single);
+
+// The same, saying why it failed: nothing once the file is written,
+// otherwise the reason its line "图片转换失败: {reason}" gives.
+std::optional<std::string> write_cursor_from_image(const std::filesystem::path& image_path,
+                                                   const std::filesystem::path& cursor_path, std::int64_t hot_x,
+                                                   std::int64_t hot_y, CursorSizes sizes);
 
 class TemporaryFiles;
 

@@ -233,7 +233,7 @@ bool guarded(std::string_view operation, std::string_view prefix, Operation run)
     try {
         return run();
     } catch (const std::exception& error) {
-        diagnostic(std::string(prefix) + error.what());
+        diagnostic(std::string(prefix) + exception_text(error));
         report_error(operation, error.what());
         return false;
     }

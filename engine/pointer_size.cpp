@@ -61,7 +61,7 @@ bool guarded(Operation run) {
     try {
         return run();
     } catch (const std::exception& error) {
-        diagnostic(std::string(FAILED) + error.what());
+        diagnostic(std::string(FAILED) + exception_text(error));
         report_error(OPERATION, error.what());
         return false;
     }

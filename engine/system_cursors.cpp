@@ -116,6 +116,8 @@ bool set_specific_cursor(const std::filesystem::path& cursor_path, std::uint32_t
     return cursor && !replace(*cursor, cursor_type);
 }
 
-bool restore_system_cursor() { return !os().reload_system_cursors(); }
+bool restore_system_cursor() { return !restore_system_cursor_failure(); }
+
+std::optional<platform::Error> restore_system_cursor_failure() { return os().reload_system_cursors(); }
 
 }  // namespace quorvel

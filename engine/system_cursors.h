@@ -4,8 +4,11 @@
 // reloads its cursors, and nothing is stored. Each operation explains every
 // failure on the diagnostic stream and returns false; none throws.
 
+#include "platform/error.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace quorvel {
 
@@ -29,5 +32,7 @@ bool set_specific_cursor(const std::filesystem::path& cursor_path, std::uint32_t
 
 // Reloads every kind from the user's cursor scheme; writes nothing.
 bool restore_system_cursor();
+// The same, with the system's reason when the reload failed.
+std::optional<platform::Error> restore_system_cursor_failure();
 
 }  // namespace quorvel

@@ -140,9 +140,9 @@ void QuorvelGUI::change_file_icon() {
         }
         status_label->setText(ready);
     } catch (const std::exception& error) {
-        line(QStringLiteral("整个过程出错: ") + text_of(error.what()));
+        line(QStringLiteral("整个过程出错: ") + text_of(quorvel::exception_text(error)));
         dialogs().critical(this, QStringLiteral("错误"),
-                           QStringLiteral("操作过程中发生错误:\n") + text_of(error.what()));
+                           QStringLiteral("操作过程中发生错误:\n") + text_of(quorvel::exception_text(error)));
         status_label->setText(ready);
     }
 }

@@ -70,27 +70,32 @@ void save_single_size_ico(const RgbaImage& image, const fs::path& ico_path, cons
 
 void save_ico_with_fallbacks(const RgbaImage& image, const fs::path& ico_path, const FileWriter& write) {
     const std::string side = std::to_string(image.width()) + "x" + std::to_string(image.height());
+    std::vector<std::string> failures;
+    const auto failed = [&failures](int method, const std::exception& error) {
+        failures.push_back("方法" + std::to_string(method) + "保存失败: " + exception_text(error));
+        diagnostic(failures.back());
+    };
     try {
         save_single_size_ico(image, ico_path, write);
         diagnostic(side + " 尺寸 ICO 保存成功（方法1）");
         return;
     } catch (const std::exception& error) {
-        diagnostic(std::string("方法1保存失败: ") + error.what());
+        failed(1, error);
     }
     try {
         save_through_bitmap(image, ico_path, write);
         return;
     } catch (const std::exception& error) {
-        diagnostic(std::string("方法2保存失败: ") + error.what());
+        failed(2, error);
     }
     try {
         save_standard_sizes(image, ico_path, write);
         diagnostic(side + " 尺寸 ICO 保存成功（方法3）");
         return;
     } catch (const std::exception& error) {
-        diagnostic(std::string("方法3保存失败: ") + error.what());
+        failed(3, error);
     }
-    throw std::runtime_error("所有保存方法都失败了");
+    throw AllSaveMethodsFailed(std::move(failures));
 }
 
 }  // namespace quorvel::icon_tools

@@ -33,6 +33,11 @@ struct PermissionRefused {
     fs::path save_dir;
 };
 
+// The chosen image cannot be read: nothing was to be saved yet.
+struct ImageUnreadable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 void line(const QString& text) { diagnostic(text.toStdString()); }
 
 // Makes `folder` exist as a folder; the failure's text otherwise.
@@ -75,7 +80,7 @@ void convert(const fs::path& image_path, const fs::path& ico_path) {
     }
 
     const quorvel::ImageResult decoded = quorvel::decode_image(image_path, ICON_SIDE);
-    if (!decoded.ok()) throw std::runtime_error(decoded.error);
+    if (!decoded.ok()) throw ImageUnreadable(decoded.error);
     const quorvel::DecodedImage& image = decoded.image;
     diagnostic("图片信息: " + image.mode + ", " + size_text(image.size.width(), image.size.height()));
     // Decoding has already made the pixels RGBA, whatever the file's mode.
@@ -108,6 +113,16 @@ void convert(const fs::path& image_path, const fs::path& ico_path) {
     } else {
         diagnostic("✗ 无法打开保存的 ICO 文件: " + reopened.error);
     }
+}
+
+// When every way of saving failed, each one's reason, a line each, for the
+// box; the console has had them as they happened.
+QString failed_methods(const std::exception& error) {
+    const auto* all_failed = dynamic_cast<const quorvel::icon_tools::AllSaveMethodsFailed*>(&error);
+    if (!all_failed) return {};
+    QString lines;
+    for (const std::string& reason : all_failed->reasons) lines += QLatin1Char('\n') + QString::fromStdString(reason);
+    return lines;
 }
 
 }  // namespace
@@ -151,10 +166,17 @@ void QuorvelGUI::convert_image_to_ico() {
                                   .arg(QDir::toNativeSeparators(quorvel::qstring_of(refused.save_dir))));
             status_label->setText(ready);
             return;
-        } catch (const std::exception& error) {
+        } catch (const ImageUnreadable& error) {
             const QString reason = QString::fromStdString(error.what());
             line(QStringLiteral("转换过程出错: ") + reason);
-            dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("保存文件时发生错误:\n") + reason);
+            dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("读取图片时发生错误:\n") + reason);
+            status_label->setText(ready);
+            return;
+        } catch (const std::exception& error) {
+            const QString reason = QString::fromStdString(quorvel::exception_text(error));
+            line(QStringLiteral("转换过程出错: ") + reason);
+            dialogs().critical(this, QStringLiteral("错误"),
+                               QStringLiteral("保存文件时发生错误:\n") + reason + failed_methods(error));
             status_label->setText(ready);
             return;
         }
@@ -163,7 +185,7 @@ void QuorvelGUI::convert_image_to_ico() {
                               QStringLiteral("图片转换为 ICO 文件成功！\n保存位置: ") + QDir::toNativeSeparators(ico_path));
         status_label->setText(ready);
     } catch (const std::exception& error) {
-        const QString reason = QString::fromStdString(error.what());
+        const QString reason = QString::fromStdString(quorvel::exception_text(error));
         line(QStringLiteral("整个过程出错: ") + reason);
         dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("操作过程中发生错误:\n") + reason);
         status_label->setText(ready);

@@ -108,7 +108,7 @@ void QuorvelGUI::resize_ico_file() {
         try {
             resize_and_save(ico_path, save_path, new_width, new_height);
         } catch (const std::exception& error) {
-            report_resize_failure(this, text_of(error.what()));
+            report_resize_failure(this, text_of(quorvel::exception_text(error)));
             status_label->setText(ready);
             return;
         }
@@ -121,7 +121,7 @@ void QuorvelGUI::resize_ico_file() {
                                   .arg(QDir::toNativeSeparators(save_path)));
         status_label->setText(ready);
     } catch (const std::exception& error) {
-        const QString reason = text_of(error.what());
+        const QString reason = text_of(quorvel::exception_text(error));
         line(QStringLiteral("整个过程出错: ") + reason);
         dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("操作过程中发生错误:\n") + reason);
         status_label->setText(ready);

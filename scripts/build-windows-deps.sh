@@ -350,18 +350,26 @@ qt_options=(
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
 )
 
+# Fixes of our own to Debian's Qt source, applied in name order; they are
+# part of the cache key, so a new one builds Qt again.
+qt_patches=("$repo"/scripts/qt6-base-patches/*.patch)
+
 build_qt() {
-    local version prefix work src build
+    local version prefix work src build patch
     version=$(package_version qt6-base-dev-tools)
-    prefix="$cache/qt6-base-$version-$(options_hash "${qt_options[@]}")"
+    prefix="$cache/qt6-base-$version-$(options_hash "${qt_options[@]}" "$(cat "${qt_patches[@]}" | sha256sum)")"
     if [ ! -f "$prefix/complete" ]; then
-        work="$cache/work/qt6-base-$version"
+        work="$cache/work/$(basename "$prefix")"  # by the key: a source patched otherwise is never reused
         build="$work/build"
         # An interrupted build goes on where it stopped; only the install moves
         # into place, and only when whole.
         if [ ! -f "$work/unpacked" ]; then
             say "fetching Debian's qt6-base $version"
             fetch_source qt6-base "$version" "$work/source"
+            src=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+            for patch in "${qt_patches[@]}"; do
+                patch -d "$src" -p1 --forward --quiet <"$patch" >&2
+            done
             touch "$work/unpacked"
         fi
         src=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)

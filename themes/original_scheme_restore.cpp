@@ -46,7 +46,7 @@ void ThemeBrowser::restore_original_scheme() {
         }
     } catch (const std::exception& error) {
         dialogs().warning(this, QStringLiteral("错误"),
-                          QStringLiteral("恢复系统默认方案失败: ") + QString::fromStdString(error.what()));
+                          QStringLiteral("恢复系统默认方案失败: ") + QString::fromStdString(exception_text(error)));
     }
     window_.status_label->setText(QStringLiteral("就绪"));
 }

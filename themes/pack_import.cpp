@@ -96,7 +96,7 @@ std::optional<std::string> import_cursor_pack(QWidget* parent, const std::filesy
     } catch (const std::exception& error) {
         report_error("import_cursor_pack", error.what());
         dialogs().warning(parent, IMPORT_FAILED,
-                          QStringLiteral("导入光标包失败: ") + QString::fromStdString(error.what()));
+                          QStringLiteral("导入光标包失败: ") + QString::fromStdString(exception_text(error)));
         return std::nullopt;
     }
 }

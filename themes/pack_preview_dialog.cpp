@@ -27,9 +27,12 @@ QString label_of(std::uint32_t id) {
     return kind == CURSOR_KINDS.end() ? QString::number(id) : text_of(kind->label);
 }
 
+// Plain text: a pack's names and its files' are shown as written, never as
+// markup that could make the program seem to vouch for the pack.
 QLabel* wrapped(const QString& text, const QString& object_name) {
     auto* label = new QLabel(text);
     label->setObjectName(object_name);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
@@ -83,6 +86,7 @@ PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackPreview& 
     column->setSpacing(12);
     auto* title = new QLabel(QStringLiteral("光标包: ") + QString::fromStdString(plan.scheme_name));
     title->setObjectName("pack_title");
+    title->setTextFormat(Qt::PlainText);
     title->setStyleSheet(styles::theme_title_style);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);

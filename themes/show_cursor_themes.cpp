@@ -19,7 +19,7 @@ void QuorvelGUI::open_theme_browser(const std::string& selected_theme) {
     } catch (const std::exception& error) {
         quorvel::report_error("show_cursor_themes", error.what());
         quorvel::dialogs().warning(this, QStringLiteral("错误"),
-                                   QStringLiteral("显示主题对话框失败: ") + QString::fromStdString(error.what()));
+                                   QStringLiteral("显示主题对话框失败: ") + QString::fromStdString(quorvel::exception_text(error)));
         return;
     }
     browser->select_theme(selected_theme);

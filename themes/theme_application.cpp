@@ -201,7 +201,7 @@ void ThemeBrowser::apply_theme() {
         }
     } catch (const std::exception& error) {
         dialogs().warning(this, QStringLiteral("错误"),
-                          QStringLiteral("应用主题失败: ") + QString::fromStdString(error.what()));
+                          QStringLiteral("应用主题失败: ") + QString::fromStdString(exception_text(error)));
         window_.status_label->setText(QStringLiteral("就绪"));
     }
 }

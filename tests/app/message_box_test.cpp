@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 #include "tests/support/modal_driver.h"
+#include "tests/support/plain_text.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,6 +29,7 @@ QString long_report() {
 
 struct SeenBox {
     QString text;
+    QStringList reading_markup;  // labels that would render the text as markup
     QRect frame;
     QRect ok_button;  // on the screen
     bool scrolls = false;
@@ -43,6 +45,7 @@ SeenBox show_warning(const QString& text) {
     ModalDriver modal;
     modal.then([&](QWidget& box) {
         seen.text = box.findChild<QLabel*>("qt_msgbox_label")->text();
+        seen.reading_markup = quorvel::testing::labels_reading_markup(box, text);
         seen.frame = box.frameGeometry();
         auto* ok = qobject_cast<QMessageBox*>(&box)->button(QMessageBox::Ok);
         seen.ok_button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
@@ -68,6 +71,15 @@ TEST(MessageBoxes, AReportTallerThanTheScreenScrollsInsideABoxThatFitsIt) {
         EXPECT_TRUE(available.contains(seen.frame)) << seen.frame.height();
         EXPECT_TRUE(available.contains(seen.ok_button));
         EXPECT_EQ(seen.scrolls, c.scrolls);
+    }
+}
+
+TEST(MessageBoxes, AMarkupNameInABoxIsShownAsWritten) {
+    const QString text = QStringLiteral("光标包: ") + quorvel::testing::markup_name;
+    for (const QString& shown : {text, long_report() + '\n' + text}) {
+        const SeenBox seen = show_warning(shown);
+        EXPECT_EQ(seen.text, shown);
+        EXPECT_EQ(seen.reading_markup, QStringList()) << shown.size();
     }
 }
 

@@ -137,7 +137,8 @@ TEST(RestoreDefaultCursor, ReloadsTheCursorsAndReportsEitherWay) {
         w.os.reload_error = quorvel::platform::Error{5, "Access is denied."};
         w.window->restore_default_cursor();
         EXPECT_EQ(w.dialogs.summary(), QStringList{"warning:失败"});
-        EXPECT_EQ(w.dialogs.shown[0].text, QStringLiteral("默认光标恢复失败。"));
+        // The system's reason stands on a line of its own under the text.
+        EXPECT_EQ(w.dialogs.shown[0].text, QStringLiteral("默认光标恢复失败。\n[错误码 5] Access is denied."));
         EXPECT_EQ(w.dialogs.shown[0].parent, w.window.get());
         EXPECT_EQ(w.status(), QStringLiteral("就绪"));
         EXPECT_EQ(w.handler_console(), "");

@@ -6,6 +6,7 @@
 #include "tests/cursor_tools/test_images.h"
 #include "tests/cursor_tools/tool_window.h"
 #include "tests/support/gif_writer.h"
+#include "tests/support/plain_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 
 namespace fs = std::filesystem;
 using quorvel::testing::GifFrame;
+using quorvel::testing::reject_dialog;
 using quorvel::testing::text_of;
 using quorvel::testing::ToolWindow;
 
@@ -403,4 +405,23 @@ TEST(GifToAnimatedCursor, CancellingWhileTheCursorIsWrittenWritesNothingAndLeave
     EXPECT_FALSE(fs::exists(w.root / "out.ani"));
     EXPECT_TRUE(fs::is_empty(w.root / "temp"));
     EXPECT_EQ(w.status(), QStringLiteral("就绪"));
+}
+
+TEST(GifToAnimatedCursor, AMarkupFileNameIsShownAsWritten) {
+    ToolWindow w;
+    const std::string name = quorvel::testing::markup_name.toStdString();
+    write_animation(w.root / (name + ".gif"), 2);
+    w.dialogs.chosen_paths = {text_of(w.root / (name + ".gif")), text_of(w.root / (name + ".ani"))};
+    QStringList reading_markup{QStringLiteral("(no dialog)")};
+    quorvel::testing::ModalDriver modal;
+    modal.then([&](QWidget& dialog) {
+        reading_markup = quorvel::testing::labels_reading_markup(dialog);
+        reject_dialog(dialog);
+    });
+    w.window->convert_gif_to_animated_cursor();
+    EXPECT_EQ(reading_markup, QStringList());
+
+    // The status line names themes and packs as they are called.
+    w.window->status_label->setText(QStringLiteral("正在应用光标主题 ") + quorvel::testing::markup_name);
+    EXPECT_EQ(quorvel::testing::labels_reading_markup(*w.window), QStringList());
 }

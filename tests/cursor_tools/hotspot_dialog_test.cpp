@@ -1,10 +1,12 @@
 #include "app/styles.h"
+#include "cursor_tools/animation_options_dialog.h"
 #include "cursor_tools/hotspot_dialog.h"
 #include "cursor_tools/image_preview_widget.h"
 #include "cursor_tools/multi_size_box.h"
 #include "tests/cursor_tools/test_images.h"
 #include "tests/support/temp_folder.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLayout>
@@ -12,6 +14,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using quorvel::testing::TempFolder;
 using quorvel::testing::write_png;
@@ -128,4 +133,34 @@ TEST(HotspotDialog, WithoutAPressOrWithAnImageThatDidNotLoadTheSpinsDecide) {
     dialog.hot_x_spin->setValue(9);
     dialog.hot_y_spin->setValue(31);
     EXPECT_EQ(dialog.hot_spot(), QPoint(9, 31));
+}
+
+namespace {
+
+// The most a pixel of the box changes, in grey levels (0..255), between its
+// empty and its ticked look: how plainly the tick stands out.
+int tick_contrast(QCheckBox& box) {
+    box.setChecked(false);
+    const QImage empty = box.grab().toImage();
+    box.setChecked(true);
+    const QImage ticked = box.grab().toImage();
+    int most = 0;
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x) most = std::max(most, std::abs(qGray(ticked.pixel(x, y)) - qGray(empty.pixel(x, y))));
+    return most;
+}
+
+}  // namespace
+
+TEST(MultiSizeBox, IsPlainlyTickedInBothDialogsWithALightLabel) {
+    Dialog hot_spot;
+    quorvel::cursor_tools::AnimationOptionsDialog options(QStringLiteral("a.gif"), QStringLiteral("a.ani"), &hot_spot.parent);
+    for (QDialog* dialog : {static_cast<QDialog*>(&hot_spot.dialog), static_cast<QDialog*>(&options)}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        auto* box = dialog->findChild<QCheckBox*>("multi_size_box");
+        ASSERT_NE(box, nullptr);
+        // Half the range at least: a light tick on a light field gave 42.
+        EXPECT_GE(tick_contrast(*box), 128);
+        EXPECT_EQ(box->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    }
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using quorvel::testing::click_button;
@@ -160,26 +161,88 @@ TEST(ImageToCursor, ASaveFolderThatCannotBeMadeGetsTheErrorBox) {
     EXPECT_EQ(w.status(), QStringLiteral("就绪"));
 }
 
-TEST(ImageToCursor, AnImageThatDoesNotLoadShowsGreyAndFailsInTheEngine) {
+namespace {
+
+// A file the conversion cannot read, made in `folder`; its path.
+struct UnreadableCase {
+    const char* name;
+    std::function<fs::path(const fs::path& folder)> make;
+    friend void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ImageToCursorUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
+
+}  // namespace
+
+TEST_P(ImageToCursorUnreadable, IsRefusedWithItsReasonBeforeTheHotSpotDialog) {
     ToolWindow w;
-    std::ofstream(w.root / "broken.png") << "not an image";
+    const fs::path image = GetParam().make(w.root.path());
     const fs::path save = w.work_dir() / "Output" / "cursor.cur";
-    w.dialogs.chosen_paths = {text_of(w.root / "broken.png"), text_of(save)};
+    w.dialogs.chosen_paths = {text_of(image), text_of(save)};
+    ModalDriver no_dialog_expected;
+    w.window->status_label->setText(busy);
+
+    w.window->convert_image_to_cursor();
+
+    ASSERT_EQ(w.dialogs.summary(), (QStringList{"open:选择图片文件", "save:保存光标文件", "warning:失败"}));
+    const QStringList lines = w.dialogs.shown.back().text.split('\n');
+    ASSERT_EQ(lines.size(), 2) << w.dialogs.shown.back().text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("图片转换为光标失败。"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("cannot read the image ") + text_of(image) + ": "))
+        << lines[1].toStdString();
+    EXPECT_EQ(w.handler_console(), "图片转换失败: " + lines[1].toStdString() + "\n");
+    EXPECT_FALSE(fs::exists(save));
+    EXPECT_EQ(w.status(), busy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageToCursorUnreadable,
+    ::testing::Values(UnreadableCase{"NoImage",
+                                     [](const fs::path& folder) {
+                                         std::ofstream(folder / "text.png") << "not an image";
+                                         return folder / "text.png";
+                                     }},
+                      UnreadableCase{"CutShort",
+                                     [](const fs::path& folder) {
+                                         const fs::path png = folder / "cut.png";
+                                         write_png(png, 64, 64);
+                                         fs::resize_file(png, fs::file_size(png) / 2);
+                                         return png;
+                                     }},
+                      UnreadableCase{"Vanished", [](const fs::path& folder) { return folder / "gone.png"; }},
+                      UnreadableCase{"Empty",
+                                     [](const fs::path& folder) {
+                                         std::ofstream(folder / "empty.png");
+                                         return folder / "empty.png";
+                                     }},
+                      UnreadableCase{"AFolder",
+                                     [](const fs::path& folder) {
+                                         fs::create_directories(folder / "folder.png");
+                                         return folder / "folder.png";
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImageToCursor, AnImageGoneAfterTheDialogFailsWithTheEnginesReason) {
+    ToolWindow w;
+    const fs::path image = w.root / "a.png";
+    write_png(image, 8, 8);
+    const fs::path save = w.work_dir() / "Output" / "cursor.cur";
+    w.dialogs.chosen_paths = {text_of(image), text_of(save)};
     ModalDriver modal;
-    modal.then([](QWidget& modal_widget) {
-        auto& dialog = dynamic_cast<HotspotDialog&>(modal_widget);
-        EXPECT_TRUE(dialog.preview_widget->pixmap().isNull());
-        QTest::mouseClick(dialog.preview_widget, Qt::LeftButton, {}, QPoint(100, 100));
-        EXPECT_EQ(dialog.coord_label->text(), QStringLiteral("当前选择: 请点击图片"));
+    modal.then([&](QWidget& dialog) {
+        fs::remove(image);
         click_button(dialog, QStringLiteral("确定"));
     });
 
     w.window->convert_image_to_cursor();
 
     ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("warning:失败"));
-    EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("图片转换为光标失败。"));
+    const std::string console = w.handler_console();
+    const std::string prefix = "图片转换失败: ";
+    ASSERT_NE(console.find(prefix), std::string::npos) << console;
+    const std::string reason = console.substr(console.find(prefix) + prefix.size());
+    EXPECT_EQ(w.dialogs.shown.back().text.toStdString(), "图片转换为光标失败。\n" + reason.substr(0, reason.size() - 1));
     EXPECT_FALSE(fs::exists(save));
-    EXPECT_EQ(w.handler_console().rfind("图片转换失败: ", 0), 0u) << w.handler_console();
     EXPECT_EQ(w.status(), QStringLiteral("就绪"));
 }
 

@@ -218,7 +218,7 @@ TEST(ImageToIco, ARefusedSaveFolderGetsThePermissionBoxAndNothingIsWritten) {
     EXPECT_EQ(w.status(), "就绪");
 }
 
-TEST(ImageToIco, AFileThatIsNoImageIsAConversionFailure) {
+TEST(ImageToIco, AFileThatIsNoImageIsRefusedAsUnreadableNotAsASaveError) {
     IconWindow w;
     const fs::path image = w.root / "fake.png";
     std::ofstream(image) << "this is text, not a picture";
@@ -227,7 +227,7 @@ TEST(ImageToIco, AFileThatIsNoImageIsAConversionFailure) {
     const Lines lines = w.run(&QuorvelGUI::convert_image_to_ico);
     ASSERT_EQ(w.dialogs.summary().last(), "critical:错误");
     const QString text = w.dialogs.shown.back().text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("保存文件时发生错误:\ncannot read the image "))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("读取图片时发生错误:\ncannot read the image "))) << text.toStdString();
     EXPECT_EQ(lines.back(), "转换过程出错: " + text.section('\n', 1).toStdString());
     EXPECT_FALSE(fs::exists(ico));
     EXPECT_EQ(w.status(), "就绪");
@@ -259,7 +259,9 @@ TEST(ImageToIco, WhenEveryWayFailsTheTargetIsKeptAndTheBitmapStays) {
     ASSERT_GE(lines.size(), tail.size());
     EXPECT_EQ(Lines(lines.end() - static_cast<long>(tail.size()), lines.end()), tail);
     ASSERT_EQ(w.dialogs.summary().last(), "critical:错误");
-    EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("保存文件时发生错误:\n所有保存方法都失败了"));
+    // Each way's reason, as its line gave it, under the Part's text.
+    EXPECT_EQ(w.dialogs.shown.back().text,
+              QString::fromStdString("保存文件时发生错误:\n所有保存方法都失败了\n" + tail[0] + "\n" + tail[4] + "\n" + tail[5]));
     std::ifstream kept(ico);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
 }
