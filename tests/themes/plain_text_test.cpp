@@ -12,12 +12,13 @@ using quorvel::testing::markup_name;
 
 TEST(PackPreviewText, TheSchemeAndFileNamesOfAPackAreShownAsWritten) {
     const std::string name = markup_name.toStdString();
-    quorvel::packs::PackSource source{name, {{name + ".cur", {}}, {name + ".ani", {}}}, {}, std::nullopt};
-    quorvel::packs::PackPlan plan;
-    plan.scheme_name = name;
-    plan.roles = {{quorvel::OCR_HAND, name + ".cur"}};
-    plan.unused = {{name + ".ani", name}};
-    const quorvel::PackPreviewDialog dialog(nullptr, source, plan);
+    quorvel::packs::PackPreview pack;
+    pack.source = {name, {{name + ".cur", {}}, {name + ".ani", {}}}, {}, std::nullopt};
+    pack.plan.scheme_name = name;
+    pack.plan.roles = {{quorvel::OCR_HAND, name + ".cur"}};
+    pack.plan.unused = {{name + ".ani", name}};
+    pack.cursors = {quorvel::CursorFile{}};
+    const quorvel::PackPreviewDialog dialog(nullptr, pack);
 
     EXPECT_EQ(labels_reading_markup(dialog), QStringList());
     // Each of the three is on show.
