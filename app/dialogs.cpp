@@ -3,6 +3,7 @@
 #include "app/application_paths.h"
 #include "app/screen_fit.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -30,6 +31,19 @@ public:
     }
 
 protected:
+    // Qt sizes a box anew at every layout request, from its text label's
+    // smallest size and with the label's wrapping undone: once the label
+    // scrolls, that would shrink the box to a corner of its text. A Windows
+    // desktop asks for one right after the box shows.
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest && scrolled_size_.isValid()) {
+            if (auto* label = findChild<QLabel*>("qt_msgbox_label")) label->setWordWrap(true);
+            setFixedSize(scrolled_size_);
+        }
+        return handled;
+    }
+
     void showEvent(QShowEvent* event) override {
         // Sizes the box to its whole text, as tall as that is.
         QMessageBox::showEvent(event);
@@ -55,7 +69,10 @@ private:
         // Wider by the scroll bar, so the lines wrap as they did.
         setFixedSize(width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this), room);
         fit_into_screen(*this, size());
+        scrolled_size_ = size();
     }
+
+    QSize scrolled_size_;  // once the text scrolls
 };
 
 // What Qt's static functions do, with a box that keeps to its screen.

@@ -33,6 +33,9 @@ struct SeenBox {
     QRect frame;
     QRect ok_button;  // on the screen
     bool scrolls = false;
+    // Laid out again, as a Windows desktop has the box do after it shows.
+    QRect frame_laid_out_again;
+    bool wraps_laid_out_again = false;
 };
 
 // Shows a warning through the production dialogs and notes how it looks
@@ -50,6 +53,10 @@ SeenBox show_warning(const QString& text) {
         auto* ok = qobject_cast<QMessageBox*>(&box)->button(QMessageBox::Ok);
         seen.ok_button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
         if (auto* area = box.findChild<QScrollArea*>()) seen.scrolls = area->verticalScrollBar()->maximum() > 0;
+        QEvent layout_request(QEvent::LayoutRequest);
+        QApplication::sendEvent(&box, &layout_request);
+        seen.frame_laid_out_again = box.frameGeometry();
+        seen.wraps_laid_out_again = box.findChild<QLabel*>("qt_msgbox_label")->wordWrap();
         quorvel::testing::click_button(box, ok->text());
     });
     quorvel::dialogs().warning(&parent, QStringLiteral("失败"), text);
@@ -71,6 +78,7 @@ TEST(MessageBoxes, AReportTallerThanTheScreenScrollsInsideABoxThatFitsIt) {
         EXPECT_TRUE(available.contains(seen.frame)) << seen.frame.height();
         EXPECT_TRUE(available.contains(seen.ok_button));
         EXPECT_EQ(seen.scrolls, c.scrolls);
+        EXPECT_EQ(seen.frame_laid_out_again, seen.frame);
     }
 }
 
@@ -134,4 +142,6 @@ TEST(OnALaptopScreen, ALongReportFitsTheScreenWithItsOkButton) {
     EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(seen.frame)) << seen.frame.height();
     EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(seen.ok_button));
     EXPECT_TRUE(seen.scrolls);
+    EXPECT_EQ(seen.frame_laid_out_again, seen.frame);
+    EXPECT_TRUE(seen.wraps_laid_out_again);
 }
