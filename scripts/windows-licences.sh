@@ -37,6 +37,11 @@ cp /usr/share/common-licenses/GPL-3 "$licences/qt6-translations/GPL-3.txt"
 echo "Debian source package $(dpkg-query -W -f='${source:Package} ${source:Version}' qt6-translations-l10n)" \
     >"$licences/qt6-translations/SOURCE"
 
+# The Qt built here carries fixes of our own to Debian's source: the LGPL
+# asks that the changes ship with it.
+mkdir -p "$licences/qt6-base/patches"
+cp scripts/qt6-base-patches/*.patch "$licences/qt6-base/patches/"
+
 # Every DLL shipped must be covered: Qt's (with its plugins) by qt6-base/,
 # the compiler's runtime by mingw-w64-runtime/.
 stage=$(dirname "$licences")
@@ -78,6 +83,7 @@ HEAD
     done
     cat <<'TAIL'
 
+Qt is built from that source with the changes in qt6-base/patches/ applied.
 Qt is linked dynamically: replace the Qt DLLs beside quorvel.exe with your own
 build of the same Qt version to use a modified Qt.
 TAIL
