@@ -5,9 +5,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 deps=$(scripts/build-windows-deps.sh | tail -n 1)
+# A tree configured against another build of Qt (one rebuilt with a new
+# patch) keeps that build's package folders in its cache, and with them its
+# DLLs: it is configured afresh.
+fresh=()
+qt=${deps%%;*}
+if [ -f "$1/CMakeCache.txt" ] && ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$1/CMakeCache.txt"; then
+    fresh=(--fresh)
+fi
 # Programs sit at the top of the install folder, as Windows users expect, and
 # share the compiler's runtime DLLs with Qt instead of linking it statically.
-cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WARNINGS_AS_ERRORS=ON \
+cmake "${fresh[@]}" -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WARNINGS_AS_ERRORS=ON \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_EXE_LINKER_FLAGS= \
     -DQUORVEL_WINDOWS_DEPS="$deps" -DCMAKE_INSTALL_BINDIR=. \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
