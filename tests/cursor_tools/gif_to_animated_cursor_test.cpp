@@ -409,7 +409,12 @@ TEST(GifToAnimatedCursor, CancellingWhileTheCursorIsWrittenWritesNothingAndLeave
 
 TEST(GifToAnimatedCursor, AMarkupFileNameIsShownAsWritten) {
     ToolWindow w;
+    // The status line names themes and packs as they are called.
+    w.window->status_label->setText(QStringLiteral("正在应用光标主题 ") + quorvel::testing::markup_name);
+    EXPECT_EQ(quorvel::testing::labels_reading_markup(*w.window), QStringList());
+
     const std::string name = quorvel::testing::markup_name.toStdString();
+    if (!std::ofstream(w.root / (name + ".gif"))) GTEST_SKIP() << "this system's file names cannot hold '<'";
     write_animation(w.root / (name + ".gif"), 2);
     w.dialogs.chosen_paths = {text_of(w.root / (name + ".gif")), text_of(w.root / (name + ".ani"))};
     QStringList reading_markup{QStringLiteral("(no dialog)")};
@@ -420,8 +425,4 @@ TEST(GifToAnimatedCursor, AMarkupFileNameIsShownAsWritten) {
     });
     w.window->convert_gif_to_animated_cursor();
     EXPECT_EQ(reading_markup, QStringList());
-
-    // The status line names themes and packs as they are called.
-    w.window->status_label->setText(QStringLiteral("正在应用光标主题 ") + quorvel::testing::markup_name);
-    EXPECT_EQ(quorvel::testing::labels_reading_markup(*w.window), QStringList());
 }
