@@ -77,7 +77,7 @@ enum PackErrorCode : int {
 
 // `path`: a folder (read recursively, never following a link), an archive
 // (zip, 7z or RAR, known by its content, whatever its name) or an .inf file
-// (its folder is read and chosen_inf names it).
+// (it and the files it names are read from its folder, and chosen_inf names it).
 platform::Result<PackSource> read_pack_source(const std::filesystem::path& path, const PackLimits& limits = {});
 
 // An archive already in memory; `name` becomes PackSource::name as it is.
