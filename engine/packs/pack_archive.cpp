@@ -58,6 +58,15 @@ struct ArchiveFree {
 
 platform::Error damaged() { return pack_error(PACK_DAMAGED, "压缩包已损坏或不完整，请重新下载"); }
 
+// A 7z that encrypts its list of names too fails on its first header, and
+// only libarchive's account of encryption tells that from damage.
+platform::Error damaged_or_encrypted(archive* a) {
+    if (archive_read_has_encrypted_entries(a) > 0) {
+        return pack_error(PACK_ENCRYPTED, "压缩包已加密（需要密码），无法读取");
+    }
+    return damaged();
+}
+
 // Why an entry that is not a regular file is not taken; nothing for a file.
 std::optional<std::string> kind_refusal(archive_entry* entry) {
     if (archive_entry_hardlink(entry)) return "硬链接，未读取";
@@ -153,11 +162,15 @@ platform::Result<PackSource> read_pack_archive(std::span<const std::uint8_t> byt
         archive_entry* entry = nullptr;
         const int status = archive_read_next_header(a, &entry);
         if (status == ARCHIVE_EOF) break;
-        if (status == ARCHIVE_FATAL) return damaged();
+        if (status == ARCHIVE_FATAL) return damaged_or_encrypted(a);
         if (auto error = collector.count_entry()) return *error;
         Decision decision = decide(entry, status, limits);
         std::vector<std::uint8_t> data;
-        const auto outcome = read_data(a, collector, decision.action == Decision::take ? &data : nullptr);
+        // libarchive reads no encrypted data: asking for it only fails, and
+        // in a 7z fails the archive as a whole, as if it were damaged.
+        const auto outcome = archive_entry_is_encrypted(entry)
+                                 ? platform::Result<DataOutcome>(DataOutcome::failed)
+                                 : read_data(a, collector, decision.action == Decision::take ? &data : nullptr);
         if (!outcome) return outcome.error();
         if (decision.action == Decision::folder) continue;
         if (decision.action == Decision::skip) {

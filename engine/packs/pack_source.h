@@ -73,6 +73,7 @@ enum PackErrorCode : int {
     PACK_TOO_LARGE,          // max_archive_bytes or max_total_bytes passed
     PACK_TOO_MANY_ENTRIES,   // max_entries passed
     PACK_COMPRESSION_BOMB,   // max_ratio passed
+    PACK_ENCRYPTED,          // an archive that hides even its names behind a password
 };
 
 // `path`: a folder (read recursively, never following a link), an archive

@@ -1,6 +1,7 @@
 #include "engine/packs/pack_source.h"
 #include "platform/utf8.h"
 #include "tests/packs/archive_fixtures.h"
+#include "tests/packs/encrypted_7z_fixtures.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,29 @@ TEST(PackArchive, TakesSafeNamesInEveryEncodingAndSkipsTheRestWithAReason) {
     for (const auto& [path, reason] : skipped) {
         EXPECT_NE(reason_for(*pack, path).find(reason), std::string::npos) << path << ": " << reason_for(*pack, path);
     }
+}
+
+// Behind a password, in a zip or a 7z: the names listed as encrypted when
+// they can be read, the archive refused as encrypted when even they cannot,
+// never called damaged.
+TEST(PackArchive, SaysAnArchiveBehindAPasswordIsEncrypted) {
+    const std::vector<FixtureEntry> files = {{"install.inf", "[Version]\r\n"}, {"normal.cur", "cursor"}};
+    const std::pair<const char*, std::vector<std::uint8_t>> listed[] = {
+        {"zip", write_archive(ArchiveFormat::zip_encrypted, files)},
+        {"7z", quorvel::testing::SEVEN_ZIP_ENCRYPTED_DATA},
+    };
+    for (const auto& [name, bytes] : listed) {
+        auto pack = read_pack_archive(bytes, name, {});
+        ASSERT_TRUE(pack) << name << ": " << pack.error().message;
+        EXPECT_TRUE(pack->files.empty()) << name;
+        for (const char* file : {"install.inf", "normal.cur"}) {
+            EXPECT_EQ(reason_for(*pack, file), "已加密，无法读取") << name << " " << file;
+        }
+    }
+    const auto hidden = read_pack_archive(quorvel::testing::SEVEN_ZIP_ENCRYPTED_HEADERS, "7z", {});
+    ASSERT_FALSE(hidden);
+    EXPECT_EQ(hidden.error().code, quorvel::packs::PACK_ENCRYPTED);
+    EXPECT_EQ(hidden.error().message, "压缩包已加密（需要密码），无法读取");
 }
 
 TEST(PackArchive, KeepsToItsLimits) {
