@@ -54,12 +54,16 @@ struct PackLimits {
     std::size_t max_entries = 10000;
     // Folder levels below the pack's top; deeper entries are skipped.
     std::size_t max_depth = 16;
-    // Bytes produced per byte of archive consumed, checked once more than
+    // Bytes produced per byte of the whole archive, checked once more than
     // ratio_grace_bytes have come out. Cursor bitmaps are mostly transparent
-    // and compress 10 to 50 times, whole packs much less; a bomb's zeros come
-    // out 1000 times (deflate) to many thousand times (LZMA) larger, and are
-    // stopped after the grace instead of at max_total_bytes.
-    std::uint64_t max_ratio = 200;
+    // and compress 10 to 50 times, whole packs much less, but a pack of
+    // flat-colour frames at 256 pixels in a solid 7z comes out some 400 times
+    // larger; a bomb's zeros come out 1000 times (deflate) to many thousand
+    // times (LZMA) larger, and are stopped there instead of at
+    // max_total_bytes. Set against the whole archive rather than what has
+    // been read of it, so that a solid archive's flat stretches, however they
+    // are ordered, count no more than the pack as a whole.
+    std::uint64_t max_ratio = 600;
     std::uint64_t ratio_grace_bytes = 16u << 20;
 };
 

@@ -106,6 +106,45 @@ TEST_P(ArchiveFormats, NeverGivesPartOfAnArchiveCutShort) {
     }
 }
 
+// Frames of one flat colour each, as a high-resolution pack draws them: a
+// 32-bit bitmap at 256, 128 and 64 pixels with its AND mask, and a few
+// hundred bytes of edge that differ from frame to frame.
+std::string flat_colour_animation(int number) {
+    std::mt19937 generator(static_cast<unsigned>(number));
+    std::string ani = "RIFF....ACONanih";
+    for (int frame = 0; frame < 24; ++frame) {
+        ani += "icon";
+        const char colour[4] = {static_cast<char>(number * 40), static_cast<char>(frame * 10), 0x60, '\xff'};
+        for (const int side : {256, 128, 64}) {
+            std::string pixels(static_cast<std::size_t>(side) * side * 4 + side * side / 8, '\0');
+            for (std::size_t i = 0; i + 4 <= static_cast<std::size_t>(side) * side * 4; i += 4) pixels.replace(i, 4, colour, 4);
+            for (int edge = 0; edge < side / 2; ++edge) pixels[generator() % pixels.size()] = static_cast<char>(generator());
+            ani += pixels;
+        }
+    }
+    return ani;
+}
+
+// Such a pack comes out several hundred times larger than its solid 7z and
+// is no bomb; a bomb's zeros come out over a thousand times larger, as 1 GB
+// from 1 MB, and are stopped long before the whole of them.
+TEST(PackArchive, ReadsAFlatColourHdPackButStopsABomb) {
+    std::vector<FixtureEntry> hd;
+    for (int number = 0; number < 4; ++number) {
+        hd.push_back({"HD/" + std::to_string(number) + ".ani", flat_colour_animation(number)});
+    }
+    // 33 MB from 87 KB, 390 times.
+    auto pack = read_pack_archive(write_archive(ArchiveFormat::seven_zip, hd), "hd", {});
+    ASSERT_TRUE(pack) << pack.error().message;
+    EXPECT_EQ(pack->files.size(), hd.size());
+
+    // 80 MB from 80 KB.
+    const std::string zeros(40 << 20, '\0');
+    const auto bomb = read_pack_archive(write_archive(ArchiveFormat::zip_deflate, {{"a.ani", zeros}, {"b.ani", zeros}}), "bomb", {});
+    ASSERT_FALSE(bomb);
+    EXPECT_EQ(bomb.error().code, quorvel::packs::PACK_COMPRESSION_BOMB);
+}
+
 INSTANTIATE_TEST_SUITE_P(Zip7z, ArchiveFormats, testing::Values(ArchiveFormat::zip_deflate, ArchiveFormat::seven_zip));
 
 // Names a pack must not use, kinds of entries that are not files, and names
