@@ -37,4 +37,12 @@ Outcome check_gif_reader(std::span<const std::uint8_t> input);
 // single-size ICO it saves, read back.
 Outcome check_ico_resize(std::span<const std::uint8_t> input);
 
+// A cursor pack's .inf: its encodings, sections and lines, and the strings
+// put into them within their budget.
+Outcome check_inf_reader(std::span<const std::uint8_t> input);
+
+// A cursor pack's archive (zip, 7z, RAR) read within the pack's limits, and
+// the plan made of what it holds, as an import does.
+Outcome check_pack_archive(std::span<const std::uint8_t> input);
+
 }  // namespace quorvel::fuzzing

@@ -29,6 +29,8 @@ const Target TARGETS[] = {
     {"jpeg_decode", quorvel::fuzzing::check_jpeg_decode},
     {"gif_reader", quorvel::fuzzing::check_gif_reader},
     {"ico_resize", quorvel::fuzzing::check_ico_resize},
+    {"inf_reader", quorvel::fuzzing::check_inf_reader},
+    {"pack_archive", quorvel::fuzzing::check_pack_archive},
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
