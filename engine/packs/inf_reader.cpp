@@ -157,7 +157,7 @@ std::optional<std::string> usable_name(std::optional<std::string> name) {
 
 platform::Result<InfScheme> read_inf_scheme(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > MAX_INF_BYTES) {
-        return platform::Error{INF_TOO_LARGE, "文件过大（超过 " + std::to_string(MAX_INF_BYTES >> 20) + " MB），未读取", false};
+        return platform::Error{INF_TOO_LARGE, "文件过大（超过 " + std::to_string(MAX_INF_BYTES >> 10) + " KB），未读取", false};
     }
     const InfFile inf = parse_inf(decode_inf_text(bytes));
     Strings strings(inf);

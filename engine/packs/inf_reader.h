@@ -37,8 +37,9 @@ struct InfScheme {
     std::map<std::uint32_t, std::string> paths;
 };
 
-// Real packs' .inf files are a few KB; their strings put in, a few times that.
-inline constexpr std::size_t MAX_INF_BYTES = 1u << 20;
+// Real packs' .inf files are a few KB; their strings put in, a few times
+// that. Parsed, a file of commas alone takes some 80 times its size.
+inline constexpr std::size_t MAX_INF_BYTES = 256u << 10;
 inline constexpr std::size_t MAX_SUBSTITUTED_BYTES = 4u << 20;
 
 // Error codes of read_inf_scheme; the message is for the user, in Chinese.

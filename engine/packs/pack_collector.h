@@ -30,7 +30,7 @@ struct EntryPath {
 };
 EntryPath entry_path(std::string_view name, std::size_t max_depth);
 
-// "64 MB", or bytes for the small limits of tests.
+// "64 MB", "256 KB", or bytes for the small limits of tests.
 std::string size_text(std::uint64_t bytes);
 
 class PackCollector {

@@ -94,10 +94,12 @@ platform::Result<PackSource> read_inf_folder(const fs::path& inf, const PackLimi
     auto link = platform::os().link_info(inf);
     if (!link) return unreadable("");
     if (link->symbolic) return unreadable("符号链接，未跟随");
+    // A file far larger than any .inf is refused before it is read.
+    const std::uint64_t most = std::min<std::uint64_t>(limits.max_entry_bytes, MAX_INF_BYTES);
     std::error_code error;
     const auto size = fs::file_size(inf, error);
-    if (!error && size > limits.max_entry_bytes) return unreadable(collector.too_large_reason());
-    InputFile input = read_input_file(inf, limits.max_entry_bytes);
+    if (!error && size > most) return unreadable("文件过大（超过 " + detail::size_text(most) + "）");
+    InputFile input = read_input_file(inf, most);
     if (!input.ok()) return unreadable("");
     const auto scheme = read_inf_scheme(input.bytes);
     if (!scheme) return unreadable(scheme.error().message);

@@ -129,14 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
 // read and never hangs, overflows or blows up in memory.
 std::vector<std::uint8_t> garbage() {
     std::mt19937 generator(7);
-    std::vector<std::uint8_t> bytes(256 * 1024);
+    std::vector<std::uint8_t> bytes(packs::MAX_INF_BYTES);
     for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
     return bytes;
 }
 
 std::string many_sections() {
     std::string text;
-    for (int i = 0; i < 30000; ++i) text += "[s" + std::to_string(i) + "]\nAddReg=s" + std::to_string(i) + ",s0\n";
+    for (int i = 0; i < 8000; ++i) text += "[s" + std::to_string(i) + "]\nAddReg=s" + std::to_string(i) + ",s0\n";
     return text + "HKCU,\"Control Panel\\Cursors\",Arrow,0,last.cur\n";
 }
 
@@ -156,11 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                 bytes_of("[R]\nHKCU,\"Control Panel\\Cursors\",Arrow,0,\"%10%\\%a%\\%b%.cur\"\n"
                          "[Strings]\na=\"%a%\"\nb=\"%a%%b%\"\nSCHEME_NAME=\"%SCHEME_NAME%\"\n"),
                 std::nullopt, {{OCR_NORMAL, "%10%\\%a%\\%a%%b%.cur"}}},
-        InfCase{"QuarterMegabyteLines",
-                bytes_of("[R]\n" + std::string(1 << 18, 'A') + "\nHKCU,\"Control Panel\\Cursors\",Arrow,0,a.cur\n" +
-                         "HKCU,\"Control Panel\\Cursors\",Hand,0,\"" + std::string(1 << 18, '"') + "\n"),
+        InfCase{"LongLines",
+                bytes_of("[R]\n" + std::string(1 << 16, 'A') + "\nHKCU,\"Control Panel\\Cursors\",Arrow,0,a.cur\n" +
+                         "HKCU,\"Control Panel\\Cursors\",Hand,0,\"" + std::string(140000, '"') + "\n"),
                 std::nullopt, {{OCR_NORMAL, "a.cur"}}},
-        InfCase{"ThirtyThousandSections", bytes_of(many_sections()), std::nullopt, {{OCR_NORMAL, "last.cur"}}}),
+        InfCase{"EightThousandSections", bytes_of(many_sections()), std::nullopt, {{OCR_NORMAL, "last.cur"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A long string used again and again, in one field, across the fields of a
@@ -190,7 +190,7 @@ TEST(InfAmplification, IsRefusedAsAWholeWithItsReason) {
     const auto huge = read_inf_scheme(bytes_of("[R]\n" + role + "a.cur\n;" + std::string(packs::MAX_INF_BYTES, ' ')));
     ASSERT_FALSE(huge);
     EXPECT_EQ(huge.error().code, packs::INF_TOO_LARGE);
-    EXPECT_EQ(huge.error().message, "文件过大（超过 1 MB），未读取");
+    EXPECT_EQ(huge.error().message, "文件过大（超过 256 KB），未读取");
 }
 
 TEST(InfPaths, EndInTheFileName) {
