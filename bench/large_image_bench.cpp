@@ -6,6 +6,7 @@
 // above what its process held before it. Linux only, like the other benches.
 
 #include "engine/image_to_cursor.h"
+#include "bench/peak_memory.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -25,27 +26,9 @@
 
 namespace fs = std::filesystem;
 using namespace quorvel;
+using namespace quorvel::bench;
 
 namespace {
-
-// The peak resident size is reset, so what is read later is the peak since.
-void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double peak_memory_mb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
-
-double resident_mb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
-}
 
 struct Measure {
     double ms = 0;
