@@ -38,7 +38,7 @@ struct InfScheme {
 };
 
 // Real packs' .inf files are a few KB; their strings put in, a few times
-// that. Parsed, a file of commas alone takes some 80 times its size.
+// that. Parsed, a file of nothing but commas takes some 100 times its size.
 inline constexpr std::size_t MAX_INF_BYTES = 256u << 10;
 inline constexpr std::size_t MAX_SUBSTITUTED_BYTES = 4u << 20;
 

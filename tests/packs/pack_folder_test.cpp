@@ -111,9 +111,10 @@ TEST_F(PackFolder, RefusesAnOpenedInfItCannotUse) {
         ASSERT_FALSE(pack) << name;
         EXPECT_EQ(pack.error().message, message);
     }
-    // Sparse: 4 GB announced by a few bytes on the disk, refused unread.
+    // Sparse: 32 MB, within the pack's limit for a file, announced by a few
+    // bytes on the disk and refused unread.
     write_file(folder_ / "huge.inf", "[R]");
-    fs::resize_file(folder_ / "huge.inf", std::uintmax_t{4} << 30);
+    fs::resize_file(folder_ / "huge.inf", 32u << 20);
     const auto huge = read_pack_source(folder_ / "huge.inf", PackLimits{});
     ASSERT_FALSE(huge);
     EXPECT_EQ(huge.error().message, "无法读取所选的 .inf 文件：文件过大（超过 256 KB）");
