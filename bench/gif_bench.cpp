@@ -6,6 +6,7 @@
 // Usage: gif_bench [frames] [side]
 
 #include "app/qt_messages.h"
+#include "bench/peak_memory.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "engine/diagnostics.h"
@@ -25,6 +26,8 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using quorvel::bench::peak_memory_mb;
+using quorvel::bench::reset_peak_memory;
 
 namespace {
 
@@ -82,17 +85,6 @@ void decode_with_qt(const fs::path& gif, int expected_frames) {
     QImage frame;
     while (reader.read(&frame)) ++decoded;
     if (decoded != expected_frames) std::printf("warning: Qt decoded %d frames, not %d\n", decoded, expected_frames);
-}
-
-// The peak resident size is reset, so what is read later is the peak since.
-void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double peak_memory_mb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return -1;
 }
 
 // Answers the two choosers with the GIF and the save path; notes the boxes.

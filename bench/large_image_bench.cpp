@@ -9,6 +9,7 @@
 // its own, above what that process held before it. Linux only.
 
 #include "app/qt_images.h"
+#include "bench/peak_memory.h"
 #include "engine/image_io.h"
 #include "engine/image_to_cursor.h"
 #include "formats/box_reduction.h"
@@ -41,20 +42,10 @@
 
 namespace fs = std::filesystem;
 using namespace quorvel;
+using namespace quorvel::bench;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-// The peak resident size is reset, so what is read later is the peak since.
-void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double status_mb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size())) / 1024.0;
-    }
-    return 0;
-}
 
 struct Measure {
     double ms = 0;
@@ -95,13 +86,13 @@ const std::vector<std::pair<std::string, std::function<bool(const fs::path&, con
 Measure measure(std::size_t conversion, const fs::path& image, const fs::path& output) {
     std::ostringstream sink;
     std::streambuf* const shown = std::cout.rdbuf(sink.rdbuf());
-    const double before = status_mb("VmRSS:");
+    const double before = resident_mb();
     reset_peak_memory();
     const auto start = std::chrono::steady_clock::now();
     const bool done = conversions()[conversion].second(image, output);
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     std::cout.rdbuf(shown);
-    return {elapsed.count(), status_mb("VmHWM:") - before, done};
+    return {elapsed.count(), peak_memory_mb() - before, done};
 }
 
 // Runs one conversion in a new run of this program, started afresh: memory

@@ -45,4 +45,12 @@ Outcome check_ico_resize(std::span<const std::uint8_t> input);
 // rest, and that a second edit with the same icon leaves as it is.
 Outcome check_desktop_ini(std::span<const std::uint8_t> input);
 
+// A cursor pack's .inf: its encodings, sections and lines, and the strings
+// put into them within their budget.
+Outcome check_inf_reader(std::span<const std::uint8_t> input);
+
+// A cursor pack's archive (zip, 7z, RAR) read within the pack's limits, and
+// the plan made of what it holds, as an import does.
+Outcome check_pack_archive(std::span<const std::uint8_t> input);
+
 }  // namespace quorvel::fuzzing

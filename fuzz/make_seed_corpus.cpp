@@ -1,6 +1,6 @@
 // Writes the seed corpora of the fuzz targets, one folder per target, each
-// file small and made by the program's own writers, Qt's or the tests' GIF
-// writer:
+// file small and made by the program's own writers, Qt's, the tests' GIF
+// writer or the pack tests' archive fixtures:
 //   make_seed_corpus <folder>      (the repository keeps them in fuzz/corpus)
 
 #include "formats/ani_writer.h"
@@ -13,6 +13,9 @@
 #include "tests/formats/jpeg_builder.h"
 #include "tests/formats/png_builder.h"
 #include "tests/formats/webp_builder.h"
+#include "tests/packs/archive_fixtures.h"
+#include "tests/packs/encrypted_7z_fixtures.h"
+#include "tests/packs/pack_fixtures.h"
 #include "tests/support/gif_writer.h"
 
 #include <QCoreApplication>
@@ -153,6 +156,53 @@ void write_desktop_inis(const fs::path& folder) {
           text_bytes("\xEF\xBB\xBF[.shellclassinfo]\nIconFile=a.ico\nIconIndex=2\n[.ShellClassInfo]\nLogo=b.png\n"));
 }
 
+// The .inf layouts packs are written in, in their encodings.
+constexpr std::string_view PACK_INF = "[Version]\r\nsignature=\"$CHICAGO$\"\r\n"
+    "[DefaultInstall]\r\nAddReg = Scheme.Reg, Wreg\r\n"
+    "[Scheme.Reg]\r\nHKCU,\"Control Panel\\Cursors\\Schemes\",\"%SCHEME_NAME%\",,"
+    "\"%10%\\%CUR_DIR%\\%pointer%,%10%\\%CUR_DIR%\\%help%,,a.ani\"\r\n"
+    "[Wreg]\r\nHKCU,\"Control Panel\\Cursors\",,0x00020000,\"%SCHEME_NAME%\"\r\n"
+    "HKCU,\"Control Panel\\Cursors\",Arrow,0x00020000,\"%10%\\%CUR_DIR%\\%pointer%\" ; comment\r\n"
+    "HKCU,\"Control Panel\\Cursors\",Hand,0,\\\r\n  \"link.cur\"\r\n"
+    "[Strings]\r\nCUR_DIR = \"Cursors\\Blue\"\r\nSCHEME_NAME = \"Blue \"\"Glass\"\"\"\r\n"
+    "pointer = \"normal.cur\"\r\nhelp = \"help.cur\"\r\n[Strings.0804]\r\nhelp = 100%%\r\n";
+
+void write_infs(const fs::path& folder) {
+    using quorvel::testing::bytes_of;
+    write(folder / "install.inf", bytes_of(PACK_INF));
+    write(folder / "utf16.inf", quorvel::testing::utf16_of(PACK_INF, false));
+    write(folder / "utf8_bom.inf", bytes_of("\xEF\xBB\xBF" + std::string(PACK_INF)));
+    // GBK: 蓝色方案 and 箭头.cur.
+    write(folder / "gbk.inf", bytes_of("[R]\r\nHKCU,\"Control Panel\\Cursors\\Schemes\",\"\xC0\xB6\xC9\xAB\xB7\xBD\xB0\xB8\",,"
+                                       "\"%10%\\Cursors\\\xBC\xFD\xCD\xB7.cur\"\r\n"));
+}
+
+// Packs as archives come: deflate zip, solid 7z, a stored zip with the names
+// packs really hold, an encrypted zip and 7z.
+void write_pack_archives(const fs::path& folder) {
+    using quorvel::testing::ArchiveFormat;
+    const auto text = [](const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    const std::vector<quorvel::testing::FixtureEntry> pack = {
+        {"Blue/", "", 040755},
+        {"Blue/install.inf", std::string(PACK_INF)},
+        {"Blue/normal.cur", text(quorvel::testing::cur_bytes())},
+        {"Blue/Link.cur", text(quorvel::testing::cur_bytes(7))},
+        {"Blue/a.ani", text(quorvel::testing::ani_bytes())},
+        {"Blue/link", "normal.cur", 0120777},
+    };
+    write(folder / "pack.zip", quorvel::testing::write_archive(ArchiveFormat::zip_deflate, pack));
+    write(folder / "pack.7z", quorvel::testing::write_archive(ArchiveFormat::seven_zip, pack));
+    write(folder / "encrypted.zip", quorvel::testing::write_archive(ArchiveFormat::zip_encrypted, {pack[1], pack[2]}));
+    write(folder / "encrypted.7z", quorvel::testing::SEVEN_ZIP_ENCRYPTED_DATA);
+    write(folder / "names.zip", quorvel::testing::write_stored_zip({
+                                    {"../up.cur", "1"},
+                                    {"sub\\b.cur", "2"},
+                                    {"\xb9\xe2\xb1\xea.cur", "3"},
+                                    {"指针.cur", "4", true},
+                                    {"device", "", false, 020644},
+                                }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,7 +215,7 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     try {
         for (const char* target : {"cursor_reader", "image_decode", "jpeg_decode", "gif_reader", "exif_orientation",
-                                   "ico_resize", "desktop_ini"}) {
+                                   "ico_resize", "desktop_ini", "inf_reader", "pack_archive"}) {
             fs::create_directories(folder / target);
         }
         write_cursor_files(folder / "cursor_reader");
@@ -176,6 +226,8 @@ int main(int argc, char** argv) {
         write_photographs(folder / "image_decode");
         write_icons_to_resize(folder / "ico_resize");
         write_desktop_inis(folder / "desktop_ini");
+        write_infs(folder / "inf_reader");
+        write_pack_archives(folder / "pack_archive");
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";
         return 1;

@@ -17,8 +17,8 @@ constexpr std::array<std::string_view, 17> SCHEME_ORDER{
     "Arrow", "Help", "AppStarting", "Wait", "Crosshair", "IBeam", "NWPen", "No", "SizeNS",
     "SizeWE", "SizeNWSE", "SizeNESW", "SizeAll", "UpArrow", "Hand", "Pin", "Person"};
 
-// No path or name comes near this; a field longer, as written or grown
-// through its strings (a long string used a thousand times), is dropped.
+// No path or name comes near this; a longer field, as written or grown
+// through its strings, is dropped, though what it cost stays spent.
 constexpr std::size_t MAX_FIELD_BYTES = 64 * 1024;
 
 std::optional<std::uint32_t> kind_of_value(std::string_view value) {
@@ -34,6 +34,7 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// The [Strings] values, put into fields within one budget for the whole file.
 class Strings {
 public:
     // [Strings] first, then the language sections ([Strings.0804]) for names
@@ -45,26 +46,35 @@ public:
         }
     }
 
-    std::optional<std::string> substitute(std::string_view field) const {
+    // The field with its references put in; nothing once the file's budget
+    // is spent, which is checked before anything is appended, so no field
+    // ever grows past it.
+    std::optional<std::string> substitute(std::string_view field) {
         std::string out;
+        const auto append = [&](std::string_view piece) {
+            if (piece.size() > budget_ - out.size()) return false;
+            out.append(piece);
+            return true;
+        };
         std::size_t i = 0;
         while (i < field.size()) {
             const std::size_t open = field.find('%', i);
             const std::size_t close = open == std::string_view::npos ? open : field.find('%', open + 1);
             if (close == std::string_view::npos) {
-                out.append(field.substr(i));
+                if (!append(field.substr(i))) return spent();
                 break;
             }
-            out.append(field.substr(i, open - i));
+            if (!append(field.substr(i, open - i))) return spent();
             const std::string_view name = field.substr(open + 1, close - open - 1);
             const auto found = name.empty() ? values_.end() : values_.find(ascii_lower(name));
-            if (name.empty()) out += '%';
-            else if (found != values_.end()) out += found->second;
-            else out.append(field.substr(open, close - open + 1));  // a folder number, or unknown
-            if (out.size() > MAX_FIELD_BYTES) return std::nullopt;
+            const std::string_view piece = name.empty()              ? std::string_view("%")
+                                           : found != values_.end() ? std::string_view(found->second)
+                                                                    : field.substr(open, close - open + 1);  // a folder number, or unknown
+            if (!append(piece)) return spent();
             i = close + 1;
         }
-        if (out.size() > MAX_FIELD_BYTES) return std::nullopt;
+        budget_ -= out.size();
+        if (out.size() > MAX_FIELD_BYTES) out.clear();
         return out;
     }
 
@@ -72,6 +82,11 @@ public:
         const auto found = values_.find(ascii_lower(name));
         if (found == values_.end()) return std::nullopt;
         return found->second;
+    }
+
+    static platform::Error too_large() {
+        return {INF_STRINGS_TOO_LARGE,
+                "字符串展开后过大（超过 " + std::to_string(MAX_SUBSTITUTED_BYTES >> 20) + " MB），未读取", false};
     }
 
 private:
@@ -84,10 +99,16 @@ private:
         }
     }
 
+    std::optional<std::string> spent() {
+        budget_ = 0;
+        return std::nullopt;
+    }
+
     std::map<std::string, std::string> values_;
+    std::size_t budget_ = MAX_SUBSTITUTED_BYTES;
 };
 
-std::vector<const InfSection*> registry_sections(const InfFile& inf, const Strings& strings) {
+platform::Result<std::vector<const InfSection*>> registry_sections(const InfFile& inf, Strings& strings) {
     std::vector<const InfSection*> named;
     std::set<const InfSection*> seen;
     for (const InfSection& section : inf.sections) {
@@ -95,7 +116,8 @@ std::vector<const InfSection*> registry_sections(const InfFile& inf, const Strin
             if (!line.key || !equal_ignoring_case(trimmed(*line.key), "AddReg")) continue;
             for (const std::string& field : line.fields) {
                 const auto name = strings.substitute(field);
-                const InfSection* target = name ? inf.find(trimmed(*name)) : nullptr;
+                if (!name) return Strings::too_large();
+                const InfSection* target = inf.find(trimmed(*name));
                 if (target && seen.insert(target).second) named.push_back(target);
             }
         }
@@ -133,16 +155,25 @@ std::optional<std::string> usable_name(std::optional<std::string> name) {
 
 }  // namespace
 
-InfScheme read_inf_scheme(std::span<const std::uint8_t> bytes) {
+platform::Result<InfScheme> read_inf_scheme(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > MAX_INF_BYTES) {
+        return platform::Error{INF_TOO_LARGE, "文件过大（超过 " + std::to_string(MAX_INF_BYTES >> 10) + " KB），未读取", false};
+    }
     const InfFile inf = parse_inf(decode_inf_text(bytes));
-    const Strings strings(inf);
+    Strings strings(inf);
+    const auto sections = registry_sections(inf, strings);
+    if (!sections) return sections.error();
     std::map<std::uint32_t, std::string> role_paths;
     std::optional<std::string> cursors_default, scheme_name, scheme_data;
-    for (const InfSection* section : registry_sections(inf, strings)) {
+    for (const InfSection* section : *sections) {
         for (const InfLine& line : section->lines) {
             if (line.key || line.fields.size() < 3) continue;
             std::vector<std::string> fields;
-            for (const std::string& field : line.fields) fields.push_back(strings.substitute(field).value_or(""));
+            for (const std::string& field : line.fields) {
+                auto substituted = strings.substitute(field);
+                if (!substituted) return Strings::too_large();
+                fields.push_back(std::move(*substituted));
+            }
             const KeyKind kind = key_kind(fields[0], fields[1]);
             const std::string value(trimmed(fields[2]));
             if (kind == KeyKind::cursors && fields.size() > 4) {

@@ -13,6 +13,13 @@
 // replaced from the [Strings] sections (names in any letter case, %% is a
 // %, nothing is replaced twice); folder numbers such as %10% stay as they
 // are: only the file name at the end of a path matters.
+//
+// A pack's .inf is outside input, and strings multiply: one long string used
+// on every line of a small file would come to gigabytes. Everything the
+// substitution produces for one file is counted against one budget, and a
+// file that would pass it is refused as a whole.
+
+#include "platform/error.h"
 
 #include <cstdint>
 #include <map>
@@ -30,7 +37,18 @@ struct InfScheme {
     std::map<std::uint32_t, std::string> paths;
 };
 
-InfScheme read_inf_scheme(std::span<const std::uint8_t> bytes);
+// Real packs' .inf files are a few KB; their strings put in, a few times
+// that. Parsed, a file of nothing but commas takes some 100 times its size.
+inline constexpr std::size_t MAX_INF_BYTES = 256u << 10;
+inline constexpr std::size_t MAX_SUBSTITUTED_BYTES = 4u << 20;
+
+// Error codes of read_inf_scheme; the message is for the user, in Chinese.
+enum InfErrorCode : int {
+    INF_TOO_LARGE = 1,       // the file is over MAX_INF_BYTES
+    INF_STRINGS_TOO_LARGE,   // its strings put in would pass MAX_SUBSTITUTED_BYTES
+};
+
+platform::Result<InfScheme> read_inf_scheme(std::span<const std::uint8_t> bytes);
 
 // The file name at the end of a path written with '\' or '/'.
 std::string file_name_of(std::string_view path);

@@ -1,5 +1,5 @@
-// Archives through libarchive, from memory, in small blocks, so that what
-// has been consumed of the archive can be set against what comes out of it.
+// Archives through libarchive, from memory, every byte that comes out of
+// them counted against the pack's limits as it comes.
 
 #include "engine/packs/archive_names.h"
 #include "engine/packs/pack_collector.h"
@@ -18,8 +18,8 @@ namespace {
 
 using detail::pack_error;
 
-// How much of the archive libarchive gets per read: small enough that the
-// bytes it has consumed follow what it decompresses closely.
+// How much of the archive libarchive gets per read, and how much of an
+// entry it hands out at a time.
 constexpr std::size_t BLOCK_BYTES = 64 << 10;
 
 struct MemoryArchive {
@@ -57,6 +57,15 @@ struct ArchiveFree {
 };
 
 platform::Error damaged() { return pack_error(PACK_DAMAGED, "压缩包已损坏或不完整，请重新下载"); }
+
+// A 7z that encrypts its list of names too fails on its first header, and
+// only libarchive's account of encryption tells that from damage.
+platform::Error damaged_or_encrypted(archive* a) {
+    if (archive_read_has_encrypted_entries(a) > 0) {
+        return pack_error(PACK_ENCRYPTED, "压缩包已加密（需要密码），无法读取");
+    }
+    return damaged();
+}
 
 // Why an entry that is not a regular file is not taken; nothing for a file.
 std::optional<std::string> kind_refusal(archive_entry* entry) {
@@ -96,8 +105,8 @@ enum class DataOutcome { read, too_large, failed };
 
 // Reads the entry's data, all of it, into `kept` (or nowhere when null):
 // every byte libarchive decompresses passes the pack's limits, whether it is
-// kept or not.
-platform::Result<DataOutcome> read_data(archive* a, detail::PackCollector& collector,
+// kept or not. `archive_bytes` is the size of the whole archive.
+platform::Result<DataOutcome> read_data(archive* a, std::uint64_t archive_bytes, detail::PackCollector& collector,
                                         std::vector<std::uint8_t>* kept) {
     const PackLimits& limits = collector.limits();
     std::vector<std::uint8_t> buffer(BLOCK_BYTES);
@@ -108,9 +117,8 @@ platform::Result<DataOutcome> read_data(archive* a, detail::PackCollector& colle
         if (count == ARCHIVE_FATAL) return damaged();
         if (count < 0) return DataOutcome::failed;
         if (auto error = collector.count_bytes(static_cast<std::uint64_t>(count))) return *error;
-        const auto consumed = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_filter_bytes(a, -1), 1));
         if (collector.total_bytes() > limits.ratio_grace_bytes &&
-            collector.total_bytes() / consumed >= limits.max_ratio) {
+            collector.total_bytes() / std::max<std::uint64_t>(archive_bytes, 1) >= limits.max_ratio) {
             return pack_error(PACK_COMPRESSION_BOMB, "压缩包解压后的大小异常（疑似压缩炸弹），已停止读取");
         }
         if (!kept) continue;
@@ -153,11 +161,15 @@ platform::Result<PackSource> read_pack_archive(std::span<const std::uint8_t> byt
         archive_entry* entry = nullptr;
         const int status = archive_read_next_header(a, &entry);
         if (status == ARCHIVE_EOF) break;
-        if (status == ARCHIVE_FATAL) return damaged();
+        if (status == ARCHIVE_FATAL) return damaged_or_encrypted(a);
         if (auto error = collector.count_entry()) return *error;
         Decision decision = decide(entry, status, limits);
         std::vector<std::uint8_t> data;
-        const auto outcome = read_data(a, collector, decision.action == Decision::take ? &data : nullptr);
+        // libarchive reads no encrypted data: asking for it only fails, and
+        // in a 7z fails the archive as a whole, as if it were damaged.
+        const auto outcome = archive_entry_is_encrypted(entry)
+                                 ? platform::Result<DataOutcome>(DataOutcome::failed)
+                                 : read_data(a, bytes.size(), collector, decision.action == Decision::take ? &data : nullptr);
         if (!outcome) return outcome.error();
         if (decision.action == Decision::folder) continue;
         if (decision.action == Decision::skip) {

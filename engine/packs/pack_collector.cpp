@@ -59,6 +59,7 @@ EntryPath entry_path(std::string_view name, std::size_t max_depth) {
 
 std::string size_text(std::uint64_t bytes) {
     if (bytes >= (1u << 20)) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
     return std::to_string(bytes) + " 字节";
 }
 

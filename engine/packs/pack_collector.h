@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -29,7 +30,7 @@ struct EntryPath {
 };
 EntryPath entry_path(std::string_view name, std::size_t max_depth);
 
-// "64 MB", or bytes for the small limits of tests.
+// "64 MB", "256 KB", or bytes for the small limits of tests.
 std::string size_text(std::uint64_t bytes);
 
 class PackCollector {
@@ -60,5 +61,11 @@ private:
 
 // Reads `folder` recursively into `collector`, never following a link.
 std::optional<platform::Error> read_folder(const std::filesystem::path& folder, PackCollector& collector);
+
+// Reads from `folder` only the files at `paths` ('/'-separated, relative to
+// it, ASCII letters lowered), each part matched in any letter case, as
+// Windows finds them; nothing else of the folder is opened or counted.
+std::optional<platform::Error> read_named_files(const std::filesystem::path& folder,
+                                                const std::set<std::string>& paths, PackCollector& collector);
 
 }  // namespace quorvel::packs::detail

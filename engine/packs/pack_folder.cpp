@@ -6,10 +6,12 @@
 #include "engine/packs/pack_collector.h"
 
 #include "engine/input_file.h"
+#include "engine/packs/inf_text.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -47,12 +49,44 @@ std::optional<platform::Error> read_file(const fs::path& file, std::string path,
     return std::nullopt;
 }
 
+// Which entries of a folder are read: every one, or, for an .inf opened where
+// it lies, only those on the way to a file it names.
+class Wanted {
+public:
+    Wanted() = default;
+    explicit Wanted(const std::set<std::string>& paths) : paths_(&paths) {}
+
+    bool everything() const { return !paths_; }
+    bool file(const std::string& lowered) const { return !paths_ || paths_->contains(lowered); }
+    bool inside(const std::string& lowered) const {
+        if (!paths_) return true;
+        const std::string folder = lowered + "/";
+        const auto next = paths_->lower_bound(folder);
+        return next != paths_->end() && next->starts_with(folder);
+    }
+
+private:
+    const std::set<std::string>* paths_ = nullptr;
+};
+
+struct Child {
+    fs::path path;
+    std::optional<std::string> name;  // as text, when it reads as text
+    std::string lowered;              // the path within the pack, ASCII letters lowered
+};
+
 std::optional<platform::Error> walk(const fs::path& folder, const std::string& prefix, std::size_t depth,
-                                    PackCollector& collector) {
+                                    const Wanted& wanted, PackCollector& collector) {
     std::error_code error;
-    std::vector<fs::path> children;
+    const std::string lowered_prefix = ascii_lower(prefix);
+    std::vector<Child> children;
+    // Only what is wanted is kept: a Downloads folder may hold any number of
+    // files beside the pack.
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        children.push_back(it->path());
+        auto name = text_of_name(platform::utf8_of(it->path().filename()));
+        std::string lowered = name ? (lowered_prefix.empty() ? "" : lowered_prefix + "/") + ascii_lower(*name) : "";
+        if (!wanted.everything() && (!name || (!wanted.file(lowered) && !wanted.inside(lowered)))) continue;
+        children.push_back({it->path(), std::move(name), std::move(lowered)});
     }
     if (error && prefix.empty()) {
         return pack_error(PACK_UNREADABLE, "无法打开这个文件夹", error == std::errc::permission_denied);
@@ -62,29 +96,31 @@ std::optional<platform::Error> walk(const fs::path& folder, const std::string& p
         return std::nullopt;
     }
     // The system lists a folder in no particular order; the preview should not change between runs.
-    std::sort(children.begin(), children.end());
+    std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) { return a.path < b.path; });
     for (const auto& child : children) {
         if (auto failure = collector.count_entry()) return failure;
-        const auto name = text_of_name(platform::utf8_of(child.filename()));
-        const std::string path = (prefix.empty() ? "" : prefix + "/") + (name ? *name : "?");
-        if (!name) {
+        const std::string path = (prefix.empty() ? "" : prefix + "/") + (child.name ? *child.name : "?");
+        if (!child.name) {
             collector.skip(path, "名称无法识别");
             continue;
         }
-        auto link = platform::os().link_info(child);
-        const auto status = fs::symlink_status(child, error);
+        auto link = platform::os().link_info(child.path);
+        const auto status = fs::symlink_status(child.path, error);
         if (!link || error) {
             collector.skip(path, "无法读取");
         } else if (link->symbolic || fs::is_symlink(status)) {
             collector.skip(path, "符号链接，未跟随");
         } else if (fs::is_directory(status)) {
+            if (!wanted.inside(child.lowered)) continue;
             if (depth + 1 > collector.limits().max_depth) {
                 collector.skip(path, "文件夹层级过深");
-            } else if (auto failure = walk(child, path, depth + 1, collector)) {
+            } else if (auto failure = walk(child.path, path, depth + 1, wanted, collector)) {
                 return failure;
             }
+        } else if (!wanted.file(child.lowered)) {
+            continue;
         } else if (fs::is_regular_file(status)) {
-            if (auto failure = read_file(child, path, collector)) return failure;
+            if (auto failure = read_file(child.path, path, collector)) return failure;
         } else {
             collector.skip(path, kind_refusal(status.type()));
         }
@@ -95,7 +131,12 @@ std::optional<platform::Error> walk(const fs::path& folder, const std::string& p
 }  // namespace
 
 std::optional<platform::Error> read_folder(const fs::path& folder, PackCollector& collector) {
-    return walk(folder, {}, 0, collector);
+    return walk(folder, {}, 0, Wanted(), collector);
+}
+
+std::optional<platform::Error> read_named_files(const fs::path& folder, const std::set<std::string>& paths,
+                                                PackCollector& collector) {
+    return walk(folder, {}, 0, Wanted(paths), collector);
 }
 
 }  // namespace quorvel::packs::detail

@@ -20,6 +20,15 @@ constexpr std::size_t MAX_FOLDER_NAME_CHARACTERS = 64;
 constexpr std::string_view FALLBACK_FOLDER_NAME = "导入的光标主题";
 constexpr int MAX_NAME_SUFFIX = 1000;
 
+// Linux takes 255 bytes in a name, Windows 255 UTF-16 units; no character
+// takes more units than UTF-8 bytes, so a name within 255 bytes fits both,
+// its longest " (n)" included. Emoji and the rarer CJK characters take four
+// bytes each: 64 of them would not fit.
+constexpr std::size_t MAX_NAME_BYTES = 255;
+constexpr std::string_view LONGEST_SUFFIX = " (1000)";
+static_assert(MAX_NAME_SUFFIX == 1000, "LONGEST_SUFFIX holds its digits");
+constexpr std::size_t MAX_FOLDER_NAME_BYTES = MAX_NAME_BYTES - LONGEST_SUFFIX.size();
+
 // The scratch file that holds a part folder while its import runs: for
 // "quorvel-scratch-<ending>.theme-lease" the folder is "quorvel-part-<ending>".
 constexpr std::string_view LEASE_SUFFIX = ".theme-lease";
@@ -39,6 +48,14 @@ bool is_device_name(std::string_view name) {
 
 void strip_trailing_dots_and_blanks(std::string& name) {
     while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+}
+
+// Cuts UTF-8 text to `bytes` at most, between two characters.
+void cut_to_bytes(std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes) return;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
 }
 
 std::optional<std::string_view> extension_by_content(std::span<const std::uint8_t> bytes) {
@@ -164,6 +181,8 @@ std::string safe_folder_name(std::string_view scheme_name) {
     strip_trailing_dots_and_blanks(name);
     if (name.empty()) return std::string(FALLBACK_FOLDER_NAME);
     if (is_device_name(name) || ascii_lower(name).starts_with("quorvel-")) name.insert(0, "_");
+    cut_to_bytes(name, MAX_FOLDER_NAME_BYTES);
+    strip_trailing_dots_and_blanks(name);
     return name;
 }
 

@@ -23,8 +23,10 @@ platform::Result<std::filesystem::path> import_pack(const PackSource& source, co
 
 // `scheme_name` as a folder name that Windows accepts and that means nothing
 // else to it: no <>:"/\|?* or control characters, no blanks or dots at the
-// end, no device name (CON, NUL, COM1, ...), at most 64 characters, never
-// empty, "." or "..", and never one this program takes for its own leftover.
+// end, no device name (CON, NUL, COM1, ...), at most 64 characters and at
+// most 248 bytes, cut between characters so that " (1000)" still fits the
+// file system's 255, never empty, "." or "..", and never one this program
+// takes for its own leftover.
 std::string safe_folder_name(std::string_view scheme_name);
 
 }  // namespace quorvel::packs

@@ -129,6 +129,9 @@ public:
         }
     }
 
+    // An .inf that cannot be read safely is listed with why, like any file.
+    void refuse_inf(const PackFile& inf, std::string reason) { report(inf, std::move(reason)); }
+
     void guess_roles() {
         struct Claim {
             const PackFile* file;
@@ -209,7 +212,9 @@ PackPlan plan_pack(const PackSource& source) { return *plan_pack(source, PlanPro
 std::optional<PackPlan> plan_pack(const PackSource& source, const PlanProgress& progress) {
     Planner planner(source);
     const PackFile* inf = choose_inf(source);
-    InfScheme scheme = inf ? read_inf_scheme(inf->bytes) : InfScheme{};
+    auto read = inf ? read_inf_scheme(inf->bytes) : platform::Result<InfScheme>(InfScheme{});
+    if (!read) planner.refuse_inf(*inf, read.error().message);
+    InfScheme scheme = read ? std::move(*read) : InfScheme{};
     // An .inf that names no role at all (a driver's, or a broken one) leaves
     // the guessing to the file names.
     if (inf && !scheme.paths.empty()) planner.take_inf_roles(*inf, scheme);

@@ -1,11 +1,15 @@
 #include "engine/packs/pack_source.h"
 
 #include "engine/input_file.h"
+#include "engine/packs/inf_reader.h"
+#include "engine/packs/inf_text.h"
 #include "engine/packs/pack_collector.h"
+#include "platform/platform.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <system_error>
 
 namespace quorvel::packs {
@@ -53,19 +57,61 @@ platform::Result<PackSource> read_folder(const fs::path& folder, const PackLimit
     return pack;
 }
 
-platform::Result<PackSource> read_inf_folder(const fs::path& inf, const PackLimits& limits) {
-    auto pack = read_folder(inf.parent_path(), limits);
-    if (!pack) return pack;
-    const std::string chosen = name_of(inf);
-    const auto taken = std::find_if(pack->files.begin(), pack->files.end(),
-                                    [&](const PackFile& file) { return file.path == chosen; });
-    if (taken == pack->files.end()) {
-        const auto skipped = std::find_if(pack->skipped.begin(), pack->skipped.end(),
-                                          [&](const SkippedEntry& entry) { return entry.path == chosen; });
-        return pack_error(PACK_UNREADABLE,
-                          "无法读取所选的 .inf 文件" + (skipped == pack->skipped.end() ? "" : "：" + skipped->reason));
+// Where in the .inf's folder a file it names may lie: for
+// "%10%\Cursors\Blue\arrow.cur", "arrow.cur", "blue/arrow.cur" and
+// "cursors/blue/arrow.cur". A folder number, a drive or ".." ends the path:
+// nothing above the .inf's folder is ever looked at.
+void add_places(std::string_view named, std::size_t max_depth, std::set<std::string>& places) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start <= named.size();) {
+        const std::size_t end = std::min(named.find_first_of("\\/", start), named.size());
+        std::string part = ascii_lower(named.substr(start, end - start));
+        while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.erase(part.begin());
+        while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.pop_back();
+        const bool reference = part.size() > 1 && part.front() == '%' && part.back() == '%';
+        if (reference || part == ".." || part.find(':') != std::string::npos) parts.clear();
+        else if (!part.empty() && part != ".") parts.push_back(std::move(part));
+        start = end + 1;
     }
-    pack->chosen_inf = chosen;
+    std::string place;
+    for (std::size_t i = parts.size(); i-- > 0 && parts.size() - 1 - i <= max_depth;) {
+        place = place.empty() ? parts[i] : parts[i] + "/" + place;
+        places.insert(place);
+    }
+}
+
+// An .inf opened where it lies, in Downloads or on the desktop, says what
+// the pack is: itself and the files it names. Everything else in its folder
+// belongs to something else and is never read.
+platform::Result<PackSource> read_inf_folder(const fs::path& inf, const PackLimits& limits) {
+    const auto unreadable = [](const std::string& reason) {
+        return pack_error(PACK_UNREADABLE, "无法读取所选的 .inf 文件" + (reason.empty() ? "" : "：" + reason));
+    };
+    PackSource pack;
+    pack.name = name_of(inf.parent_path());
+    pack.chosen_inf = name_of(inf);
+    detail::PackCollector collector(pack, limits);
+    auto link = platform::os().link_info(inf);
+    if (!link) return unreadable("");
+    if (link->symbolic) return unreadable("符号链接，未跟随");
+    // A file far larger than any .inf is refused before it is read.
+    const std::uint64_t most = std::min<std::uint64_t>(limits.max_entry_bytes, MAX_INF_BYTES);
+    std::error_code error;
+    const auto size = fs::file_size(inf, error);
+    if (!error && size > most) return unreadable("文件过大（超过 " + detail::size_text(most) + "）");
+    InputFile input = read_input_file(inf, most);
+    if (!input.ok()) return unreadable("");
+    const auto scheme = read_inf_scheme(input.bytes);
+    if (!scheme) return unreadable(scheme.error().message);
+    std::set<std::string> places;
+    for (const auto& [kind, named] : (*scheme).paths) add_places(named, limits.max_depth, places);
+    // The .inf may name itself; it is read once.
+    places.erase(ascii_lower(*pack.chosen_inf));
+
+    if (auto failure = collector.count_entry()) return *failure;
+    if (auto failure = collector.count_bytes(input.bytes.size())) return *failure;
+    collector.take(*pack.chosen_inf, std::move(input.bytes));
+    if (auto failure = detail::read_named_files(inf.parent_path(), places, collector)) return *failure;
     return pack;
 }
 

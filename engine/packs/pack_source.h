@@ -54,12 +54,16 @@ struct PackLimits {
     std::size_t max_entries = 10000;
     // Folder levels below the pack's top; deeper entries are skipped.
     std::size_t max_depth = 16;
-    // Bytes produced per byte of archive consumed, checked once more than
+    // Bytes produced per byte of the whole archive, checked once more than
     // ratio_grace_bytes have come out. Cursor bitmaps are mostly transparent
-    // and compress 10 to 50 times, whole packs much less; a bomb's zeros come
-    // out 1000 times (deflate) to many thousand times (LZMA) larger, and are
-    // stopped after the grace instead of at max_total_bytes.
-    std::uint64_t max_ratio = 200;
+    // and compress 10 to 50 times, whole packs much less, but a pack of
+    // flat-colour frames at 256 pixels in a solid 7z comes out some 400 times
+    // larger; a bomb's zeros come out 1000 times (deflate) to many thousand
+    // times (LZMA) larger, and are stopped there instead of at
+    // max_total_bytes. Set against the whole archive rather than what has
+    // been read of it, so that a solid archive's flat stretches, however they
+    // are ordered, count no more than the pack as a whole.
+    std::uint64_t max_ratio = 600;
     std::uint64_t ratio_grace_bytes = 16u << 20;
 };
 
@@ -73,11 +77,12 @@ enum PackErrorCode : int {
     PACK_TOO_LARGE,          // max_archive_bytes or max_total_bytes passed
     PACK_TOO_MANY_ENTRIES,   // max_entries passed
     PACK_COMPRESSION_BOMB,   // max_ratio passed
+    PACK_ENCRYPTED,          // an archive that hides even its names behind a password
 };
 
 // `path`: a folder (read recursively, never following a link), an archive
 // (zip, 7z or RAR, known by its content, whatever its name) or an .inf file
-// (its folder is read and chosen_inf names it).
+// (it and the files it names are read from its folder, and chosen_inf names it).
 platform::Result<PackSource> read_pack_source(const std::filesystem::path& path, const PackLimits& limits = {});
 
 // An archive already in memory; `name` becomes PackSource::name as it is.

@@ -48,9 +48,13 @@ std::vector<std::uint8_t> write_archive(ArchiveFormat format, const std::vector<
     std::vector<std::uint8_t> bytes;
     const std::unique_ptr<archive, int (*)(archive*)> writer(archive_write_new(), archive_write_free);
     archive* a = writer.get();
-    if (format == ArchiveFormat::zip_deflate) {
+    if (format != ArchiveFormat::seven_zip) {
         check(archive_write_set_format_zip(a), a);
         check(archive_write_set_options(a, "zip:compression=deflate"), a);
+        if (format == ArchiveFormat::zip_encrypted) {
+            check(archive_write_set_options(a, "zip:encryption=zipcrypt"), a);
+            check(archive_write_set_passphrase(a, "quorvel"), a);
+        }
     } else {
         check(archive_write_set_format_7zip(a), a);
     }

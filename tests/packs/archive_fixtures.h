@@ -11,7 +11,8 @@
 
 namespace quorvel::testing {
 
-enum class ArchiveFormat { zip_deflate, seven_zip };
+// zip_encrypted: deflate behind the traditional PKWARE password ("quorvel").
+enum class ArchiveFormat { zip_deflate, zip_encrypted, seven_zip };
 
 struct FixtureEntry {
     std::string name;        // ASCII

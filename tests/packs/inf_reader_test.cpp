@@ -67,8 +67,9 @@ class InfForms : public ::testing::TestWithParam<InfCase> {};
 
 TEST_P(InfForms, GiveTheSchemeNameAndEachRolesPath) {
     const auto scheme = read_inf_scheme(GetParam().bytes);
-    EXPECT_EQ(scheme.name, GetParam().scheme_name);
-    EXPECT_EQ(scheme.paths, GetParam().paths);
+    ASSERT_TRUE(scheme) << scheme.error().message;
+    EXPECT_EQ((*scheme).name, GetParam().scheme_name);
+    EXPECT_EQ((*scheme).paths, GetParam().paths);
 }
 
 const std::string CHINESE_INF = replaced(std::string(WINDOWS_STYLE_INF), R"("Blue ""Glass""")", "\"蓝色方案\"");
@@ -128,22 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
 // read and never hangs, overflows or blows up in memory.
 std::vector<std::uint8_t> garbage() {
     std::mt19937 generator(7);
-    std::vector<std::uint8_t> bytes(256 * 1024);
+    std::vector<std::uint8_t> bytes(packs::MAX_INF_BYTES);
     for (auto& byte : bytes) byte = static_cast<std::uint8_t>(generator());
     return bytes;
 }
 
 std::string many_sections() {
     std::string text;
-    for (int i = 0; i < 30000; ++i) text += "[s" + std::to_string(i) + "]\nAddReg=s" + std::to_string(i) + ",s0\n";
+    for (int i = 0; i < 8000; ++i) text += "[s" + std::to_string(i) + "]\nAddReg=s" + std::to_string(i) + ",s0\n";
     return text + "HKCU,\"Control Panel\\Cursors\",Arrow,0,last.cur\n";
-}
-
-std::string string_used_many_times() {
-    std::string line = "HKCU,\"Control Panel\\Cursors\",Arrow,0,\"";
-    for (int i = 0; i < 2000; ++i) line += "%big%";
-    return "[R]\n" + line + "\"\nHKCU,\"Control Panel\\Cursors\",Hand,0,h.cur\n[Strings]\nbig=\"" +
-           std::string(60000, 'x') + "\"\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,13 +156,42 @@ INSTANTIATE_TEST_SUITE_P(
                 bytes_of("[R]\nHKCU,\"Control Panel\\Cursors\",Arrow,0,\"%10%\\%a%\\%b%.cur\"\n"
                          "[Strings]\na=\"%a%\"\nb=\"%a%%b%\"\nSCHEME_NAME=\"%SCHEME_NAME%\"\n"),
                 std::nullopt, {{OCR_NORMAL, "%10%\\%a%\\%a%%b%.cur"}}},
-        InfCase{"MegabyteLine",
-                bytes_of("[R]\n" + std::string(1 << 20, 'A') + "\nHKCU,\"Control Panel\\Cursors\",Arrow,0,a.cur\n" +
-                         "HKCU,\"Control Panel\\Cursors\",Hand,0,\"" + std::string(1 << 20, '"') + "\n"),
+        InfCase{"LongLines",
+                bytes_of("[R]\n" + std::string(1 << 16, 'A') + "\nHKCU,\"Control Panel\\Cursors\",Arrow,0,a.cur\n" +
+                         "HKCU,\"Control Panel\\Cursors\",Hand,0,\"" + std::string(140000, '"') + "\n"),
                 std::nullopt, {{OCR_NORMAL, "a.cur"}}},
-        InfCase{"StringBlownUpPastAnyPath", bytes_of(string_used_many_times()), std::nullopt, {{OCR_HAND, "h.cur"}}},
-        InfCase{"ThirtyThousandSections", bytes_of(many_sections()), std::nullopt, {{OCR_NORMAL, "last.cur"}}}),
+        InfCase{"EightThousandSections", bytes_of(many_sections()), std::nullopt, {{OCR_NORMAL, "last.cur"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A long string used again and again, in one field, across the fields of a
+// line, over many lines or in the sections AddReg names: what all of it puts
+// in for the file is bounded, and the file is refused past the bound, never
+// read in part. A file larger than any pack's is not read at all.
+TEST(InfAmplification, IsRefusedAsAWholeWithItsReason) {
+    const std::string big = "[Strings]\nbig=\"" + std::string(60000, 'x') + "\"\n";
+    const std::string role = "HKCU,\"Control Panel\\Cursors\",Arrow,0,";
+    const auto repeated = [](std::string_view text, int times, std::string_view between) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += std::string(i ? between : "") + std::string(text);
+        return out;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"in one field", "[R]\n" + role + "\"" + repeated("%big%", 100, "") + "\"\n" + big},
+        {"in the fields of one line", "[R]\n" + role + repeated("%big%", 100, ",") + "\n" + big},
+        {"on many lines", "[R]\n" + repeated(role + "%big%", 100, "\n") + "\n" + big},
+        {"in AddReg names", "[A]\nAddReg=" + repeated("%BIG%", 100, ",") + "\n" + big},
+    };
+    for (const auto& [name, text] : cases) {
+        const auto scheme = read_inf_scheme(bytes_of(text));
+        ASSERT_FALSE(scheme) << name;
+        EXPECT_EQ(scheme.error().code, packs::INF_STRINGS_TOO_LARGE) << name;
+        EXPECT_EQ(scheme.error().message, "字符串展开后过大（超过 4 MB），未读取") << name;
+    }
+    const auto huge = read_inf_scheme(bytes_of("[R]\n" + role + "a.cur\n;" + std::string(packs::MAX_INF_BYTES, ' ')));
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error().code, packs::INF_TOO_LARGE);
+    EXPECT_EQ(huge.error().message, "文件过大（超过 256 KB），未读取");
+}
 
 TEST(InfPaths, EndInTheFileName) {
     EXPECT_EQ(packs::file_name_of(R"(%10%\Cursors\Blue\Normal Select.cur)"), "Normal Select.cur");

@@ -1,6 +1,7 @@
 #include "engine/packs/pack_source.h"
 #include "platform/utf8.h"
 #include "tests/packs/archive_fixtures.h"
+#include "tests/packs/encrypted_7z_fixtures.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,45 @@ TEST_P(ArchiveFormats, NeverGivesPartOfAnArchiveCutShort) {
     }
 }
 
+// Frames of one flat colour each, as a high-resolution pack draws them: a
+// 32-bit bitmap at 256, 128 and 64 pixels with its AND mask, and a few
+// hundred bytes of edge that differ from frame to frame.
+std::string flat_colour_animation(int number) {
+    std::mt19937 generator(static_cast<unsigned>(number));
+    std::string ani = "RIFF....ACONanih";
+    for (int frame = 0; frame < 24; ++frame) {
+        ani += "icon";
+        const char colour[4] = {static_cast<char>(number * 40), static_cast<char>(frame * 10), 0x60, '\xff'};
+        for (const int side : {256, 128, 64}) {
+            std::string pixels(static_cast<std::size_t>(side) * side * 4 + side * side / 8, '\0');
+            for (std::size_t i = 0; i + 4 <= static_cast<std::size_t>(side) * side * 4; i += 4) pixels.replace(i, 4, colour, 4);
+            for (int edge = 0; edge < side / 2; ++edge) pixels[generator() % pixels.size()] = static_cast<char>(generator());
+            ani += pixels;
+        }
+    }
+    return ani;
+}
+
+// Such a pack comes out several hundred times larger than its solid 7z and
+// is no bomb; a bomb's zeros come out over a thousand times larger, as 1 GB
+// from 1 MB, and are stopped long before the whole of them.
+TEST(PackArchive, ReadsAFlatColourHdPackButStopsABomb) {
+    std::vector<FixtureEntry> hd;
+    for (int number = 0; number < 4; ++number) {
+        hd.push_back({"HD/" + std::to_string(number) + ".ani", flat_colour_animation(number)});
+    }
+    // 33 MB from 87 KB, 390 times.
+    auto pack = read_pack_archive(write_archive(ArchiveFormat::seven_zip, hd), "hd", {});
+    ASSERT_TRUE(pack) << pack.error().message;
+    EXPECT_EQ(pack->files.size(), hd.size());
+
+    // 80 MB from 80 KB.
+    const std::string zeros(40 << 20, '\0');
+    const auto bomb = read_pack_archive(write_archive(ArchiveFormat::zip_deflate, {{"a.ani", zeros}, {"b.ani", zeros}}), "bomb", {});
+    ASSERT_FALSE(bomb);
+    EXPECT_EQ(bomb.error().code, quorvel::packs::PACK_COMPRESSION_BOMB);
+}
+
 INSTANTIATE_TEST_SUITE_P(Zip7z, ArchiveFormats, testing::Values(ArchiveFormat::zip_deflate, ArchiveFormat::seven_zip));
 
 // Names a pack must not use, kinds of entries that are not files, and names
@@ -145,6 +185,29 @@ TEST(PackArchive, TakesSafeNamesInEveryEncodingAndSkipsTheRestWithAReason) {
     for (const auto& [path, reason] : skipped) {
         EXPECT_NE(reason_for(*pack, path).find(reason), std::string::npos) << path << ": " << reason_for(*pack, path);
     }
+}
+
+// Behind a password, in a zip or a 7z: the names listed as encrypted when
+// they can be read, the archive refused as encrypted when even they cannot,
+// never called damaged.
+TEST(PackArchive, SaysAnArchiveBehindAPasswordIsEncrypted) {
+    const std::vector<FixtureEntry> files = {{"install.inf", "[Version]\r\n"}, {"normal.cur", "cursor"}};
+    const std::pair<const char*, std::vector<std::uint8_t>> listed[] = {
+        {"zip", write_archive(ArchiveFormat::zip_encrypted, files)},
+        {"7z", quorvel::testing::SEVEN_ZIP_ENCRYPTED_DATA},
+    };
+    for (const auto& [name, bytes] : listed) {
+        auto pack = read_pack_archive(bytes, name, {});
+        ASSERT_TRUE(pack) << name << ": " << pack.error().message;
+        EXPECT_TRUE(pack->files.empty()) << name;
+        for (const char* file : {"install.inf", "normal.cur"}) {
+            EXPECT_EQ(reason_for(*pack, file), "已加密，无法读取") << name << " " << file;
+        }
+    }
+    const auto hidden = read_pack_archive(quorvel::testing::SEVEN_ZIP_ENCRYPTED_HEADERS, "7z", {});
+    ASSERT_FALSE(hidden);
+    EXPECT_EQ(hidden.error().code, quorvel::packs::PACK_ENCRYPTED);
+    EXPECT_EQ(hidden.error().message, "压缩包已加密（需要密码），无法读取");
 }
 
 TEST(PackArchive, KeepsToItsLimits) {

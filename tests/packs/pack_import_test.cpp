@@ -57,6 +57,12 @@ TEST(PackImport, NumbersANameThatIsTakenAndLeavesWhatHasItAlone) {
     EXPECT_EQ(entries_of(root.path()), (std::set<std::string>{"Blue", "Blue (2)", "Blue (3)", "Blue (4)", "Blue (5)"}));
 }
 
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 TEST(PackImport, MakesEveryNameASafeFolderName) {
     const std::pair<std::string, std::string> cases[] = {
         {"Blue Glass", "Blue Glass"},
@@ -78,17 +84,25 @@ TEST(PackImport, MakesEveryNameASafeFolderName) {
         {std::string(70, 'x'), std::string(64, 'x')},
         {"光" + std::string(100, 'x'), "光" + std::string(63, 'x')},
         {"\xC0\xB6\xC9\xAB", "蓝色"},  // GBK, not UTF-8
+        // Four bytes a character: cut between characters, room left for " (1000)".
+        {repeated("😀", 64), repeated("😀", 62)},
+        {repeated("𠀀", 63) + "x", repeated("𠀀", 62)},
+        {"x" + repeated("𠀀", 63), "x" + repeated("𠀀", 61)},
+        {repeated("光", 64), repeated("光", 64)},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(packs::safe_folder_name(name), expected) << name;
 
+    // The longest name is taken by the file system, numbered too.
     TempFolder root;
-    for (const char* unsafe : {"..", "a/b", "x. "}) {
+    const std::string emoji = repeated("😀", 64);
+    for (const std::string& unsafe : {std::string(".."), std::string("a/b"), std::string("x. "), emoji, emoji}) {
         const auto pack = blue_pack(unsafe);
         const auto imported = import_pack(pack.source, pack.plan, root.path());
         ASSERT_TRUE(imported) << imported.error().message;
         EXPECT_EQ((*imported).parent_path(), root.path());
     }
-    EXPECT_EQ(entries_of(root.path()), (std::set<std::string>{"导入的光标主题", "a_b", "x"}));
+    EXPECT_EQ(entries_of(root.path()), (std::set<std::string>{"导入的光标主题", "a_b", "x", repeated("😀", 62),
+                                                              repeated("😀", 62) + " (2)"}));
 }
 
 TEST(PackImport, RefusesARootThatIsAFile) {

@@ -218,5 +218,16 @@ TEST(PackPlan, CountsTheKindsReadWholeAndStopsWhenTold) {
     EXPECT_EQ(asked, 2);
 }
 
+// An .inf whose strings would blow up is listed with why, and the names
+// speak instead of it.
+TEST(PackPlan, ListsAnInfThatBlowsUpAndGuessesFromTheNames) {
+    std::string inf = "[Strings]\ns=\"" + std::string(60000, 's') + "\"\n[R]\nHKCU,\"Control Panel\\Cursors\",Arrow,0";
+    for (int i = 0; i < 100; ++i) inf += ",%s%";
+    const PackPlan plan = packs::plan_pack(source_of({{"install.inf", bytes_of(inf)}, {"hand.cur", cur_bytes()}}));
+    EXPECT_FALSE(plan.from_inf);
+    EXPECT_EQ(roles_of(plan), (Roles{{OCR_HAND, "hand.cur"}}));
+    EXPECT_EQ(unused_of(plan), (Unused{{"install.inf", "字符串展开后过大（超过 4 MB），未读取"}}));
+}
+
 }  // namespace
 }  // namespace quorvel::testing

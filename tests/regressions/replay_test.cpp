@@ -31,6 +31,8 @@ const Target TARGETS[] = {
     {"exif_orientation", quorvel::fuzzing::check_exif_orientation},
     {"ico_resize", quorvel::fuzzing::check_ico_resize},
     {"desktop_ini", quorvel::fuzzing::check_desktop_ini},
+    {"inf_reader", quorvel::fuzzing::check_inf_reader},
+    {"pack_archive", quorvel::fuzzing::check_pack_archive},
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
