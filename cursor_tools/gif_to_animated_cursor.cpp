@@ -36,7 +36,7 @@ void report_failure(QWidget* parent, const std::string& console_prefix, const QS
 
 struct Conversion {
     enum Outcome { written, unreadable, too_few_frames, write_failed, cancelled } outcome;
-    std::string error = {};  // why the GIF could not be read
+    std::string error = {};  // why the GIF could not be read or the cursor written
     std::size_t frames = 0;
 };
 
@@ -53,7 +53,9 @@ Conversion convert(QWidget* parent, const fs::path& gif, const fs::path& save, q
     diagnostic("提取到 " + std::to_string(frames.size()) + " 帧");
 
     progress.next_stage(QStringLiteral("正在写入光标帧"));
-    switch (quorvel::write_animated_cursor(frames, save, frame_centre, frame_centre, frame_delay, advance, sizes)) {
+    const quorvel::AnimationWriteResult write =
+        quorvel::write_animated_cursor(frames, save, frame_centre, frame_centre, frame_delay, advance, sizes);
+    switch (write.status) {
     case quorvel::AnimationWrite::written:
         return {Conversion::written, {}, frames.size()};
     case quorvel::AnimationWrite::cancelled:
@@ -61,7 +63,7 @@ Conversion convert(QWidget* parent, const fs::path& gif, const fs::path& save, q
     case quorvel::AnimationWrite::failed:
         break;
     }
-    return {Conversion::write_failed};
+    return {Conversion::write_failed, write.reason};
 }
 
 // The sizes the user chose, or nothing when the user cancelled. The dialog
@@ -116,7 +118,8 @@ void QuorvelGUI::convert_gif_to_animated_cursor() {
                 dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("GIF文件至少需要2帧才能创建动画光标"));
                 break;
             case Conversion::write_failed:
-                dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("GIF转换为动态光标失败"));
+                dialogs().warning(this, QStringLiteral("警告"),
+                                  QStringLiteral("GIF转换为动态光标失败\n") + QString::fromStdString(done.error));
                 break;
             case Conversion::written:
                 dialogs().information(this, QStringLiteral("成功"),

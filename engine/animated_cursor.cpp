@@ -61,6 +61,12 @@ std::vector<RgbaImage> all_sizes(const AnimationFrame& frame, MultiSizeResampler
     return resample.resize(decoded(std::get<std::filesystem::path>(frame), MULTI_CURSOR_SIZES.back()));
 }
 
+// A failure told to the diagnostic stream and handed back with its reason.
+AnimationWriteResult failure(std::string reason) {
+    diagnostic(reason);
+    return {AnimationWrite::failed, std::move(reason)};
+}
+
 std::vector<std::uint8_t> read_whole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -83,9 +89,9 @@ void write_and_report(const std::filesystem::path& output_path, std::span<const 
 
 // Each frame's cursor is built in memory: no temporary files, and no image
 // of a frame kept beyond its own cursor.
-AnimationWrite write_multi_size_animation(const std::vector<AnimationFrame>& frames,
-                                          const std::filesystem::path& output_path, std::int64_t hot_x,
-                                          std::int64_t hot_y, std::uint32_t delay, const WriteProgress& progress) {
+AnimationWriteResult write_multi_size_animation(const std::vector<AnimationFrame>& frames,
+                                                const std::filesystem::path& output_path, std::int64_t hot_x,
+                                                std::int64_t hot_y, std::uint32_t delay, const WriteProgress& progress) {
     const std::uint16_t x = detail::hot_spot_field(hot_x, "x");
     const std::uint16_t y = detail::hot_spot_field(hot_y, "y");
     // The frames are encoded a batch at a time, one frame to each core, with
@@ -100,25 +106,19 @@ AnimationWrite write_multi_size_animation(const std::vector<AnimationFrame>& fra
             cursors[first + i] = std::move(cursor.bytes);
         });
         for (std::size_t done = first + 1; done <= first + batch; ++done) {
-            if (progress && !progress(done, frames.size())) return AnimationWrite::cancelled;
+            if (progress && !progress(done, frames.size())) return {AnimationWrite::cancelled, {}};
         }
     }
     write_and_report(output_path, cursors, delay);
     diagnostic(detail::multi_size_line(x, y));
-    return AnimationWrite::written;
+    return {AnimationWrite::written, {}};
 }
 
-AnimationWrite write_animation(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
-                               std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay,
-                               const WriteProgress& progress, CursorSizes sizes) {
-    if (frames.size() < MIN_FRAMES) {
-        diagnostic("至少需要 2 帧才能创建动画光标");
-        return AnimationWrite::failed;
-    }
-    if (frames.size() > max_animation_frames(sizes)) {
-        diagnostic(too_many_frames(frames.size(), sizes));
-        return AnimationWrite::failed;
-    }
+AnimationWriteResult write_animation(const std::vector<AnimationFrame>& frames,
+                                     const std::filesystem::path& output_path, std::int64_t hot_x, std::int64_t hot_y,
+                                     std::uint32_t delay, const WriteProgress& progress, CursorSizes sizes) {
+    if (frames.size() < MIN_FRAMES) return failure("至少需要 2 帧才能创建动画光标");
+    if (frames.size() > max_animation_frames(sizes)) return failure(too_many_frames(frames.size(), sizes));
     if (sizes == CursorSizes::multi) return write_multi_size_animation(frames, output_path, hot_x, hot_y, delay, progress);
     std::vector<RgbaImage> images;
     images.reserve(frames.size());
@@ -133,29 +133,27 @@ AnimationWrite write_animation(const std::vector<AnimationFrame>& frames, const 
         // cost more than everything else the frame needs but its resize.
         temporary.fill(png, encode_png(image));
         if (!detail::image_to_temporary_cursor(png, temporary, cursor, hot_x, hot_y)) {
-            diagnostic("创建临时 CUR 文件失败: " + path_text(png));
-            return AnimationWrite::failed;
+            return failure("创建临时 CUR 文件失败: " + path_text(png));
         }
         temporary.remove(png);
         cursor_files.push_back(cursor);
         // The temporary files go with `temporary`, and the output is not touched.
-        if (progress && !progress(cursor_files.size(), images.size())) return AnimationWrite::cancelled;
+        if (progress && !progress(cursor_files.size(), images.size())) return {AnimationWrite::cancelled, {}};
     }
 
     std::vector<std::vector<std::uint8_t>> cursors;
     for (const auto& path : cursor_files) cursors.push_back(read_whole(path));
     write_and_report(output_path, cursors, delay);
-    return AnimationWrite::written;
+    return {AnimationWrite::written, {}};
 }
 
 template <typename Work>
-AnimationWrite reporting_failure(Work&& work) {
+AnimationWriteResult reporting_failure(Work&& work) {
     try {
         return work();
     } catch (const std::exception& error) {
-        diagnostic("创建动画光标失败: " + exception_text(error));
         report_error("create_animated_cursor", error.what());
-        return AnimationWrite::failed;
+        return failure("创建动画光标失败: " + exception_text(error));
     }
 }
 
@@ -174,9 +172,10 @@ std::string too_many_frames(std::size_t frames, CursorSizes sizes) {
     return "帧数过多: " + std::to_string(frames) + " 帧，动画光标最多 " + std::to_string(MAX_ANIMATION_FRAMES) + " 帧";
 }
 
-AnimationWrite write_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
-                                     std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay,
-                                     const WriteProgress& progress, CursorSizes sizes) {
+AnimationWriteResult write_animated_cursor(const std::vector<AnimationFrame>& frames,
+                                           const std::filesystem::path& output_path, std::int64_t hot_x,
+                                           std::int64_t hot_y, std::uint32_t delay, const WriteProgress& progress,
+                                           CursorSizes sizes) {
     return reporting_failure([&] { return write_animation(frames, output_path, hot_x, hot_y, delay, progress, sizes); });
 }
 

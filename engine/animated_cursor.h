@@ -53,6 +53,15 @@ std::string too_many_frames(std::size_t frames, CursorSizes sizes = CursorSizes:
 
 enum class AnimationWrite { written, failed, cancelled };
 
+// How a write ended, and when it failed, why: the line the diagnostic
+// stream was given.
+struct AnimationWriteResult {
+    AnimationWrite status = AnimationWrite::failed;
+    std::string reason;
+
+    bool operator==(AnimationWrite other) const { return status == other; }
+};
+
 // Writes an animated cursor of 2 to MAX_ANIMATION_FRAMES frames, every
 // frame shown for `delay` milliseconds and with the given hot spot. Single
 // size: each frame squeezed to 32x32 and passed through image_to_cursor by
@@ -61,9 +70,10 @@ enum class AnimationWrite { written, failed, cancelled };
 // frame as given (a SizedFrame's images are taken as they are), with the
 // hot spot scaled as image_to_cursor scales it. A failure or a cancel leaves
 // any earlier file at `output_path` as it was.
-AnimationWrite write_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
-                                     std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay,
-                                     const WriteProgress& progress, CursorSizes sizes = CursorSizes::single);
+AnimationWriteResult write_animated_cursor(const std::vector<AnimationFrame>& frames,
+                                           const std::filesystem::path& output_path, std::int64_t hot_x,
+                                           std::int64_t hot_y, std::uint32_t delay, const WriteProgress& progress,
+                                           CursorSizes sizes = CursorSizes::single);
 
 // The same without progress; true once the file is written.
 bool create_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,

@@ -257,9 +257,12 @@ TEST(GifToAnimatedCursor, AWriterFailureShowsItsOwnLinesAndTheWarning) {
     convert(w);
 
     ASSERT_EQ(w.dialogs.summary().last(), QStringLiteral("warning:警告"));
-    EXPECT_EQ(w.dialogs.shown.back().text, QStringLiteral("GIF转换为动态光标失败"));
+    // The box gives the writer's reason on a line of its own, as the console does.
+    const QString text = w.dialogs.shown.back().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("GIF转换为动态光标失败\n创建动画光标失败: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("no-such-folder"))) << text.toStdString();
     EXPECT_NE(w.handler_console().find("提取到 3 帧\n"), std::string::npos);
-    EXPECT_NE(w.handler_console().find("创建动画光标失败: "), std::string::npos);
+    EXPECT_NE(w.handler_console().find(text.section('\n', 1).toStdString() + "\n"), std::string::npos);
     EXPECT_EQ(w.status(), QStringLiteral("就绪"));
 }
 
