@@ -134,26 +134,18 @@ void write_icons_to_resize(const fs::path& folder) {
     write(folder / "arrow.cur", quorvel::encode_cur(pattern(32, 32), 5, 7).bytes);
 }
 
-Bytes utf16le(std::u16string_view text) {
-    Bytes bytes{0xFF, 0xFE};
-    for (const char16_t unit : text) {
-        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(unit & 0xFF), static_cast<std::uint8_t>(unit >> 8)});
-    }
-    return bytes;
-}
-
-Bytes text_bytes(std::string_view text) { return {text.begin(), text.end()}; }
-
 // desktop.ini files as folders carry them: UTF-16 with the shell's entries,
 // ANSI with LF and no [.ShellClassInfo], UTF-8 with a mark and duplicates.
 void write_desktop_inis(const fs::path& folder) {
+    using quorvel::testing::bytes_of;
     write(folder / "pictures_utf16.ini",
-          utf16le(u"[.ShellClassInfo]\r\nLocalizedResourceName=@%SystemRoot%\\system32\\shell32.dll,-21779\r\n"
-                  u"InfoTip=图片\r\nIconResource=%SystemRoot%\\system32\\imageres.dll,-113\r\n"
-                  u"[ViewState]\r\nMode=\r\nVid=\r\nFolderType=Pictures\r\n"));
-    write(folder / "ansi_no_section.ini", text_bytes("; caf\xE9\nOwner=me\n[ViewState]\nMode=4"));
+          quorvel::testing::utf16_of("[.ShellClassInfo]\r\nLocalizedResourceName=@%SystemRoot%\\system32\\shell32.dll,-21779\r\n"
+                                     "InfoTip=图片\r\nIconResource=%SystemRoot%\\system32\\imageres.dll,-113\r\n"
+                                     "[ViewState]\r\nMode=\r\nVid=\r\nFolderType=Pictures\r\n",
+                                     false));
+    write(folder / "ansi_no_section.ini", bytes_of("; caf\xE9\nOwner=me\n[ViewState]\nMode=4"));
     write(folder / "utf8_duplicates.ini",
-          text_bytes("\xEF\xBB\xBF[.shellclassinfo]\nIconFile=a.ico\nIconIndex=2\n[.ShellClassInfo]\nLogo=b.png\n"));
+          bytes_of("\xEF\xBB\xBF[.shellclassinfo]\nIconFile=a.ico\nIconIndex=2\n[.ShellClassInfo]\nLogo=b.png\n"));
 }
 
 // The .inf layouts packs are written in, in their encodings.
