@@ -37,7 +37,10 @@ PngDecoded failure(std::string why) {
 }
 
 PngDecoded library_failure(int code) {
-    if (code == SPNG_EIDAT_TOO_SHORT || code == SPNG_EOF) return failure("the PNG image ends before its pixels do");
+    // libspng says SPNG_IO_EOF when the buffer ends inside a chunk.
+    if (code == SPNG_EIDAT_TOO_SHORT || code == SPNG_EOF || code == SPNG_IO_EOF) {
+        return failure("the PNG image ends before its pixels do");
+    }
     return failure(std::string("the PNG image is damaged: ") + spng_strerror(code));
 }
 
@@ -110,9 +113,12 @@ PngDecoded read_header(spng_ctx* ctx, std::span<const std::uint8_t> data, std::i
         return decoded;
     }
     decoded.mode = mode_of(header);
+    // Looking for tRNS reads the chunks up to the pixels: a file cut there
+    // fails here, and would leave the decoder in a state it cannot leave.
     spng_trns transparency{};
-    decoded.transparency = header.color_type == GREY_ALPHA || header.color_type == RGB_ALPHA ||
-                           spng_get_trns(ctx, &transparency) == 0;
+    const int trns = spng_get_trns(ctx, &transparency);
+    if (trns != 0 && trns != SPNG_ECHUNKAVAIL) return library_failure(trns);
+    decoded.transparency = header.color_type == GREY_ALPHA || header.color_type == RGB_ALPHA || trns == 0;
     return decoded;
 }
 

@@ -117,8 +117,14 @@ TEST(Png, EveryCutBeforeTheEndMarkerIsRefused) {
         ASSERT_TRUE(decode_png(whole, 1024, NO_LIMIT).ok());
         // Up to the end marker's checksum, which libspng does not read:
         // by then every pixel has arrived.
+        // Past the signature, the reason says the file stops short, wherever
+        // the cut falls: in a chunk's length, its data or its checksum.
         for (std::size_t length = 0; length < whole.size() - 4; ++length) {
-            EXPECT_FALSE(decode_png(std::span(whole).first(length), 1024, NO_LIMIT).ok()) << length << (interlaced ? " interlaced" : "");
+            const PngDecoded cut = decode_png(std::span(whole).first(length), 1024, NO_LIMIT);
+            EXPECT_FALSE(cut.ok()) << length << (interlaced ? " interlaced" : "");
+            if (length >= 8) {
+                EXPECT_EQ(cut.error, "the PNG image ends before its pixels do") << length;
+            }
         }
     }
 }
