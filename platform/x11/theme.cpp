@@ -255,8 +255,19 @@ std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, cons
 
 Result<fs::path> make_cursors_ahead(const std::vector<SchemeCursor>& cursors, const Progress& progress, bool& stopped) {
     stopped = false;
+    std::error_code error;
+    // Stopped, nothing of this is left: not even the icons folder, when
+    // this made it.
+    const bool icons_there = fs::exists(icons_folder(), error);
+    const auto leave_nothing = [&](const fs::path& folder) {
+        fs::remove_all(folder, error);
+        if (!icons_there && fs::is_empty(icons_folder(), error)) fs::remove(icons_folder(), error);
+    };
     auto folder = new_folder("." + std::string(THEME_NAME) + "-ahead");
-    if (!folder) return folder.error();
+    if (!folder) {
+        leave_nothing({});
+        return folder.error();
+    }
     std::optional<Error> failed;
     for (std::size_t done = 0; done < cursors.size() && !failed && !stopped; ++done) {
         const SchemeCursor& cursor = cursors[done];
@@ -268,8 +279,7 @@ Result<fs::path> make_cursors_ahead(const std::vector<SchemeCursor>& cursors, co
         stopped = !progress(done + 1, cursors.size());
     }
     if (!failed && !stopped) return *folder;
-    std::error_code error;
-    fs::remove_all(*folder, error);
+    leave_nothing(*folder);
     return failed.value_or(Error{ECANCELED, "stopped", false});
 }
 
