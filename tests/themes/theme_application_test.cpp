@@ -64,6 +64,19 @@ protected:
         return *quorvel::build_theme_catalogue({user_root, developer_folder}).find(theme);
     }
 
+    // Applies the browser's theme, cancelling its progress dialog when it
+    // shows; the dialog's text then.
+    static QString cancel_progress_of(ThemeBrowser& browser) {
+        QString shown_text;
+        quorvel::testing::ModalDriver modal(std::chrono::seconds(30));
+        modal.then([&](QWidget& dialog) {
+            shown_text = dialog.findChild<QLabel*>()->text();
+            quorvel::testing::click_button(dialog, QStringLiteral("取消"));
+        });
+        browser.apply_theme();
+        return shown_text;
+    }
+
     StatusRecordingDialogs report;
     quorvel::ScopedDialogs use_report{report};
 };
@@ -237,14 +250,7 @@ TEST_F(ApplyTheme, CancellingALongPreparationWritesNothing) {
         fs::copy_file(user_file("big", "hand.png"), user_file("big", name));
     }
     auto browser = browser_with("big");
-    QString shown_text;
-    quorvel::testing::ModalDriver modal(std::chrono::seconds(30));
-    modal.then([&](QWidget& dialog) {
-        shown_text = dialog.findChild<QLabel*>()->text();
-        quorvel::testing::click_button(dialog, QStringLiteral("取消"));
-    });
-
-    browser->apply_theme();
+    const QString shown_text = cancel_progress_of(*browser);
 
     EXPECT_TRUE(shown_text.startsWith(QStringLiteral("正在准备光标 ")) && shown_text.endsWith(QStringLiteral(" / 6")))
         << shown_text.toStdString();
@@ -361,14 +367,7 @@ TEST_F(ApplyTheme, CancellingWhileTheThemeIsMadeWritesNothing) {
     os.prepare_step = std::chrono::milliseconds(400);
     for (const char* name : {"hand.cur", "normal.cur", "ibeam.cur", "wait.cur"}) write_cursor(user_file("slow", name));
     auto browser = browser_with("slow");
-    QString shown_text;
-    quorvel::testing::ModalDriver modal(std::chrono::seconds(30));
-    modal.then([&](QWidget& dialog) {
-        shown_text = dialog.findChild<QLabel*>()->text();
-        quorvel::testing::click_button(dialog, QStringLiteral("取消"));
-    });
-
-    browser->apply_theme();
+    const QString shown_text = cancel_progress_of(*browser);
 
     EXPECT_TRUE(shown_text.startsWith(QStringLiteral("正在生成光标主题 "))) << shown_text.toStdString();
     EXPECT_TRUE(report.shown.empty());
