@@ -5,13 +5,25 @@
 //   one animated cursor of 100 frames at 32 pixels
 //   one animated cursor of 100 frames at 32 to 256 pixels
 // The theme goes to a folder of its own (XCURSOR_PATH); no display is needed.
+// Then, on a virtual X server of its own with a home of its own, applying a
+// pack of the shape big packs have (17 roles, six sizes from 32 to 256, two
+// animations of a few frames), as the theme browser applies it on X11,
+// against one reload of the same scheme, the work that must be done once,
+// at each pointer size.
 // Each figure is the best of a few runs, which filters out a busy machine.
 
 #include "formats/ani_writer.h"
 #include "formats/cursor_reader.h"
 #include "formats/icon_container.h"
 #include "platform/x11/cursor_names.h"
+#include "platform/x11/desktop.h"
 #include "platform/x11/theme.h"
+#include "engine/cursor_kinds.h"
+#include "engine/cursor_scheme.h"
+#include "engine/diagnostics.h"
+#include "engine/named_scheme.h"
+#include "engine/pointer_size.h"
+#include "tests/platform/x11/xvfb.h"
 
 #include "bench/timing.h"
 
@@ -24,6 +36,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -80,14 +93,102 @@ void measure(const char* what, const std::vector<platform::x11::ThemeCursor>& cu
             if (!read_cursor_file(bytes).ok()) std::abort();
         }
     });
-    const Timing writing = best_of_runs([&] {
-        if (platform::x11::install_theme(cursors, std::nullopt)) std::abort();
-    });
+    // Each run without the theme before it, which would lend it every
+    // cursor unchanged.
+    Timing writing;
+    for (int run = 0; run < RUNS; ++run) {
+        if (platform::x11::remove_theme()) std::abort();
+        bench::time_best(writing, [&] {
+            if (platform::x11::install_theme(cursors, std::nullopt)) std::abort();
+        });
+    }
     std::printf("theme of %s vs reading its files\n", what);
     std::printf("    wall %8.1f ms / %8.1f ms   ratio %.1f\n", writing.wall_ms, reading.wall_ms,
                 writing.wall_ms / reading.wall_ms);
     std::printf("    cpu  %8.1f ms / %8.1f ms   ratio %.1f\n", writing.cpu_ms, reading.cpu_ms,
                 writing.cpu_ms / reading.cpu_ms);
+}
+
+// The pack's files: every kind a multi-size cursor, the two busy kinds
+// animations of four frames at the six sizes.
+std::vector<platform::SchemeCursor> pack(const fs::path& folder) {
+    std::vector<platform::SchemeCursor> cursors;
+    const std::vector<int> sizes(std::begin(MULTI_SIZES), std::end(MULTI_SIZES));
+    for (const CursorKind& kind : CURSOR_KINDS) {
+        const fs::path file = folder / (std::string(kind.registry_value) + ".cur");
+        if (kind.id == OCR_WAIT || kind.id == OCR_APPSTARTING) {
+            std::vector<std::vector<std::uint8_t>> frames;
+            for (int frame = 0; frame < 4; ++frame) frames.push_back(cursor_file(sizes, frame));
+            write(file, encode_ani(frames, 6));
+        } else {
+            write(file, cursor_file(sizes, static_cast<int>(kind.id)));
+        }
+        cursors.push_back({kind.id, file, {}});
+    }
+    return cursors;
+}
+
+// Applying the pack: its cursors made ahead, every kind stored, the named
+// scheme saved, one reload.
+void apply_pack(const std::vector<platform::SchemeCursor>& cursors) {
+    if (platform::os().prepare_reload(cursors, [](std::size_t, std::size_t) { return true; }) !=
+        platform::Prepared::done) {
+        std::abort();
+    }
+    std::set<std::uint32_t> ids;
+    for (const auto& cursor : cursors) {
+        if (!store_permanent_cursor(cursor.file, cursor.id)) std::abort();
+        ids.insert(cursor.id);
+    }
+    if (!save_named_scheme("Big Pack", ids, false)) std::abort();
+    if (!reload_system_cursors_reporting("", "")) std::abort();
+}
+
+// Each run starts without the theme, so nothing made before is taken, and
+// from the scheme `setup` leaves.
+Timing from_scratch(const std::function<void()>& setup, const std::function<void()>& work) {
+    Timing best;
+    for (int run = 0; run < RUNS; ++run) {
+        if (!restore_permanent_cursor()) std::abort();
+        setup();
+        bench::time_best(best, work);
+    }
+    return best;
+}
+
+void measure_pack(const fs::path& folder) {
+    const quorvel::testing::Xvfb server("640x480x24");
+    if (server.name().empty()) std::abort();
+    for (const char* place : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+        ::setenv(place, (folder / "home").c_str(), 1);
+    }
+    for (const char* unset : {"XCURSOR_PATH", "XCURSOR_SIZE", "XCURSOR_THEME", "XDG_CURRENT_DESKTOP"}) ::unsetenv(unset);
+    ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    auto desktop = platform::open_desktop_backend(server.name());
+    if (!desktop) std::abort();
+    const platform::ScopedOverride use(*desktop);
+    const auto cursors = pack(folder);
+
+    std::printf("applying a pack of 17 multi-size cursors and two animations vs one reload of its scheme\n");
+    std::printf("    size      apply ms   reload ms   ratio (wall)   ratio (cpu)\n");
+    for (const std::uint32_t size : {24u, 32u, 48u, 64u, 96u, 128u, 256u}) {
+        Timing applying, reloading;
+        {
+            const DiagnosticCapture quiet;
+            if (!store_pointer_size(size)) std::abort();
+            applying = from_scratch([] {}, [&] { apply_pack(cursors); });
+            const auto store_scheme = [&] {
+                for (const auto& cursor : cursors) {
+                    if (!store_permanent_cursor(cursor.file, cursor.id)) std::abort();
+                }
+            };
+            reloading = from_scratch(store_scheme, [] {
+                if (platform::os().reload_system_cursors()) std::abort();
+            });
+        }
+        std::printf("    %4u  %12.1f %11.1f %14.2f %13.2f\n", size, applying.wall_ms, reloading.wall_ms,
+                    applying.wall_ms / reloading.wall_ms, applying.cpu_ms / reloading.cpu_ms);
+    }
 }
 
 }  // namespace
@@ -109,6 +210,7 @@ int main() {
     measure("a 100-frame animation at 32", {{wait, animation(folder / "single.ani", {32})}});
     measure("a 100-frame multi-size animation",
             {{wait, animation(folder / "multi.ani", {std::begin(MULTI_SIZES), std::end(MULTI_SIZES)})}});
+    measure_pack(folder);
     fs::remove_all(folder);
     return 0;
 }

@@ -60,7 +60,8 @@ Stored store_every_kind(platform::RegistryKey& key, const std::string& stored) {
     return written == 0 ? Stored::none : Stored::some;
 }
 
-bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
+bool write_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type,
+                            bool reload) {
     constexpr std::string_view operation = "set_permanent_cursor";
     constexpr std::string_view failed = "设置永久光标失败: ";
     if (!check_cursor_file(cursor_path) || !check_cursor_content(cursor_path)) return false;
@@ -91,6 +92,7 @@ bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optio
     // With every value refused there is nothing to reload; the reasons are
     // the whole report.
     if (written == Stored::none) return false;
+    if (!reload) return written == Stored::all;
     if (written == Stored::some) {
         // The values that were written still take effect.
         reload_system_cursors_reporting("其余光标类型已设置，重启后生效", "注册表设置成功，但系统通知失败");
@@ -135,7 +137,15 @@ bool reload_system_cursors_reporting(std::string_view success, std::string_view 
 
 bool set_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
     try {
-        return store_permanent_cursor(cursor_path, cursor_type);
+        return write_permanent_cursor(cursor_path, cursor_type, true);
+    } catch (const std::exception& error) {
+        return unexpected("set_permanent_cursor", "设置永久光标失败: ", error);
+    }
+}
+
+bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
+    try {
+        return write_permanent_cursor(cursor_path, cursor_type, false);
     } catch (const std::exception& error) {
         return unexpected("set_permanent_cursor", "设置永久光标失败: ", error);
     }

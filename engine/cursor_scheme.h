@@ -21,6 +21,11 @@ namespace quorvel {
 bool set_permanent_cursor(const std::filesystem::path& cursor_path,
                           std::optional<std::uint32_t> cursor_type = std::nullopt);
 
+// set_permanent_cursor without the reload, for a run of writes that one
+// reload follows where each reload takes long (platform::prepare_reload).
+bool store_permanent_cursor(const std::filesystem::path& cursor_path,
+                            std::optional<std::uint32_t> cursor_type = std::nullopt);
+
 // Empties every kind's value, so the system's own cursors apply, then
 // reloads. The reload's result, or false when the key cannot be opened.
 bool restore_permanent_cursor();

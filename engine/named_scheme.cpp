@@ -245,13 +245,14 @@ bool keep_original_cursor_scheme() {
     return guarded("keep_original_cursor_scheme", "保存原来的光标方案失败: ", keep_scheme);
 }
 
-bool save_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied) {
+bool save_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied, bool reload) {
     constexpr std::string_view operation = "save_named_scheme";
     constexpr std::string_view prefix = "保存光标方案失败: ";
     return guarded(operation, prefix, [&] {
         // The default value of the schemes key is no scheme.
         if (scheme_name.empty()) return report(operation, prefix, {"naming", Error{0, "方案名称为空"}});
         if (auto failed = write_named_scheme(scheme_name, applied)) return report(operation, prefix, *failed);
+        if (!reload) return true;
         return reload_system_cursors_reporting("光标方案 " + scheme_name + " 已保存", "注册表设置成功，但系统通知失败");
     });
 }

@@ -22,8 +22,9 @@ bool keep_original_cursor_scheme();
 
 // Saves the scheme `scheme_name` with the values the cursor scheme now holds
 // for the kinds `applied` (the other roles empty), makes it the chosen
-// scheme of the user's own, and reloads the system cursors.
-bool save_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied);
+// scheme of the user's own, and reloads the system cursors unless `reload`
+// is false (a reload that follows applies it).
+bool save_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied, bool reload = true);
 
 // Puts back the kept scheme, the pointer size with it, or where none was
 // kept the system's default scheme (the size then stays as it is, as the

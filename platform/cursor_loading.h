@@ -7,10 +7,18 @@
 
 #include "formats/cursor_reader.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace quorvel::platform::posix {
 
 Result<CursorFile> read_cursor_for_loading(const std::filesystem::path& file);
+
+// The file's bytes, with the same refusals short of parsing them.
+Result<std::vector<std::uint8_t>> read_cursor_bytes_for_loading(const std::filesystem::path& file);
+
+// The bytes read as a cursor, refused with the loader's code as the file is.
+Result<CursorFile> parse_cursor_for_loading(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace quorvel::platform::posix

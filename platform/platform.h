@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,25 @@ inline constexpr char POINTER_SIZE_VALUE[] = "CursorBaseSize";
 // The largest size that setting goes to.
 inline constexpr std::uint32_t LARGEST_POINTER_SIZE = 256;
 
+// A kind's cursor as a coming reload will find it in the cursor scheme: the
+// file the scheme names or, for a file written only just before the reload,
+// its contents.
+struct SchemeCursor {
+    std::uint32_t id = 0;
+    std::filesystem::path file;
+    std::vector<std::uint8_t> contents;  // empty: read `file`
+};
+
+// What prepare_reload did.
+enum class Prepared {
+    not_needed,  // every reload is quick here
+    done,
+    stopped,  // its progress report asked it to stop
+};
+
+// Told after step `done` of `total`; false asks the work to stop.
+using Progress = std::function<bool(std::size_t done, std::size_t total)>;
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -119,6 +139,19 @@ public:
     // Reloads every system cursor from the user's cursor scheme, undoing all
     // replacements, and tells running programs about the change.
     virtual std::optional<Error> reload_system_cursors() = 0;
+    // Makes ahead what reloading a scheme that holds `cursors` would take long
+    // to make, without changing what any program shows, so that the writes
+    // to the scheme and the one reload that follows them are quick. Runs on
+    // any one thread while no other operation does. `progress` is told after
+    // each cursor; stopping, or failing, leaves nothing behind (a failure is
+    // the reload's to report). Where every reload is quick (Windows, whose
+    // programs load the files the scheme names), nothing is done and each
+    // write may reload as it goes.
+    virtual Prepared prepare_reload(const std::vector<SchemeCursor>& cursors, const Progress& progress) {
+        (void)cursors;
+        (void)progress;
+        return Prepared::not_needed;
+    }
     // The user's cursor scheme (HKEY_CURRENT_USER\Control Panel\Cursors),
     // opened for reading and setting values; it is never created.
     virtual Result<std::unique_ptr<RegistryKey>> open_cursor_scheme() = 0;

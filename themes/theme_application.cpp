@@ -14,6 +14,7 @@
 #include "engine/named_scheme.h"
 #include "engine/pointer_size.h"
 #include "formats/encoded.h"
+#include "platform/platform.h"
 #include "platform/utf8.h"
 #include "themes/png_theme_cursor.h"
 #include "themes/theme_browser.h"
@@ -90,9 +91,9 @@ std::optional<QString> captured_step(const QString& subject, Step step) {
 }
 
 // Writes one prepared entry into the cursor scheme, a PNG entry's cursor
-// first into the theme's lasting folder: nothing when it was written,
-// otherwise the line for the report.
-std::optional<QString> write_kind(const std::string& theme_name, const PreparedKind& kind) {
+// first into the theme's lasting folder, and reloads unless `reload` is
+// false: nothing when it was written, otherwise the line for the report.
+std::optional<QString> write_kind(const std::string& theme_name, const PreparedKind& kind, bool reload) {
     const QString head = kind.cursor_name + QStringLiteral(": ");
     if (kind.failure) return head + *kind.failure;
     fs::path cursor_path = kind.cursor_path;
@@ -105,19 +106,39 @@ std::optional<QString> write_kind(const std::string& theme_name, const PreparedK
         }
         cursor_path = *saved;
     }
-    return captured_step(kind.cursor_name, [&] { return set_permanent_cursor(cursor_path, kind.id); });
+    return captured_step(kind.cursor_name, [&] {
+        return reload ? set_permanent_cursor(cursor_path, kind.id) : store_permanent_cursor(cursor_path, kind.id);
+    });
 }
 
-// Every kind of the theme prepared in the theme's order, with a progress
-// dialog for long work; nothing when the user cancelled.
-std::optional<std::vector<PreparedKind>> prepare_theme(QWidget* parent, const Theme& theme) {
-    std::vector<PreparedKind> prepared;
+struct PreparedTheme {
+    std::vector<PreparedKind> kinds;
+    // The desktop makes every cursor again in each reload, and has made
+    // them ahead: the writes are only stored, and one reload follows them.
+    bool one_reload = false;
+};
+
+// Every kind of the theme prepared in the theme's order, and then what the
+// reload will make, off the window's thread, with a progress dialog for long
+// work; nothing when the user cancelled, before anything was written.
+std::optional<PreparedTheme> prepare_theme(QWidget* parent, const Theme& theme) {
+    PreparedTheme prepared;
     StepProgress progress(parent, QStringLiteral("正在准备光标"));
     std::size_t done = 0;
     for (const auto& [theme_key, file] : theme.cursor_files) {
-        if (auto kind = prepare_kind(theme_key, file)) prepared.push_back(std::move(*kind));
+        if (auto kind = prepare_kind(theme_key, file)) prepared.kinds.push_back(std::move(*kind));
         if (!progress.advance(++done, theme.cursor_files.size())) return std::nullopt;
     }
+    std::vector<platform::SchemeCursor> cursors;
+    for (const PreparedKind& kind : prepared.kinds) {
+        if (!kind.failure) cursors.push_back({kind.id, kind.cursor_path, kind.converted});
+    }
+    progress.next_stage(QStringLiteral("正在生成光标主题"));
+    auto ahead = platform::Prepared::not_needed;
+    progress.run_in_background(
+        [&](const StepProgress::Report& report) { ahead = platform::os().prepare_reload(cursors, report); });
+    if (ahead == platform::Prepared::stopped) return std::nullopt;
+    prepared.one_reload = ahead == platform::Prepared::done;
     return prepared;
 }
 
@@ -163,8 +184,9 @@ void ThemeBrowser::apply_theme() {
         // others, and those written stay written.
         QStringList error_messages;
         std::set<std::uint32_t> written;
-        for (const PreparedKind& kind : *prepared) {
-            if (auto failure = write_kind(theme.name, kind)) {
+        const bool one_reload = prepared->one_reload;
+        for (const PreparedKind& kind : prepared->kinds) {
+            if (auto failure = write_kind(theme.name, kind, !one_reload)) {
                 error_messages << *failure;
             } else {
                 written.insert(kind.id);
@@ -174,13 +196,22 @@ void ThemeBrowser::apply_theme() {
         // settings save one; a theme only partly written is no such scheme,
         // and choosing it would hide which of its kinds are missing.
         if (error_messages.isEmpty()) {
-            if (auto failure = captured_step(QStringLiteral("光标方案"),
-                                             [&] { return save_named_scheme(theme.name, written); })) {
+            if (auto failure = captured_step(QStringLiteral("光标方案"), [&] {
+                    return save_named_scheme(theme.name, written, !one_reload);
+                })) {
                 error_messages << *failure;
             }
         }
-        // With no kind written nothing reloaded, and the size waits for it.
-        if (size_stored && written.empty()) {
+        // One reload applies what was only stored: the kinds, where the
+        // desktop makes its theme in a reload, or the size alone when no
+        // kind was written.
+        if (one_reload && !written.empty()) {
+            if (auto failure = captured_step(QStringLiteral("光标主题"), [] {
+                    return reload_system_cursors_reporting("永久光标设置成功，重启后生效", "注册表设置成功，但系统通知失败");
+                })) {
+                error_messages << *failure;
+            }
+        } else if (size_stored && written.empty()) {
             if (auto failure = captured_step(QStringLiteral("指针大小"), [] {
                     return reload_system_cursors_reporting("指针大小已设置", "注册表设置成功，但系统通知失败");
                 })) {

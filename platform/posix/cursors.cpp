@@ -29,7 +29,7 @@ std::uintptr_t next_handle = 0x10000;
 
 }  // namespace
 
-Result<CursorFile> posix::read_cursor_for_loading(const fs::path& file) {
+Result<std::vector<std::uint8_t>> posix::read_cursor_bytes_for_loading(const fs::path& file) {
     // The codes are the ones the Windows loader gives for each case.
     std::error_code error;
     const auto status = fs::status(file, error);
@@ -47,10 +47,19 @@ Result<CursorFile> posix::read_cursor_for_loading(const fs::path& file) {
     if (size == 0) return windows_error(WINDOWS_ERROR_FILE_INVALID);
     // A file the loader cannot read comes back without a reason (code 0).
     if (error || size > MAX_CURSOR_FILE_BYTES) return windows_error(WINDOWS_SUCCESS, "cursor file too large");
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), {}};
+}
+
+Result<CursorFile> posix::parse_cursor_for_loading(const std::vector<std::uint8_t>& bytes) {
     auto parsed = read_cursor_file(bytes);
     if (!parsed.ok()) return windows_error(WINDOWS_SUCCESS, parsed.error);
     return std::move(parsed.file);
+}
+
+Result<CursorFile> posix::read_cursor_for_loading(const fs::path& file) {
+    const auto bytes = read_cursor_bytes_for_loading(file);
+    if (!bytes) return bytes.error();
+    return parse_cursor_for_loading(*bytes);
 }
 
 Result<CursorHandle> NativePlatform::load_cursor_file(const fs::path& file) {

@@ -20,12 +20,18 @@ namespace quorvel::platform {
 class X11Desktop final : public NativePlatform {
 public:
     explicit X11Desktop(std::unique_ptr<x11::Connection> connection);
+    ~X11Desktop() override;
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
 
     Result<CursorHandle> load_cursor_file(const std::filesystem::path& file) override;
     std::optional<Error> replace_system_cursor(CursorHandle cursor, std::uint32_t id) override;
     Result<CursorHandle> copy_cursor(CursorHandle cursor) override;
     void destroy_cursor(CursorHandle cursor) override;
     std::optional<Error> reload_system_cursors() override;
+    // Makes the theme's cursors, which is what takes a reload long, ahead of
+    // it in a folder of their own; the next reload takes them from there.
+    Prepared prepare_reload(const std::vector<SchemeCursor>& cursors, const Progress& progress) override;
 
 private:
     std::unique_ptr<x11::Connection> connection_;
@@ -33,6 +39,9 @@ private:
     std::map<std::uintptr_t, std::shared_ptr<const XcursorImages>> loaded_;
     // Handles are never 0, which stands for a failed load.
     std::uintptr_t next_handle_ = 0x10000;
+    // What prepare_reload made, until a reload has taken it.
+    std::optional<std::filesystem::path> made_ahead_;
+    void drop_made_ahead();
 };
 
 // The desktop backend on the display `display_name` (empty: $DISPLAY), or

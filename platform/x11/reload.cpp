@@ -19,10 +19,10 @@ using namespace posix;
 namespace {
 
 std::optional<Error> apply_scheme(x11::Connection& connection, const std::vector<x11::ThemeCursor>& cursors,
-                                  const std::string& scheme_name) {
+                                  const std::string& scheme_name, const std::vector<std::filesystem::path>& made_ahead) {
     auto previous = x11::remember_previous_theme(connection);
     if (!previous) return previous.error();
-    auto failed = x11::install_theme(cursors, x11::inherited_theme(*previous), scheme_name);
+    auto failed = x11::install_theme(cursors, x11::inherited_theme(*previous), scheme_name, made_ahead);
     // A theme no program finds would leave every pointer on the bare core
     // cursors once it is selected.
     if (!failed) failed = x11::check_theme_found(connection.cursor_size());
@@ -57,6 +57,26 @@ std::optional<std::uint32_t> pointer_size(const Values& scheme) {
 
 }  // namespace
 
+X11Desktop::~X11Desktop() { drop_made_ahead(); }
+
+void X11Desktop::drop_made_ahead() {
+    if (!made_ahead_) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(*made_ahead_, ignored);
+    made_ahead_.reset();
+}
+
+Prepared X11Desktop::prepare_reload(const std::vector<SchemeCursor>& cursors, const Progress& progress) {
+    drop_made_ahead();
+    bool stopped = false;
+    auto made = x11::make_cursors_ahead(cursors, progress, stopped);
+    if (stopped) return Prepared::stopped;
+    // Without it the reload makes the cursors itself, and says why it
+    // cannot if it cannot either.
+    if (made) made_ahead_ = *made;
+    return Prepared::done;
+}
+
 std::optional<Error> X11Desktop::reload_system_cursors() {
     if (auto failed = prepare_desktop()) return failed;
     const auto scheme = read_values(scheme_file());
@@ -75,8 +95,13 @@ std::optional<Error> X11Desktop::reload_system_cursors() {
     // The size first: the theme is checked and shown at the size it sets.
     auto failed = x11::apply_pointer_size(*connection_, pointer_size(*scheme));
     if (!failed) {
-        failed = cursors.empty() ? restore_defaults(*connection_) : apply_scheme(*connection_, cursors, scheme_name);
+        std::vector<std::filesystem::path> made_ahead;
+        if (made_ahead_) made_ahead.push_back(*made_ahead_);
+        failed = cursors.empty() ? restore_defaults(*connection_)
+                                 : apply_scheme(*connection_, cursors, scheme_name, made_ahead);
     }
+    // Taken or not, it was made for this reload.
+    drop_made_ahead();
     if (!failed) {
         x11::apply_theme_live(*connection_, cursors.empty() ? x11::active_theme(*connection_)
                                                             : std::optional<std::string>(x11::THEME_NAME));

@@ -52,22 +52,79 @@ std::optional<Error> refuse_foreign(const fs::path& folder) {
                  false};
 }
 
-std::optional<Error> write_cursor(const fs::path& cursors, const ThemeCursor& cursor) {
-    const auto names = x_cursor_names(cursor.id);
+// Beside each cursor file, in a folder of its own, the bytes of the cursor it
+// was made from: a later theme of the same cursor takes the file as it is
+// instead of making every size again. The number changes with what a theme
+// cursor holds, so a file made otherwise is never taken.
+constexpr std::string_view SOURCES = ".sources-1";
+
+bool same_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(file, error)) || fs::file_size(file, error) != bytes.size()) return false;
+    const auto text = file_text(file);
+    return text && std::equal(text->begin(), text->end(), bytes.begin(), bytes.end(),
+                              [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// Links the cursor `name` of `made` into `folder` when it was made from
+// `bytes`; false, leaving nothing, when it was not or cannot be linked.
+bool take_made(const fs::path& made, const fs::path& folder, const char* name, const std::vector<std::uint8_t>& bytes) {
+    const fs::path made_cursor = made / "cursors" / name;
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(made_cursor, error)) || !same_bytes(made / SOURCES / name, bytes)) {
+        return false;
+    }
+    // Theme files are only ever replaced whole, never written into, so two
+    // themes may share one.
+    if (::link(made_cursor.c_str(), (folder / "cursors" / name).c_str()) != 0) return false;
+    if (::link((made / SOURCES / name).c_str(), (folder / SOURCES / name).c_str()) == 0) return true;
+    fs::remove(folder / "cursors" / name, error);
+    return false;
+}
+
+std::optional<Error> write_cursor(const fs::path& folder, std::uint32_t id, const std::vector<std::uint8_t>& bytes,
+                                  const std::vector<fs::path>& made) {
+    const auto names = x_cursor_names(id);
     if (names.empty()) return std::nullopt;
-    const auto parsed = posix::read_cursor_for_loading(cursor.file);
-    if (!parsed) return std::nullopt;
-    auto images = theme_images(*parsed);
-    if (!images) return std::nullopt;
-    const auto bytes = xcursor_file(**images);
-    if (!bytes) return errno_error(ENOMEM);
-    if (auto failed = write_file_atomically(cursors / names.front(), *bytes)) return failed;
+    const bool taken =
+        std::any_of(made.begin(), made.end(), [&](const fs::path& m) { return take_made(m, folder, names.front(), bytes); });
+    if (!taken) {
+        const auto parsed = posix::parse_cursor_for_loading(bytes);
+        if (!parsed) return std::nullopt;
+        auto images = theme_images(*parsed);
+        if (!images) return std::nullopt;
+        const auto file = xcursor_file(**images);
+        if (!file) return errno_error(ENOMEM);
+        if (auto failed = write_file_atomically(folder / "cursors" / names.front(), *file)) return failed;
+        if (auto failed = write_file_atomically(folder / SOURCES / names.front(), bytes)) return failed;
+    }
     for (const char* alias : names.subspan(1)) {
-        if (::symlink(names.front(), (cursors / alias).c_str()) != 0) {
+        if (::symlink(names.front(), (folder / "cursors" / alias).c_str()) != 0) {
             return errno_error(errno);
         }
     }
     return std::nullopt;
+}
+
+// A folder of our own beside the theme, readable by every program.
+Result<fs::path> new_folder(std::string_view prefix) {
+    std::error_code error;
+    fs::create_directories(icons_folder(), error);
+    if (error) return error_from(error);
+    std::string pattern = (icons_folder() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return errno_error(errno);
+    const fs::path folder(pattern);
+    // A theme is read by every program of the session, as any icon theme is.
+    if (::chmod(folder.c_str(), 0755) != 0) {
+        const Error failed = errno_error(errno);
+        fs::remove_all(folder, error);
+        return failed;
+    }
+    fs::create_directory(folder / "cursors", error);
+    if (!error) fs::create_directory(folder / SOURCES, error);
+    if (!error) return folder;
+    fs::remove_all(folder, error);
+    return error_from(error);
 }
 
 // A value of index.theme, which follows the desktop entry format: one line,
@@ -89,7 +146,8 @@ std::string entry_value(std::string_view text) {
 }
 
 std::optional<Error> write_theme(const fs::path& folder, const std::vector<ThemeCursor>& cursors,
-                                 const std::optional<std::string>& inherits, const std::string& scheme_name) {
+                                 const std::optional<std::string>& inherits, const std::string& scheme_name,
+                                 const std::vector<fs::path>& made_ahead) {
     // The chosen scheme's name describes the theme, as it names the scheme
     // on Windows.
     const std::string comment = scheme_name.empty() ? "Cursors chosen in Quorvel" : entry_value(scheme_name);
@@ -98,11 +156,16 @@ std::optional<Error> write_theme(const fs::path& folder, const std::vector<Theme
     index.append(OWNER_KEY).append("=").append(OWNER_VALUE).push_back('\n');
     if (auto failed = write_text(folder / "index.theme", index)) return failed;
     if (auto failed = write_text(folder / OWNER_FILE, std::string(OWNER_NOTE))) return failed;
-    std::error_code error;
-    fs::create_directory(folder / "cursors", error);
-    if (error) return error_from(error);
+    // What the theme in place holds, and what was made ahead of it, is
+    // taken rather than made again.
+    std::vector<fs::path> made = made_ahead;
+    const fs::path installed = icons_folder() / std::string(THEME_NAME);
+    if (written_by_us(installed)) made.push_back(installed);
     for (const ThemeCursor& cursor : cursors) {
-        if (auto failed = write_cursor(folder / "cursors", cursor)) return failed;
+        // A file the loader cannot read leaves its kind to the inherited theme.
+        const auto bytes = posix::read_cursor_bytes_for_loading(cursor.file);
+        if (!bytes) continue;
+        if (auto failed = write_cursor(folder, cursor.id, *bytes, made)) return failed;
     }
     return std::nullopt;
 }
@@ -177,22 +240,47 @@ fs::path icons_folder() {
 }
 
 std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits,
-                                   const std::string& scheme_name) {
+                                   const std::string& scheme_name, const std::vector<fs::path>& made_ahead) {
     if (auto refused = refuse_foreign(icons_folder() / std::string(THEME_NAME))) return refused;
-    std::error_code error;
-    fs::create_directories(icons_folder(), error);
-    if (error) return error_from(error);
-    std::string pattern = (icons_folder() / ("." + std::string(THEME_NAME) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) return errno_error(errno);
-    const fs::path fresh(pattern);
-    // A theme is read by every program of the session, as any icon theme is.
-    auto failed = ::chmod(fresh.c_str(), 0755) == 0 ? std::nullopt : std::optional(errno_error(errno));
-    if (!failed) failed = write_theme(fresh, cursors, inherits, scheme_name);
-    if (!failed) failed = swap_into_place(fresh, icons_folder() / std::string(THEME_NAME));
+    auto fresh = new_folder("." + std::string(THEME_NAME));
+    if (!fresh) return fresh.error();
+    auto failed = write_theme(*fresh, cursors, inherits, scheme_name, made_ahead);
+    if (!failed) failed = swap_into_place(*fresh, icons_folder() / std::string(THEME_NAME));
     // remove_all takes a link away without following it, so nothing outside
     // the theme folder is touched, whatever the old theme held.
-    fs::remove_all(fresh, error);
+    std::error_code error;
+    fs::remove_all(*fresh, error);
     return failed;
+}
+
+Result<fs::path> make_cursors_ahead(const std::vector<SchemeCursor>& cursors, const Progress& progress, bool& stopped) {
+    stopped = false;
+    std::error_code error;
+    // Stopped, nothing of this is left: not even the icons folder, when
+    // this made it.
+    const bool icons_there = fs::exists(icons_folder(), error);
+    const auto leave_nothing = [&](const fs::path& folder) {
+        fs::remove_all(folder, error);
+        if (!icons_there && fs::is_empty(icons_folder(), error)) fs::remove(icons_folder(), error);
+    };
+    auto folder = new_folder("." + std::string(THEME_NAME) + "-ahead");
+    if (!folder) {
+        leave_nothing({});
+        return folder.error();
+    }
+    std::optional<Error> failed;
+    for (std::size_t done = 0; done < cursors.size() && !failed && !stopped; ++done) {
+        const SchemeCursor& cursor = cursors[done];
+        if (!cursor.contents.empty()) {
+            failed = write_cursor(*folder, cursor.id, cursor.contents, {});
+        } else if (const auto bytes = posix::read_cursor_bytes_for_loading(cursor.file)) {
+            failed = write_cursor(*folder, cursor.id, *bytes, {});
+        }
+        stopped = !progress(done + 1, cursors.size());
+    }
+    if (!failed && !stopped) return *folder;
+    leave_nothing(*folder);
+    return failed.value_or(Error{ECANCELED, "stopped", false});
 }
 
 std::optional<Error> check_theme_found(int size) {

@@ -5,6 +5,7 @@
 // $XDG_DATA_HOME/icons/Quorvel.
 
 #include "platform/error.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,9 +34,18 @@ struct ThemeCursor {
 // falls back to its own cursor for such a scheme value. The theme is marked
 // as ours; a folder of the same name without the mark is refused, not
 // replaced, and removing the theme leaves such a folder alone. The scheme's
-// name, when it has one, is the theme's Comment.
+// name, when it has one, is the theme's Comment. A cursor the theme in place
+// or a folder of `made_ahead` holds, made from the same bytes, is taken from
+// there instead of being made again.
 std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits,
-                                   const std::string& scheme_name = {});
+                                   const std::string& scheme_name = {},
+                                   const std::vector<std::filesystem::path>& made_ahead = {});
+
+// Makes the theme cursors of `cursors` in a new folder beside the theme, for
+// a coming install_theme to take: no program sees them until then. Told to
+// stop by `progress` (`stopped` then set), or failing, it removes the folder.
+Result<std::filesystem::path> make_cursors_ahead(const std::vector<SchemeCursor>& cursors, const Progress& progress,
+                                                 bool& stopped);
 
 // Whether a new X client finds the installed theme: libXcursor, searching
 // where it searches, loads the first cursor the theme holds at `size` and

@@ -2,6 +2,8 @@
 
 #include "platform/utf8.h"
 
+#include <thread>
+
 namespace quorvel::testing {
 
 namespace {
@@ -123,6 +125,19 @@ platform::Result<platform::CursorHandle> FakePlatform::copy_cursor(platform::Cur
 }
 
 void FakePlatform::destroy_cursor(platform::CursorHandle cursor) { calls.push_back("destroy_cursor " + number(cursor)); }
+
+platform::Prepared FakePlatform::prepare_reload(const std::vector<platform::SchemeCursor>& cursors,
+                                               const platform::Progress& progress) {
+    // Called off the window's thread: only the record is touched, and the
+    // test reads it once the call has returned.
+    calls.push_back("prepare_reload " + std::to_string(cursors.size()));
+    if (prepare_answer == platform::Prepared::not_needed) return prepare_answer;
+    for (std::size_t done = 1; done <= cursors.size(); ++done) {
+        std::this_thread::sleep_for(prepare_step);
+        if (!progress(done, cursors.size())) return platform::Prepared::stopped;
+    }
+    return platform::Prepared::done;
+}
 
 std::optional<platform::Error> FakePlatform::reload_system_cursors() {
     calls.push_back("reload_system_cursors");

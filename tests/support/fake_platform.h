@@ -28,6 +28,12 @@ public:
     // Copies succeed with the next handle unless this is set.
     std::optional<platform::Error> copy_error;
     std::optional<platform::Error> reload_error;
+    // How prepare_reload answers: as Windows does unless a test makes the
+    // reload a slow one (the X11 desktop), whose preparation then steps
+    // through `prepare_steps` cursors, `prepare_step` each, until told to
+    // stop.
+    platform::Prepared prepare_answer = platform::Prepared::not_needed;
+    std::chrono::milliseconds prepare_step{0};
 
     // The registry keys: each value's text (a REG_DWORD in decimal) and, for
     // a value that is no REG_SZ, its type. The cursor scheme key also says
@@ -87,6 +93,8 @@ public:
     platform::Result<platform::CursorHandle> copy_cursor(platform::CursorHandle cursor) override;
     void destroy_cursor(platform::CursorHandle cursor) override;
     std::optional<platform::Error> reload_system_cursors() override;
+    platform::Prepared prepare_reload(const std::vector<platform::SchemeCursor>& cursors,
+                                      const platform::Progress& progress) override;
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_cursor_scheme() override;
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_named_schemes() override;
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_original_scheme(bool create) override;

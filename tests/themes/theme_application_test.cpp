@@ -64,6 +64,19 @@ protected:
         return *quorvel::build_theme_catalogue({user_root, developer_folder}).find(theme);
     }
 
+    // Applies the browser's theme, cancelling its progress dialog when it
+    // shows; the dialog's text then.
+    static QString cancel_progress_of(ThemeBrowser& browser) {
+        QString shown_text;
+        quorvel::testing::ModalDriver modal(std::chrono::seconds(30));
+        modal.then([&](QWidget& dialog) {
+            shown_text = dialog.findChild<QLabel*>()->text();
+            quorvel::testing::click_button(dialog, QStringLiteral("取消"));
+        });
+        browser.apply_theme();
+        return shown_text;
+    }
+
     StatusRecordingDialogs report;
     quorvel::ScopedDialogs use_report{report};
 };
@@ -237,14 +250,7 @@ TEST_F(ApplyTheme, CancellingALongPreparationWritesNothing) {
         fs::copy_file(user_file("big", "hand.png"), user_file("big", name));
     }
     auto browser = browser_with("big");
-    QString shown_text;
-    quorvel::testing::ModalDriver modal(std::chrono::seconds(30));
-    modal.then([&](QWidget& dialog) {
-        shown_text = dialog.findChild<QLabel*>()->text();
-        quorvel::testing::click_button(dialog, QStringLiteral("取消"));
-    });
-
-    browser->apply_theme();
+    const QString shown_text = cancel_progress_of(*browser);
 
     EXPECT_TRUE(shown_text.startsWith(QStringLiteral("正在准备光标 ")) && shown_text.endsWith(QStringLiteral(" / 6")))
         << shown_text.toStdString();
@@ -326,4 +332,48 @@ TEST_F(ApplyTheme, AFolderNameWithLineBreaksKeepsTheStatusLineOnOneLine) {
     EXPECT_EQ(report.status_during_box, QStringList{QStringLiteral("正在应用光标主题 two⏎lines...")});
     EXPECT_TRUE(report.shown[0].text.startsWith(QStringLiteral("光标主题 two\nlines 应用成功！")));
     EXPECT_FALSE(report.shown[0].dialogs_alive.contains("step_progress"));
+}
+
+// Where a reload makes the whole theme again (the X11 desktop), the kinds are
+// only stored and one reload follows them all; elsewhere each write reloads,
+// as Windows' own settings do.
+TEST_F(ApplyTheme, ReloadsOnceAfterTheWritesOnlyWhereEachReloadIsSlow) {
+    struct Case {
+        quorvel::platform::Prepared answer;
+        std::size_t reloads;  // three kinds and the named scheme
+    };
+    for (const Case& c : {Case{quorvel::platform::Prepared::not_needed, 4}, Case{quorvel::platform::Prepared::done, 1}}) {
+        os.calls.clear();
+        os.prepare_answer = c.answer;
+        for (const char* name : {"hand.cur", "normal.cur", "ibeam.cur"}) write_cursor(user_file("trio", name));
+        browser_with("trio")->apply_theme();
+
+        EXPECT_EQ(report.summary().last(), QStringLiteral("information:成功"));
+        ASSERT_FALSE(os.calls.empty());
+        EXPECT_EQ(std::count(os.calls.begin(), os.calls.end(), "prepare_reload 3"), 1);
+        EXPECT_EQ(std::size_t(std::count(os.calls.begin(), os.calls.end(), "reload_system_cursors")), c.reloads);
+        // With one reload, it comes after every write.
+        const auto last_write = std::find_if(os.calls.rbegin(), os.calls.rend(),
+                                             [](const std::string& call) { return call.starts_with("set_string"); });
+        const auto first_reload = std::find(os.calls.begin(), os.calls.end(), "reload_system_cursors");
+        EXPECT_EQ(first_reload >= last_write.base(), c.answer == quorvel::platform::Prepared::done);
+    }
+}
+
+// Cancelling while the theme's cursors are made ahead, off the window's
+// thread, changes nothing: no kind written, nothing reloaded.
+TEST_F(ApplyTheme, CancellingWhileTheThemeIsMadeWritesNothing) {
+    os.prepare_answer = quorvel::platform::Prepared::done;
+    os.prepare_step = std::chrono::milliseconds(400);
+    for (const char* name : {"hand.cur", "normal.cur", "ibeam.cur", "wait.cur"}) write_cursor(user_file("slow", name));
+    auto browser = browser_with("slow");
+    const QString shown_text = cancel_progress_of(*browser);
+
+    EXPECT_TRUE(shown_text.startsWith(QStringLiteral("正在生成光标主题 "))) << shown_text.toStdString();
+    EXPECT_TRUE(report.shown.empty());
+    EXPECT_TRUE(os.scheme.empty());
+    EXPECT_TRUE(os.original_scheme == std::nullopt);
+    EXPECT_EQ(std::count(os.calls.begin(), os.calls.end(), "reload_system_cursors"), 0);
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_EQ(window->status_label->text(), QStringLiteral("就绪"));
 }
