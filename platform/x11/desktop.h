@@ -26,6 +26,7 @@ public:
     Result<CursorHandle> copy_cursor(CursorHandle cursor) override;
     void destroy_cursor(CursorHandle cursor) override;
     std::optional<Error> reload_system_cursors() override;
+    std::optional<std::string> cursor_change_note() override { return change_note_; }
 
 private:
     std::unique_ptr<x11::Connection> connection_;
@@ -33,6 +34,7 @@ private:
     std::map<std::uintptr_t, std::shared_ptr<const XcursorImages>> loaded_;
     // Handles are never 0, which stands for a failed load.
     std::uintptr_t next_handle_ = 0x10000;
+    std::optional<std::string> change_note_;
 };
 
 // The desktop backend on the display `display_name` (empty: $DISPLAY), or
