@@ -87,9 +87,14 @@ struct IniPlace {
 // Keeps what `file` and its folder hold before the first change: a file or
 // folder made now is named, to go again when the way back empties it.
 void keep_made(Record& record, const fs::path& file) {
+    std::vector<fs::path> missing;
     std::error_code ignored;
-    if (!fs::exists(file.parent_path(), ignored)) keep(record, std::string(MADE) + file.parent_path().string(), "");
-    if (!fs::exists(file, ignored)) keep(record, std::string(MADE) + file.string(), "");
+    for (fs::path place = file; !place.empty() && place != place.parent_path() && !fs::exists(place, ignored);
+         place = place.parent_path()) {
+        missing.push_back(place);
+    }
+    // The outermost first, so the way back, going backwards, empties inward out.
+    for (auto place = missing.rbegin(); place != missing.rend(); ++place) keep(record, std::string(MADE) + place->string(), "");
 }
 
 std::string ini_name(const IniPlace& place, std::string_view key) {
@@ -411,6 +416,7 @@ std::string SessionReport::text() const {
     };
     std::string text = "找到的桌面：" + joined(desktops) + "\n已设置：" + joined(set);
     if (!later.empty()) text += "\n重新启动后才采用：" + joined(later);
+    if (!failed.empty()) text += "\n未能设置：" + joined(failed);
     return text;
 }
 
