@@ -195,6 +195,11 @@ public:
     // it could not start or was killed because the limit passed.
     virtual Result<int> run_command(const std::string& program, const std::vector<std::string>& arguments,
                                     std::chrono::milliseconds limit) = 0;
+
+    // What the last reload of the cursors reached and which programs take it
+    // only when started again, for the user; nothing where the system's own
+    // rule holds (Windows: fully after the next start of the computer).
+    virtual std::optional<std::string> cursor_change_note() { return std::nullopt; }
 };
 
 // The argument list this process was started with, argv[0] included, as the

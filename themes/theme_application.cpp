@@ -220,9 +220,13 @@ void ThemeBrowser::apply_theme() {
         }
 
         if (error_messages.isEmpty()) {
-            dialogs().information(
-                this, QStringLiteral("成功"),
-                QStringLiteral("光标主题 %1 应用成功！\n\n注意：更改将在重启计算机后完全生效。").arg(name));
+            // Where the desktop says what it reached, that replaces Windows'
+            // rule of the next start.
+            const auto reached = platform::os().cursor_change_note();
+            dialogs().information(this, QStringLiteral("成功"),
+                                  QStringLiteral("光标主题 %1 应用成功！\n\n").arg(name) +
+                                      (reached ? QString::fromStdString(*reached)
+                                               : QStringLiteral("注意：更改将在重启计算机后完全生效。")));
             window_.status_label->setText(QStringLiteral("就绪"));
             accept();
         } else {

@@ -32,6 +32,7 @@ public:
     // Makes the theme's cursors, which is what takes a reload long, ahead of
     // it in a folder of their own; the next reload takes them from there.
     Prepared prepare_reload(const std::vector<SchemeCursor>& cursors, const Progress& progress) override;
+    std::optional<std::string> cursor_change_note() override { return change_note_; }
 
 private:
     std::unique_ptr<x11::Connection> connection_;
@@ -42,6 +43,7 @@ private:
     // What prepare_reload made, until a reload has taken it.
     std::optional<std::filesystem::path> made_ahead_;
     void drop_made_ahead();
+    std::optional<std::string> change_note_;
 };
 
 // The desktop backend on the display `display_name` (empty: $DISPLAY), or

@@ -1,84 +1,20 @@
 #include "platform/x11/gsettings.h"
 
-#include "platform/posix/support.h"
-
-#include <array>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
+#include "platform/x11/command.h"
 
 namespace quorvel::platform::x11 {
 
 namespace {
 
-using posix::errno_error;
-
 constexpr std::string_view SCHEMA = "org.gnome.desktop.interface";
-// A settings backend that cannot reach its service must not hang the program.
-constexpr auto TIME_LIMIT = std::chrono::seconds(5);
 
-struct Output {
-    int status = -1;
-    std::string text;
-};
-
-// Runs gsettings with `arguments`, without a shell, and collects what it
-// prints; its error output is dropped. With `schema_defaults` it reads
-// through GIO's memory backend, which holds no value of the user's, so every
-// key reads as its schema (and the distribution's overrides) has it.
-Result<Output> run_gsettings(std::vector<std::string> arguments, bool schema_defaults = false) {
+// Runs gsettings with `arguments`. With `schema_defaults` it reads through
+// GIO's memory backend, which holds no value of the user's, so every key
+// reads as its schema (and the distribution's overrides) has it.
+Result<CommandOutput> run_gsettings(std::vector<std::string> arguments, bool schema_defaults = false) {
     arguments.insert(arguments.begin(), "gsettings");
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable; ++variable) {
-        if (!schema_defaults || !std::string_view(*variable).starts_with("GSETTINGS_BACKEND=")) variables.emplace_back(*variable);
-    }
-    if (schema_defaults) variables.emplace_back("GSETTINGS_BACKEND=memory");
-    auto envp = posix::argv_of(variables);
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return errno_error(errno);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    auto argv = posix::argv_of(arguments);
-    pid_t child = -1;
-    const int started = ::posix_spawnp(&child, "gsettings", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (started != 0) {
-        ::close(out[0]);
-        return errno_error(started);
-    }
-    Output output;
-    const auto deadline = std::chrono::steady_clock::now() + TIME_LIMIT;
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{out[0], POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) == 0) {
-            ::kill(child, SIGKILL);
-            break;
-        }
-        const ssize_t got = ::read(out[0], buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        output.text.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status)) return errno_error(ETIMEDOUT);
-    output.status = WEXITSTATUS(status);
-    return output;
+    if (!schema_defaults) return run_tool(std::move(arguments));
+    return run_tool(std::move(arguments), {"GSETTINGS_BACKEND=memory"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/posix/desktop.h"
 #include "platform/x11/desktop.h"
 #include "platform/x11/live.h"
+#include "platform/x11/session_cursor.h"
 #include "platform/x11/theme.h"
 #include "platform/x11/user_size.h"
 #include "platform/x11/user_theme.h"
@@ -34,11 +35,9 @@ std::optional<Error> apply_scheme(x11::Connection& connection, const std::vector
 }
 
 std::optional<Error> restore_defaults(x11::Connection& connection) {
-    bool restored = false;
-    if (auto failed = x11::restore_previous_theme(connection, restored)) return failed;
     // Without a record the theme was never made the user's: nothing of ours
     // is in use, and the user's own settings stay as they are.
-    return restored ? x11::remove_theme() : std::nullopt;
+    return x11::restore_previous_theme(connection);
 }
 
 // The scheme's pointer size; nothing for none, or for a value that is no
@@ -105,6 +104,11 @@ std::optional<Error> X11Desktop::reload_system_cursors() {
     if (!failed) {
         x11::apply_theme_live(*connection_, cursors.empty() ? x11::active_theme(*connection_)
                                                             : std::optional<std::string>(x11::THEME_NAME));
+        // Then the desktops beyond the display, Wayland's among them.
+        x11::SessionReport report;
+        failed = cursors.empty() ? x11::restore_sessions(report)
+                                 : x11::reach_sessions(std::string(x11::THEME_NAME), connection_->cursor_size(), report);
+        change_note_ = report.desktops.empty() ? std::nullopt : std::optional(report.text());
     }
     auto finished = connection_->finish();
     return failed ? failed : finished;

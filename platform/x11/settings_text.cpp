@@ -1,12 +1,17 @@
 #include "platform/x11/settings_text.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quorvel::platform::x11 {
 
 namespace {
+
+// Far beyond any settings file a desktop writes.
+constexpr off_t SETTINGS_FILE_LIMIT = off_t{1} << 20;
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -64,12 +69,36 @@ std::optional<std::string_view> ini_key(std::string_view line) {
     return trimmed(line.substr(0, equals));
 }
 
+// The value of a "Name value" line naming `name`; comments start with '#'.
+std::optional<std::string_view> named_line(std::string_view line, std::string_view name) {
+    const auto text = trimmed(line);
+    if (!text.starts_with(name) || text.size() == name.size() || (text[name.size()] != ' ' && text[name.size()] != '\t'))
+        return std::nullopt;
+    return trimmed(text.substr(name.size()));
+}
+
 }  // namespace
 
 std::optional<std::string> file_text(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    // Never blocking on a FIFO nor reading a device without end: a settings
+    // file is an ordinary file, and a small one.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= SETTINGS_FILE_LIMIT) {
+        text.emplace(static_cast<std::size_t>(info.st_size), '\0');
+        std::size_t got = 0;
+        while (got < text->size()) {
+            const ssize_t read = ::read(fd, text->data() + got, text->size() - got);
+            if (read < 0 && errno == EINTR) continue;
+            if (read <= 0) break;
+            got += static_cast<std::size_t>(read);
+        }
+        text->resize(got);
+    }
+    ::close(fd);
+    return text;
 }
 
 std::optional<std::string> resource_value(std::string_view database, std::string_view name) {
@@ -183,6 +212,32 @@ std::string with_ini_value(std::string_view text, std::string_view section, std:
             out.push_back(entry);
         }
     }
+    return joined(out, text);
+}
+
+std::optional<std::string> setting_line(std::string_view text, std::string_view name) {
+    std::optional<std::string> found;
+    for (const auto line : lines_of(text)) {
+        if (trimmed(line).starts_with('#')) continue;
+        // As xsettingsd reads them, the last line for a name wins.
+        if (const auto value = named_line(line, name)) found = std::string(*value);
+    }
+    return found;
+}
+
+std::string with_setting_line(std::string_view text, std::string_view name, const std::optional<std::string>& value) {
+    const std::string entry = value ? std::string(name) + " " + *value : std::string();
+    std::vector<std::string_view> out;
+    bool placed = !value;
+    for (const auto line : lines_of(text)) {
+        if (!trimmed(line).starts_with('#') && named_line(line, name)) {
+            if (!placed) out.push_back(entry);
+            placed = true;
+            continue;
+        }
+        out.push_back(line);
+    }
+    if (!placed) out.push_back(entry);
     return joined(out, text);
 }
 

@@ -24,6 +24,9 @@ constexpr std::string_view GNOME = "org.gnome.desktop.interface cursor-theme";
 constexpr std::string_view GNOME_AT_DEFAULT = "org.gnome.desktop.interface cursor-theme at its default";
 constexpr std::string_view KDE = "kcminputrc Mouse cursorTheme";
 constexpr std::string_view KDE_KEY = "cursorTheme";
+// Present for each folder of icons that did not exist before the theme: the
+// way back takes it away again when nothing else went into it.
+constexpr std::string_view FOLDER_MADE = "folder made ";
 
 fs::path record_file() { return posix::scheme_file().parent_path() / "cursor-theme-before"; }
 
@@ -53,6 +56,9 @@ Result<PreviousTheme> remember_previous_theme(Connection& connection) {
     if (kde_present()) {
         const auto text = file_text(kde_settings()).value_or("");
         previous.settings.emplace_back(KDE, ini_value(text, KDE_MOUSE_SECTION, KDE_KEY).value_or(""));
+    }
+    for (const fs::path& folder : {user_home() / ".icons", icons_folder()}) {
+        if (!fs::exists(folder, ignored)) previous.settings.emplace_back(std::string(FOLDER_MADE) + folder.string(), "yes");
     }
     if (auto failed = posix::prepare_desktop()) return *failed;
     if (auto failed = posix::write_values(record_file(), previous.settings)) return *failed;
@@ -93,11 +99,10 @@ std::optional<Error> select_quorvel_theme(Connection& connection) {
     return std::nullopt;
 }
 
-std::optional<Error> restore_previous_theme(Connection& connection, bool& restored) {
-    restored = false;
+std::optional<Error> restore_previous_theme(Connection& connection) {
     std::error_code error;
     if (!fs::exists(record_file(), error)) return std::nullopt;
-    const auto values = posix::read_values(record_file());
+    auto values = posix::read_values(record_file());
     if (!values) return values.error();
     if (const auto index = recorded(*values, DEFAULT_INDEX)) {
         if (auto failed = write_settings_text(default_index(), *index)) return failed;
@@ -117,8 +122,13 @@ std::optional<Error> restore_previous_theme(Connection& connection, bool& restor
     if (const auto kde = recorded(*values, KDE)) {
         if (auto failed = set_kde_mouse_setting(KDE_KEY, kde->empty() ? std::nullopt : kde)) return failed;
     }
+    if (auto failed = remove_theme()) return failed;
+    // The innermost folder first: icons_folder() may lie inside ~/.icons.
+    for (auto value = values->rbegin(); value != values->rend(); ++value) {
+        std::error_code kept;
+        if (value->name.starts_with(FOLDER_MADE)) fs::remove(value->name.substr(FOLDER_MADE.size()), kept);
+    }
     forget_previous_theme();
-    restored = true;
     return std::nullopt;
 }
 

@@ -30,8 +30,9 @@ std::optional<std::string> inherited_theme(const PreviousTheme& previous);
 
 std::optional<Error> select_quorvel_theme(Connection& connection);
 
-// Puts every recorded setting back and forgets the record; nothing to do
-// when there is no record. True in `restored` when there was one.
-std::optional<Error> restore_previous_theme(Connection& connection, bool& restored);
+// Puts every recorded setting back, removes the Quorvel theme and the
+// folders made for it, and forgets the record; nothing to do when there is
+// no record.
+std::optional<Error> restore_previous_theme(Connection& connection);
 
 }  // namespace quorvel::platform::x11

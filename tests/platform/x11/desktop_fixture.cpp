@@ -84,6 +84,12 @@ void DesktopTest::SetUp() {
     ::setenv("GSETTINGS_BACKEND", "keyfile", 1);
     ::unsetenv("XDG_CURRENT_DESKTOP");
     ::unsetenv("KDE_FULL_SESSION");
+    // No compositor, session manager or bus of the developer's is reached:
+    // the runtime folder is the test's own and holds none of them.
+    for (const char* variable : SESSION_VARIABLES) ::unsetenv(variable);
+    std::filesystem::create_directories(home() / "runtime");
+    std::filesystem::permissions(home() / "runtime", std::filesystem::perms::owner_all);
+    set_variable("XDG_RUNTIME_DIR", home() / "runtime");
     // Whatever opens "the" display reaches the test server, never the desktop
     // the tests were started from.
     ::setenv("DISPLAY", server_.name().c_str(), 1);

@@ -24,6 +24,11 @@
 
 namespace quorvel::testing {
 
+// The variables by which programs find the session's compositor, manager and
+// bus; a test desktop sets those it has itself.
+inline constexpr const char* SESSION_VARIABLES[] = {"DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "SWAYSOCK", "I3SOCK",
+                                                    "HYPRLAND_INSTANCE_SIGNATURE"};
+
 // What XFixes says the pointer shows.
 struct PointerImage {
     int width = 0;

@@ -1,5 +1,5 @@
-// Changing one setting in an X resource database or an INI file keeps every
-// other line as it was.
+// Changing one setting in an X resource database, an INI file or
+// xsettingsd's settings keeps every other line as it was.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@ namespace {
 
 using platform::x11::ini_value;
 using platform::x11::resource_value;
+using platform::x11::setting_line;
+using platform::x11::with_setting_line;
 using platform::x11::with_ini_value;
 using platform::x11::with_resource;
 
@@ -85,6 +87,29 @@ INSTANTIATE_TEST_SUITE_P(
                               "[Mouse]\n\n[Other]\ny=2\n"},
                       EditCase{"OtherSectionsKeyUntouched", "[Other]\ncursorTheme=keep\n", std::nullopt,
                               "[Other]\ncursorTheme=keep\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SettingLineEditTest : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(SettingLineEditTest, ChangesOnlyTheCursorThemeLine) {
+    const auto& c = GetParam();
+    const std::string after = with_setting_line(c.before, "Gtk/CursorThemeName", c.value);
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(setting_line(after, "Gtk/CursorThemeName"), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingLineEditTest,
+    ::testing::Values(
+        EditCase{"Added", "Net/ThemeName \"Adwaita\"\n", "\"Quorvel\"", "Net/ThemeName \"Adwaita\"\nGtk/CursorThemeName \"Quorvel\"\n"},
+        EditCase{"ReplacedInPlace", "Gtk/CursorThemeName \"old\"\nXft/DPI 98304\n", "\"Quorvel\"",
+                 "Gtk/CursorThemeName \"Quorvel\"\nXft/DPI 98304\n"},
+        // A longer name that begins with the setting's, and a comment naming it.
+        EditCase{"OthersLeftAlone", "Gtk/CursorThemeNameX 1\n# Gtk/CursorThemeName \"x\"", "\"Q\"",
+                 "Gtk/CursorThemeNameX 1\n# Gtk/CursorThemeName \"x\"\nGtk/CursorThemeName \"Q\""},
+        EditCase{"RemovedWithEveryCopy", "Gtk/CursorThemeName \"a\"\nXft/DPI 1\nGtk/CursorThemeName\t\"b\"\n", std::nullopt,
+                 "Xft/DPI 1\n"},
+        EditCase{"IntoNothing", "", "\"Quorvel\"", "Gtk/CursorThemeName \"Quorvel\"\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -63,8 +63,12 @@ int run_on_a_desktop(int argc, char** argv) {
     set_place("XDG_CONFIG_HOME", home / ".config");
     set_place("XDG_STATE_HOME", home / ".local/state");
     set_place("XDG_CACHE_HOME", home / ".cache");
-    for (const char* variable : {"XCURSOR_PATH", "XCURSOR_THEME", "XCURSOR_SIZE", "QUORVEL_DESKTOP",
-                                 "XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION"}) {
+    set_place("XDG_RUNTIME_DIR", home / "runtime");
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+    // No compositor, session manager or bus of the developer's is reached.
+    for (const char* variable : {"XCURSOR_PATH", "XCURSOR_THEME", "XCURSOR_SIZE", "QUORVEL_DESKTOP", "XDG_CURRENT_DESKTOP",
+                                 "KDE_FULL_SESSION", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "SWAYSOCK", "I3SOCK",
+                                 "HYPRLAND_INSTANCE_SIGNATURE"}) {
         ::unsetenv(variable);
     }
     ::setenv("GSETTINGS_BACKEND", "keyfile", 1);
