@@ -47,7 +47,14 @@ Result<std::vector<std::uint8_t>> posix::read_cursor_bytes_for_loading(const fs:
     if (size == 0) return windows_error(WINDOWS_ERROR_FILE_INVALID);
     // A file the loader cannot read comes back without a reason (code 0).
     if (error || size > MAX_CURSOR_FILE_BYTES) return windows_error(WINDOWS_SUCCESS, "cursor file too large");
-    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), {}};
+    // Read whole in one call: a character at a time took longer than the
+    // parse for a multi-size cursor.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    // A file that shrank under us is read as far as it goes.
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return windows_error(WINDOWS_ERROR_ACCESS_DENIED);
+    return bytes;
 }
 
 Result<CursorFile> posix::parse_cursor_for_loading(const std::vector<std::uint8_t>& bytes) {
