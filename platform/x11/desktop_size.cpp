@@ -34,8 +34,8 @@ std::optional<std::uint32_t> size_number(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     std::uint32_t size = 0;
-    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), size);
-    if (error != std::errc() || size == 0) return std::nullopt;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), size);
+    if (parsed.ec != std::errc() || size == 0) return std::nullopt;
     return size;
 }
 
@@ -49,17 +49,6 @@ std::optional<std::uint32_t> xcursor_size(x11::Connection& connection) {
     if (!fresh) return std::nullopt;
     const char* resource = XGetDefault(fresh->display(), "Xcursor", "size");
     return resource ? size_number(resource) : std::nullopt;
-}
-
-bool session_is(std::string_view desktop) {
-    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-    std::string_view list = desktops ? desktops : "";
-    while (!list.empty()) {
-        const auto end = list.find(':');
-        if (list.substr(0, end) == desktop) return true;
-        list = end == std::string_view::npos ? std::string_view{} : list.substr(end + 1);
-    }
-    return false;
 }
 
 // The settings file's text, read only when it is a regular file of a
@@ -109,7 +98,7 @@ std::optional<std::uint32_t> gnome_size(bool in_session) {
 
 std::optional<std::uint32_t> X11Desktop::desktop_pointer_size() {
     if (auto size = xcursor_size(*connection_)) return size;
-    const bool gnome_session = session_is("GNOME");
+    const bool gnome_session = x11::session_desktop_is("GNOME");
     if (gnome_session) {
         if (auto size = gnome_size(true)) return size;
     }
