@@ -37,10 +37,11 @@ std::optional<std::uint32_t> PointerSizeChoice::chosen() const {
 void PointerSizeChoice::show_current() {
     combo_->clear();
     combo_->addItem(QStringLiteral("系统默认"));
-    for (const std::uint32_t size : POINTER_SIZES) combo_->addItem(QString::number(size), QVariant::fromValue(size));
-    const auto current = current_pointer_size();
+    const auto offered = offered_pointer_sizes();
+    for (const std::uint32_t size : offered) combo_->addItem(QString::number(size), QVariant::fromValue(size));
+    const auto current = pointer_size_in_use();
     if (!current) return;
-    if (std::find(POINTER_SIZES.begin(), POINTER_SIZES.end(), *current) == POINTER_SIZES.end()) {
+    if (std::find(offered.begin(), offered.end(), *current) == offered.end()) {
         // In order among the others, after "系统默认".
         int place = 1;
         while (place < combo_->count() && combo_->itemData(place).value<std::uint32_t>() < *current) ++place;
@@ -51,7 +52,7 @@ void PointerSizeChoice::show_current() {
 
 bool apply_pointer_size_choice(QWidget* parent, const PointerSizeChoice& choice, bool reload) {
     const auto size = choice.chosen();
-    if (size == current_pointer_size()) return true;
+    if (!pointer_size_changes(size)) return true;
     bool done = false;
     std::string captured;
     {

@@ -82,6 +82,20 @@ std::optional<std::uint32_t> current_pointer_size() {
     }
 }
 
+std::span<const std::uint32_t> offered_pointer_sizes() { return os().pointer_sizes(); }
+
+std::optional<std::uint32_t> pointer_size_in_use() {
+    if (auto stored = current_pointer_size()) return stored;
+    return os().desktop_pointer_size();
+}
+
+bool pointer_size_changes(std::optional<std::uint32_t> size) {
+    const auto stored = current_pointer_size();
+    if (size == stored) return false;
+    if (stored) return true;
+    return size && size != os().desktop_pointer_size();
+}
+
 bool store_pointer_size(std::optional<std::uint32_t> size) {
     return guarded([&] { return store(size); });
 }

@@ -9,19 +9,30 @@
 
 #include "platform/platform.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace quorvel {
 
-// The sizes the program offers, in pixels: the standard 32 and the larger
-// ones a high-resolution screen wants.
-inline constexpr std::array<std::uint32_t, 6> POINTER_SIZES{32, 48, 64, 96, 128, 256};
+// The sizes the program offers, in pixels, smallest first: those of the
+// system's own setting (from 24 on Linux, from 32 on Windows).
+std::span<const std::uint32_t> offered_pointer_sizes();
 
 // The size the cursor scheme holds; nothing when it holds none (the
 // system's default), holds it as another type, or cannot be read.
 std::optional<std::uint32_t> current_pointer_size();
+
+// The size the pointer has now: the scheme's, else the one a setting of the
+// desktop's own gives it (an X desktop's Xcursor.size, GNOME's, KDE's);
+// nothing for the system's default.
+std::optional<std::uint32_t> pointer_size_in_use();
+
+// Whether choosing `size` changes anything. Keeping the size in use changes
+// nothing, nor does the system's default while the scheme holds no size: a
+// size that came from the desktop is the user's own and stays unrecorded,
+// so the way back has nothing of it to put back.
+bool pointer_size_changes(std::optional<std::uint32_t> size);
 
 // Keeps the user's scheme unless it is kept already, then writes `size`
 // into the cursor scheme, or removes the value for the system's default.

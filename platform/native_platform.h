@@ -26,6 +26,8 @@ public:
     Result<CursorHandle> copy_cursor(CursorHandle cursor) override;
     void destroy_cursor(CursorHandle cursor) override;
     std::optional<Error> reload_system_cursors() override;
+    std::span<const std::uint32_t> pointer_sizes() override;
+    std::optional<std::uint32_t> desktop_pointer_size() override;
     Result<std::unique_ptr<RegistryKey>> open_cursor_scheme() override;
     Result<std::unique_ptr<RegistryKey>> open_named_schemes() override;
     Result<std::unique_ptr<RegistryKey>> open_original_scheme(bool create) override;

@@ -8,12 +8,14 @@
 
 #include "platform/error.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,11 @@ public:
 inline constexpr char POINTER_SIZE_VALUE[] = "CursorBaseSize";
 // The largest size that setting goes to.
 inline constexpr std::uint32_t LARGEST_POINTER_SIZE = 256;
+// The pointer sizes offered, smallest first: the system's standard size and
+// the larger ones a high-resolution screen wants. Windows starts at 32;
+// Linux desktops start at 24 and offer 24, 32, 48, 64 and 96 themselves.
+inline constexpr std::array<std::uint32_t, 6> WINDOWS_POINTER_SIZES{32, 48, 64, 96, 128, 256};
+inline constexpr std::array<std::uint32_t, 7> LINUX_POINTER_SIZES{24, 32, 48, 64, 96, 128, 256};
 
 // A kind's cursor as a coming reload will find it in the cursor scheme: the
 // file the scheme names or, for a file written only just before the reload,
@@ -152,6 +159,13 @@ public:
         (void)progress;
         return Prepared::not_needed;
     }
+    // The pointer sizes to offer (one of the lists above).
+    virtual std::span<const std::uint32_t> pointer_sizes() = 0;
+    // The size a setting of the desktop's own, outside the cursor scheme,
+    // shows the pointer at while the scheme holds none; nothing where the
+    // scheme's value is the only setting (Windows, the simulated desktop) or
+    // no setting names a size, so the system works one out.
+    virtual std::optional<std::uint32_t> desktop_pointer_size() = 0;
     // The user's cursor scheme (HKEY_CURRENT_USER\Control Panel\Cursors),
     // opened for reading and setting values; it is never created.
     virtual Result<std::unique_ptr<RegistryKey>> open_cursor_scheme() = 0;

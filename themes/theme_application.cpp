@@ -178,7 +178,7 @@ void ThemeBrowser::apply_theme() {
         }
         // Only stored: the reloads that write the theme apply it. A size that
         // fails has its own report, and the theme still goes on.
-        const bool size_changed = pointer_size_->chosen() != current_pointer_size();
+        const bool size_changed = pointer_size_changes(pointer_size_->chosen());
         const bool size_stored = size_changed && apply_pointer_size_choice(this, *pointer_size_, false);
         // Kinds go in the theme's own order; one failing does not stop the
         // others, and those written stay written.

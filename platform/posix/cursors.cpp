@@ -112,4 +112,9 @@ std::optional<Error> NativePlatform::reload_system_cursors() {
     return write_values(live_table_file(), *scheme);
 }
 
+std::span<const std::uint32_t> NativePlatform::pointer_sizes() { return LINUX_POINTER_SIZES; }
+
+// The simulated desktop has no pointer settings beside its scheme.
+std::optional<std::uint32_t> NativePlatform::desktop_pointer_size() { return std::nullopt; }
+
 }  // namespace quorvel::platform

@@ -71,4 +71,9 @@ std::optional<Error> NativePlatform::reload_system_cursors() {
     return error_for(GetLastError());
 }
 
+std::span<const std::uint32_t> NativePlatform::pointer_sizes() { return WINDOWS_POINTER_SIZES; }
+
+// CursorBaseSize is the system's own pointer size setting.
+std::optional<std::uint32_t> NativePlatform::desktop_pointer_size() { return std::nullopt; }
+
 }  // namespace quorvel::platform

@@ -33,6 +33,9 @@ public:
     // it in a folder of their own; the next reload takes them from there.
     Prepared prepare_reload(const std::vector<SchemeCursor>& cursors, const Progress& progress) override;
     std::optional<std::string> cursor_change_note() override { return change_note_; }
+    // The size libXcursor gives every X program by a setting, else the one
+    // GNOME's or KDE's own settings give the pointer.
+    std::optional<std::uint32_t> desktop_pointer_size() override;
 
 private:
     std::unique_ptr<x11::Connection> connection_;

@@ -122,6 +122,11 @@ void XFixesChangeCursorByName(Display* display, Cursor source, const char* name)
     if (real) real(display, source, name);
 }
 
+char* XGetDefault(Display* display, _Xconst char* program, _Xconst char* option) {
+    static auto* const real = find<decltype(XGetDefault)>(&Libraries::x11, "XGetDefault");
+    return real ? real(display, program, option) : nullptr;
+}
+
 int XcursorGetDefaultSize(Display* display) {
     static auto* const real = find<decltype(XcursorGetDefaultSize)>(&Libraries::xcursor, "XcursorGetDefaultSize");
     return real ? real(display) : 0;

@@ -20,14 +20,19 @@ fs::path kde_settings() {
     return folder / "kcminputrc";
 }
 
-bool kde_present() {
+bool session_desktop_is(std::string_view desktop) {
     const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
     std::string_view list = desktops ? desktops : "";
     while (!list.empty()) {
         const auto end = list.find(':');
-        if (list.substr(0, end) == "KDE") return true;
+        if (list.substr(0, end) == desktop) return true;
         list = end == std::string_view::npos ? std::string_view{} : list.substr(end + 1);
     }
+    return false;
+}
+
+bool kde_present() {
+    if (session_desktop_is("KDE")) return true;
     std::error_code ignored;
     return std::getenv("KDE_FULL_SESSION") || fs::exists(kde_settings(), ignored);
 }

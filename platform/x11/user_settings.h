@@ -16,6 +16,10 @@ namespace quorvel::platform::x11 {
 
 std::filesystem::path user_home();
 
+// Whether XDG_CURRENT_DESKTOP names `desktop` among the session's desktops
+// ("ubuntu:GNOME" names both).
+bool session_desktop_is(std::string_view desktop);
+
 // KDE's kcminputrc, where its [Mouse] section holds the pointer settings.
 std::filesystem::path kde_settings();
 inline constexpr std::string_view KDE_MOUSE_SECTION = "Mouse";

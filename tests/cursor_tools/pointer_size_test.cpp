@@ -54,25 +54,38 @@ struct SizeWindow : ToolWindow {
 
 }  // namespace
 
-TEST(PointerSizeChoice, OpensOnTheSchemesSizeAndKeepsOneTheListLacks) {
+TEST(PointerSizeChoice, OpensOnTheSizeInUseAndKeepsOneTheListLacks) {
     const QStringList offered{"系统默认", "32", "48", "64", "96", "128", "256"};
+    const QStringList linux_offered{"系统默认", "24", "32", "48", "64", "96", "128", "256"};
+    const std::vector<std::uint32_t> linux_sizes{24, 32, 48, 64, 96, 128, 256};
     const struct {
         const char* name;
         const char* stored;  // null: no value
         Type type;
+        std::optional<std::uint32_t> desktop;  // the desktop's own setting
+        bool on_linux;
         QStringList items;
         QString shown;
     } cases[] = {
-        {"no size", nullptr, Type::dword, offered, "系统默认"},
-        {"an offered size", "128", Type::dword, offered, "128"},
-        {"a size the list lacks", "40", Type::dword, {"系统默认", "32", "40", "48", "64", "96", "128", "256"}, "40"},
-        {"a larger one", "512", Type::dword, offered + QStringList{"512"}, "512"},
-        {"text, which the system does not read", "64", Type::string, offered, "系统默认"},
+        {"no size", nullptr, Type::dword, std::nullopt, false, offered, "系统默认"},
+        {"an offered size", "128", Type::dword, std::nullopt, false, offered, "128"},
+        {"a size the list lacks", "40", Type::dword, std::nullopt, false,
+         {"系统默认", "32", "40", "48", "64", "96", "128", "256"}, "40"},
+        {"a larger one", "512", Type::dword, std::nullopt, false, offered + QStringList{"512"}, "512"},
+        {"text, which the system does not read", "64", Type::string, std::nullopt, false, offered, "系统默认"},
+        {"Linux's sizes", nullptr, Type::dword, std::nullopt, true, linux_offered, "系统默认"},
+        {"the desktop's size", nullptr, Type::dword, 48, true, linux_offered, "48"},
+        {"the desktop's usual size", nullptr, Type::dword, 24, true, linux_offered, "24"},
+        {"a desktop size the list lacks", nullptr, Type::dword, 36, true,
+         {"系统默认", "24", "32", "36", "48", "64", "96", "128", "256"}, "36"},
+        {"the scheme's size before the desktop's", "64", Type::dword, 48, true, linux_offered, "64"},
     };
     for (const auto& c : cases) {
         quorvel::testing::FakePlatform os;
         if (c.stored) os.scheme["CursorBaseSize"] = c.stored;
         if (c.type != Type::string) os.scheme_types["CursorBaseSize"] = c.type;
+        os.desktop_size = c.desktop;
+        if (c.on_linux) os.offered_sizes = linux_sizes;
         quorvel::platform::ScopedOverride use(os);
         QWidget parent;
         CursorSelectionDialog dialog(&parent);
@@ -125,6 +138,18 @@ TEST(PointerSizeChoice, NothingIsWrittenWhenTheSizeIsUnchangedOrTheDialogIsLeft)
         w.window->set_custom_cursor();
         EXPECT_EQ(w.os.changes().size(), 2u);
         EXPECT_EQ(w.os.changes().back(), "replace_system_cursor 1 32512");
+    }
+    // The desktop's own size, kept or given up for the system's default,
+    // is no size of the scheme's: nothing is recorded that the way back
+    // would have to put back.
+    for (const char* kept : {"48", "系统默认"}) {
+        SizeWindow w;
+        w.os.desktop_size = 48;
+        ModalDriver modal;
+        modal.then(choose_size(QString::fromUtf8(kept)));
+        w.window->set_custom_cursor();
+        EXPECT_EQ(w.os.changes().size(), 2u) << kept;
+        EXPECT_EQ(w.os.changes().back(), "replace_system_cursor 1 32512") << kept;
     }
     {
         SizeWindow w;

@@ -67,6 +67,12 @@ public:
     std::optional<platform::Error> shortcut_unavailable;
     std::optional<platform::Error> shortcut_error;
 
+    // The pointer sizes offered, as on Windows unless a test says otherwise,
+    // and the size a desktop setting outside the scheme gives the pointer.
+    std::vector<std::uint32_t> offered_sizes{platform::WINDOWS_POINTER_SIZES.begin(),
+                                             platform::WINDOWS_POINTER_SIZES.end()};
+    std::optional<std::uint32_t> desktop_size;
+
     bool shell_icon_cache = true;
     platform::Result<int> command_result = 0;
 
@@ -95,6 +101,8 @@ public:
     std::optional<platform::Error> reload_system_cursors() override;
     platform::Prepared prepare_reload(const std::vector<platform::SchemeCursor>& cursors,
                                       const platform::Progress& progress) override;
+    std::span<const std::uint32_t> pointer_sizes() override { return offered_sizes; }
+    std::optional<std::uint32_t> desktop_pointer_size() override { return desktop_size; }
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_cursor_scheme() override;
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_named_schemes() override;
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_original_scheme(bool create) override;

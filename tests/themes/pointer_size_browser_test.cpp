@@ -75,6 +75,25 @@ TEST_F(PointerSizeBrowser, TheWayBackPutsTheUsersSizeBackAndShowsIt) {
     EXPECT_EQ(size_box()->currentText(), QStringLiteral("48"));
 }
 
+// The desktop's own size shows, goes unwritten with a theme that keeps it,
+// and shows again after the way back, which has no size of its own to put.
+TEST_F(PointerSizeBrowser, TheDesktopsOwnSizeIsShownAndLeftAsItIs) {
+    os.desktop_size = 48;
+    open_browser();
+    ASSERT_EQ(size_box()->currentText(), QStringLiteral("48"));
+
+    browser->apply_theme();
+
+    ASSERT_EQ(dialogs.summary(), QStringList{QStringLiteral("information:成功")});
+    EXPECT_FALSE(os.scheme.contains("CursorBaseSize"));
+    EXPECT_TRUE(os.scheme.contains("Hand"));
+
+    browser->restore_original_scheme();
+    EXPECT_EQ(dialogs.summary().back(), QStringLiteral("information:成功"));
+    EXPECT_FALSE(os.scheme.contains("CursorBaseSize"));
+    EXPECT_EQ(size_box()->currentText(), QStringLiteral("48"));
+}
+
 TEST_F(PointerSizeBrowser, LeavingTheBrowserWritesNothing) {
     open_browser();
     choose("256");

@@ -85,6 +85,31 @@ TEST_F(PointerSizeTest, TheWayBackTakesAwayWhatTheSizeAdded) {
     EXPECT_FALSE(fs::exists(kde_file()));
 }
 
+// A size that came from the desktop stays the user's: keeping it, or taking
+// the system's default, records nothing, and each way back shows it again.
+TEST_F(PointerSizeTest, TheDesktopsOwnSizeIsShownAndComesBackUnrecorded) {
+    const std::string resources_before = "Xft.dpi:\t96\nXcursor.size:\t48\n";
+    set_resources(resources_before);
+    ASSERT_EQ(pointer_size_in_use(), 48u);
+    EXPECT_FALSE(pointer_size_changes(48));
+    EXPECT_FALSE(pointer_size_changes(std::nullopt));
+    EXPECT_TRUE(pointer_size_changes(64));
+    EXPECT_FALSE(fs::exists(home() / ".local/state/quorvel-desktop/cursor-size-before"));
+
+    ASSERT_TRUE(set_pointer_size(64));
+    EXPECT_EQ(pointer_size_in_use(), 64u);
+    EXPECT_TRUE(pointer_size_changes(std::nullopt));
+    ASSERT_TRUE(set_pointer_size(std::nullopt));
+    EXPECT_EQ(resources(), resources_before);
+    EXPECT_EQ(pointer_size_in_use(), 48u);
+
+    ASSERT_TRUE(set_pointer_size(96));
+    ASSERT_TRUE(restore_original_cursor_scheme());
+    EXPECT_EQ(resources(), resources_before);
+    EXPECT_EQ(pointer_size_in_use(), 48u);
+    EXPECT_EQ(pointer_image().width, 64);
+}
+
 // A size written by another program is read as the system reads it: one
 // above the largest the setting offers is that largest, and 0 or text is none.
 TEST_F(PointerSizeTest, ASizeOutsideTheSettingsRangeIsHeldToIt) {
