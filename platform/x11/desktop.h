@@ -45,6 +45,8 @@ private:
     std::uintptr_t next_handle_ = 0x10000;
     // What prepare_reload made, until a reload has taken it.
     std::optional<std::filesystem::path> made_ahead_;
+    // The folders of icons that did not exist before it was made.
+    std::vector<std::filesystem::path> folders_made_ahead_;
     void drop_made_ahead();
     std::optional<std::string> change_note_;
 };

@@ -20,8 +20,9 @@ using namespace posix;
 namespace {
 
 std::optional<Error> apply_scheme(x11::Connection& connection, const std::vector<x11::ThemeCursor>& cursors,
-                                  const std::string& scheme_name, const std::vector<std::filesystem::path>& made_ahead) {
-    auto previous = x11::remember_previous_theme(connection);
+                                  const std::string& scheme_name, const std::vector<std::filesystem::path>& made_ahead,
+                                  const std::vector<std::filesystem::path>& folders_made_ahead) {
+    auto previous = x11::remember_previous_theme(connection, folders_made_ahead);
     if (!previous) return previous.error();
     auto failed = x11::install_theme(cursors, x11::inherited_theme(*previous), scheme_name, made_ahead);
     // A theme no program finds would leave every pointer on the bare core
@@ -63,16 +64,29 @@ void X11Desktop::drop_made_ahead() {
     std::error_code ignored;
     std::filesystem::remove_all(*made_ahead_, ignored);
     made_ahead_.reset();
+    // Innermost first; a folder the theme went into is no longer empty.
+    for (auto folder = folders_made_ahead_.rbegin(); folder != folders_made_ahead_.rend(); ++folder) {
+        if (std::filesystem::is_empty(*folder, ignored)) std::filesystem::remove(*folder, ignored);
+    }
+    folders_made_ahead_.clear();
 }
 
 Prepared X11Desktop::prepare_reload(const std::vector<SchemeCursor>& cursors, const Progress& progress) {
     drop_made_ahead();
+    std::vector<std::filesystem::path> missing;
+    std::error_code ignored;
+    for (const auto& folder : x11::theme_icon_folders()) {
+        if (!std::filesystem::exists(folder, ignored)) missing.push_back(folder);
+    }
     bool stopped = false;
     auto made = x11::make_cursors_ahead(cursors, progress, stopped);
     if (stopped) return Prepared::stopped;
     // Without it the reload makes the cursors itself, and says why it
     // cannot if it cannot either.
-    if (made) made_ahead_ = *made;
+    if (made) {
+        made_ahead_ = *made;
+        folders_made_ahead_ = std::move(missing);
+    }
     return Prepared::done;
 }
 
@@ -97,7 +111,7 @@ std::optional<Error> X11Desktop::reload_system_cursors() {
         std::vector<std::filesystem::path> made_ahead;
         if (made_ahead_) made_ahead.push_back(*made_ahead_);
         failed = cursors.empty() ? restore_defaults(*connection_)
-                                 : apply_scheme(*connection_, cursors, scheme_name, made_ahead);
+                                 : apply_scheme(*connection_, cursors, scheme_name, made_ahead, folders_made_ahead_);
     }
     // Taken or not, it was made for this reload.
     drop_made_ahead();

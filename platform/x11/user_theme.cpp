@@ -6,6 +6,7 @@
 #include "platform/x11/theme.h"
 #include "platform/x11/user_settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quorvel::platform::x11 {
@@ -40,7 +41,9 @@ bool usable(const std::optional<std::string>& theme) {
 
 }  // namespace
 
-Result<PreviousTheme> remember_previous_theme(Connection& connection) {
+std::vector<fs::path> theme_icon_folders() { return {user_home() / ".icons", icons_folder()}; }
+
+Result<PreviousTheme> remember_previous_theme(Connection& connection, const std::vector<fs::path>& made_for_it) {
     std::error_code ignored;
     if (fs::exists(record_file(), ignored)) {
         auto values = posix::read_values(record_file());
@@ -57,8 +60,11 @@ Result<PreviousTheme> remember_previous_theme(Connection& connection) {
         const auto text = file_text(kde_settings()).value_or("");
         previous.settings.emplace_back(KDE, ini_value(text, KDE_MOUSE_SECTION, KDE_KEY).value_or(""));
     }
-    for (const fs::path& folder : {user_home() / ".icons", icons_folder()}) {
-        if (!fs::exists(folder, ignored)) previous.settings.emplace_back(std::string(FOLDER_MADE) + folder.string(), "yes");
+    for (const fs::path& folder : theme_icon_folders()) {
+        const bool made = std::find(made_for_it.begin(), made_for_it.end(), folder) != made_for_it.end();
+        if (made || !fs::exists(folder, ignored)) {
+            previous.settings.emplace_back(std::string(FOLDER_MADE) + folder.string(), "yes");
+        }
     }
     if (auto failed = posix::prepare_desktop()) return *failed;
     if (auto failed = posix::write_values(record_file(), previous.settings)) return *failed;

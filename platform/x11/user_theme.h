@@ -9,8 +9,10 @@
 #include "platform/posix/desktop.h"
 #include "platform/x11/connection.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvel::platform::x11 {
 
@@ -19,9 +21,16 @@ struct PreviousTheme {
     bool just_recorded = false;  // false when an earlier run recorded it
 };
 
+// The folders of icons the theme goes into, which the way back removes
+// again when it made them and nothing else went in.
+std::vector<std::filesystem::path> theme_icon_folders();
+
 // The settings from before the Quorvel theme: recorded now, on the first
-// call, or read back from that first record.
-Result<PreviousTheme> remember_previous_theme(Connection& connection);
+// call, or read back from that first record. `made_for_it` are folders
+// already made for this theme (its cursors made ahead): they count as
+// not there before.
+Result<PreviousTheme> remember_previous_theme(Connection& connection,
+                                              const std::vector<std::filesystem::path>& made_for_it = {});
 // Forgets a record nothing has acted on yet.
 void forget_previous_theme();
 

@@ -6,6 +6,7 @@
 #include "tests/platform/x11/fresh_client.h"
 
 #include "engine/cursor_kinds.h"
+#include "engine/cursor_scheme.h"
 #include "platform/x11/theme.h"
 
 #include <sys/stat.h>
@@ -99,6 +100,23 @@ TEST_F(ThemeMadeOnce, TheReloadTakesWhatWasMadeAheadWhichNoProgramSawBefore) {
     for (const auto& entry : fs::directory_iterator(platform::x11::icons_folder())) {
         EXPECT_FALSE(entry.path().filename().string().starts_with(".Quorvel")) << entry.path();
     }
+}
+
+// Made ahead in a home without an icons folder, applied, then taken away: the
+// way back leaves the home as it found it, the folder made ahead for the
+// theme included.
+TEST_F(ThemeMadeOnce, TheWayBackTakesAwayAnIconsFolderMadeAheadForTheTheme) {
+    const fs::path file = write_cur("arrow.cur", marked_image(24, {10, 200, 30, 255}), 3, 4);
+    const fs::path icons = home() / ".icons";
+    ASSERT_FALSE(fs::exists(icons));
+    ASSERT_EQ(desktop().prepare_reload({{OCR_NORMAL, file, {}}}, [](std::size_t, std::size_t) { return true; }),
+              platform::Prepared::done);
+    ASSERT_TRUE(fs::exists(icons));
+
+    ASSERT_TRUE(set_permanent_cursor(file, OCR_NORMAL));
+    ASSERT_TRUE(fs::exists(icons / "Quorvel"));
+    ASSERT_TRUE(restore_permanent_cursor());
+    EXPECT_FALSE(fs::exists(icons));
 }
 
 }  // namespace
