@@ -3,64 +3,19 @@
 // tool, GTK's settings and the D-Bus activation environment, each put back.
 
 #include "tests/platform/x11/desktop_fixture.h"
+#include "tests/platform/x11/session_programs.h"
 
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
 
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace quorvel::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A program of the test's session, its output in `log`, ended with its
-// whole process group.
-class Program {
-public:
-    Program(std::vector<std::string> arguments, const fs::path& log) {
-        pid_ = ::fork();
-        if (pid_ != 0) return;
-        ::setpgid(0, 0);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ~Program() {
-        ::kill(-pid_, SIGKILL);
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-private:
-    pid_t pid_ = -1;
-};
-
-bool installed(const std::string& program) { return std::system(("command -v " + program + " >/dev/null").c_str()) == 0; }
-
-// Waits up to five seconds for `ready`.
-template <typename Condition>
-bool eventually(Condition ready) {
-    for (int i = 0; i < 500; ++i) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
 
 bool contains(const fs::path& file, const std::string& text) { return text_of(file).find(text) != std::string::npos; }
 
