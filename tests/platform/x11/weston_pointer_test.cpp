@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace quorvel::testing {
 namespace {
@@ -35,24 +36,45 @@ constexpr int PATCH = 48;
 constexpr int PATCH_X = SPOT_X - PATCH / 2;
 constexpr int PATCH_Y = SPOT_Y - PATCH / 2;
 
-using Patch = std::vector<std::uint32_t>;  // 0xRRGGBB, row by row
+// The pixels of the patch, 0xRRGGBB row by row; shown in a failure by where
+// its drawn pixels lie and what they add up to.
+struct Patch {
+    std::vector<std::uint32_t> pixels;
+    friend bool operator==(const Patch&, const Patch&) = default;
+    friend void PrintTo(const Patch& patch, std::ostream* out) {
+        int left = PATCH, top = PATCH, right = -1, bottom = -1;
+        std::uint64_t sum = 0;
+        for (int y = 0; y < PATCH && !patch.pixels.empty(); ++y) {
+            for (int x = 0; x < PATCH; ++x) {
+                const auto pixel = patch.pixels[static_cast<std::size_t>(y * PATCH + x)];
+                if (pixel == 0) continue;
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+                sum += pixel;
+            }
+        }
+        if (right < 0) *out << "nothing drawn";
+        else *out << "drawn from (" << left << ", " << top << ") to (" << right << ", " << bottom << "), pixels adding up to " << sum;
+    }
+};
 
 // What a pointer of `image` with its hot spot at (hot_x, hot_y) looks like
 // on black at the spot.
 Patch drawn_on_black(const RgbaImage& image, int hot_x, int hot_y) {
-    Patch patch(PATCH * PATCH, 0);
+    Patch patch{std::vector<std::uint32_t>(PATCH * PATCH, 0)};
     const auto pixels = x_pixels(image);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const int at_x = x + PATCH / 2 - hot_x;
             const int at_y = y + PATCH / 2 - hot_y;
-            patch[static_cast<std::size_t>(at_y * PATCH + at_x)] = pixels[static_cast<std::size_t>(y * image.width() + x)] & 0xffffff;
+            patch.pixels[static_cast<std::size_t>(at_y * PATCH + at_x)] = pixels[static_cast<std::size_t>(y * image.width() + x)] & 0xffffff;
         }
     }
     return patch;
 }
 
-bool blank(const Patch& patch) { return std::all_of(patch.begin(), patch.end(), [](std::uint32_t pixel) { return pixel == 0; }); }
+bool blank(const Patch& patch) {
+    return std::all_of(patch.pixels.begin(), patch.pixels.end(), [](std::uint32_t pixel) { return pixel == 0; });
+}
 
 class WestonPointerTest : public DesktopTest {
 protected:
@@ -71,27 +93,22 @@ protected:
         ASSERT_TRUE(eventually([&] { return fs::exists(runtime() / socket_); })) << text_of(runtime() / (socket_ + ".log"));
     }
 
-    // What the screen shows around the pointer once weston has drawn one:
-    // the pointer is moved out of weston's window and back, so whatever is
-    // under it sets its pointer anew.
+    // What the screen shows around the pointer once weston has drawn one
+    // and it stays (the awaited one, when given): the pointer is moved out
+    // of weston's window and back, so whatever is under it sets its pointer
+    // anew.
     Patch pointer_patch(const Patch& awaited = {}) {
-        Patch patch;
+        Patch patch, last;
         const Window root = DefaultRootWindow(client_);
         const bool drawn = eventually([&] {
             XWarpPointer(client_, None, root, 0, 0, 0, 0, OUTPUT_WIDTH + 40, OUTPUT_HEIGHT + 40);
             XWarpPointer(client_, None, root, 0, 0, 0, 0, SPOT_X, SPOT_Y);
             XSync(client_, False);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            patch = screen_patch();
-            return awaited.empty() ? !blank(patch) : patch == awaited;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = std::exchange(patch, screen_patch());
+            return awaited.pixels.empty() ? !blank(patch) && patch == last : patch == awaited;
         });
-        EXPECT_TRUE(drawn) << text_of(runtime() / (socket_ + ".log"));
-        // A patch only just drawn may be the pointer from before a client
-        // set its own; an awaited one is final.
-        if (awaited.empty()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            patch = screen_patch();
-        }
+        EXPECT_TRUE(drawn) << ::testing::PrintToString(patch) << "\n" << text_of(runtime() / (socket_ + ".log"));
         return patch;
     }
 
@@ -108,7 +125,9 @@ protected:
 
     void write_ini(const std::string& shell) {
         write_text(home() / ".config/weston.ini",
-                   "[core]\nidle-time=0\n\n[shell]\nbackground-color=0xff000000\npanel-position=none\n" + shell);
+                   "[core]\nidle-time=0\n\n[shell]\nbackground-color=0xff000000\npanel-position=none\n"
+                   // No fade or zoom: every pixel is final once drawn.
+                   "startup-animation=none\nanimation=none\nclose-animation=none\nfocus-animation=none\n" + shell);
     }
 
 private:
@@ -116,7 +135,7 @@ private:
         XImage* shown = XGetImage(client_, DefaultRootWindow(client_), PATCH_X, PATCH_Y, PATCH, PATCH, AllPlanes, ZPixmap);
         Patch patch;
         for (int y = 0; shown && y < PATCH; ++y) {
-            for (int x = 0; x < PATCH; ++x) patch.push_back(static_cast<std::uint32_t>(XGetPixel(shown, x, y)) & 0xffffff);
+            for (int x = 0; x < PATCH; ++x) patch.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(shown, x, y)) & 0xffffff);
         }
         if (shown) XDestroyImage(shown);
         return patch;
