@@ -63,6 +63,12 @@ TEST_F(WaylandDesktopTest, WestonIniTakesTheThemeForWestonsNextStartAndGetsBackB
     EXPECT_EQ(text_of(config() / "weston.ini"), ini_before);
     EXPECT_FALSE(fs::exists(config() / "gtk-3.0"));
     EXPECT_FALSE(fs::exists(config() / "gtk-4.0"));
+    // The way back says what it put back, and that weston shows it only
+    // when it starts again.
+    EXPECT_NE(note().find("找到的桌面：X11、weston\n已恢复：X 显示的指针主题、gtk-3.0/settings.ini、gtk-4.0/settings.ini、weston.ini\n"
+                          "重新启动后才采用：weston 自身的指针"),
+              std::string::npos)
+        << note();
 }
 
 TEST_F(WaylandDesktopTest, ApplyAndRestoreLeaveNoFolderInAHomeThatHadNone) {
