@@ -225,8 +225,20 @@ void set_ini(const IniPlace& place, const std::optional<std::string>& theme, con
     else report.set.push_back(place.label);
 }
 
+// swaymsg joins its arguments into one command, which sway splits again at
+// spaces outside double quotes: a theme name goes quoted, its own quotes and
+// backslashes escaped.
+std::string sway_quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 void set_sway(const std::string& theme, const std::string& size, SessionReport& report) {
-    if (auto failed = run_quietly("sway", {"swaymsg", "seat", "*", "xcursor_theme", theme, size}))
+    if (auto failed = run_quietly("sway", {"swaymsg", "seat", "*", "xcursor_theme", sway_quoted(theme), size}))
         report.failed.push_back(*failed);
     else report.set.push_back("sway 的座位指针");
 }

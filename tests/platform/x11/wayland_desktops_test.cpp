@@ -109,12 +109,12 @@ TEST_F(WaylandDesktopTest, ASettingsPlaceThatIsNoFileIsLeftAloneAndReported) {
 
 // sway refuses to run as root; the test's sway then runs as nobody, with a
 // runtime folder of that user's.
-TEST_F(WaylandDesktopTest, SwaysSeatTakesTheThemeAndGetsTheOneFromBefore) {
+TEST_F(WaylandDesktopTest, SwaysSeatTakesTheThemeAndGetsTheOneFromBeforeWhateverItsName) {
     if (!installed("sway") || !installed("swaymsg")) GTEST_SKIP() << "sway is not installed (scripts/install-deps.sh test installs it)";
     char pattern[] = "/tmp/quorvel-sway-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const fs::path sway_runtime = pattern;
-    write_text(sway_runtime / "config", "output HEADLESS-1 resolution 640x480\n");
+    write_text(sway_runtime / "config", "output HEADLESS-1 resolution 640x480\nxwayland disable\n");
     std::vector<std::string> command{"env", "-u", "DISPLAY", "HOME=" + sway_runtime.string(), "XDG_RUNTIME_DIR=" + sway_runtime.string(),
                                      "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1"};
     if (::getuid() == 0) {
@@ -133,18 +133,32 @@ TEST_F(WaylandDesktopTest, SwaysSeatTakesTheThemeAndGetsTheOneFromBefore) {
             return !socket.empty();
         })) << text_of(runtime() / "sway.log");
         ::setenv("SWAYSOCK", socket.c_str(), 1);
+        // sway's debug log has the arguments it made of each command; one it
+        // cannot parse (a theme name cut at its spaces) fails swaymsg, and the
+        // report says so.
+        const auto sway_took = [&](const std::string& arguments, std::size_t times) {
+            const std::string line = "Subcommand: xcursor_theme " + arguments + " 24\n";
+            return eventually([&] { return count_of(text_of(runtime() / "sway.log"), line) == times; });
+        };
 
-        apply();
-        // sway's debug log has each command it was given and how it went.
-        EXPECT_TRUE(eventually([&] { return contains(runtime() / "sway.log", "Handling command 'seat * xcursor_theme Quorvel 24'"); }))
-            << text_of(runtime() / "sway.log");
-        EXPECT_NE(note().find("sway 的座位指针"), std::string::npos) << note();
-        EXPECT_EQ(note().find("未能设置"), std::string::npos) << note();
+        // The theme the session exported before, which the way back gives
+        // the seat again, and how sway's log shows it.
+        const std::pair<std::string, std::string> befores[] = {
+            {"redglass", "redglass"}, {"Breeze Light", "Breeze Light"}, {R"(a "quoted" \ name)", R"(a \"quoted\" \\ name)"}};
+        std::size_t applied = 0;
+        for (const auto& [before, logged] : befores) {
+            SCOPED_TRACE(before);
+            ::setenv("XCURSOR_THEME", before.c_str(), 1);
+            apply();
+            EXPECT_TRUE(sway_took("Quorvel", ++applied)) << text_of(runtime() / "sway.log");
+            EXPECT_NE(note().find("sway 的座位指针"), std::string::npos) << note();
+            EXPECT_EQ(note().find("未能设置"), std::string::npos) << note();
 
-        ASSERT_TRUE(restore_permanent_cursor());
-        // The fixture's session exported redglass at 24.
-        EXPECT_TRUE(eventually([&] { return contains(runtime() / "sway.log", "Handling command 'seat * xcursor_theme redglass 24'"); }))
-            << text_of(runtime() / "sway.log");
+            ASSERT_TRUE(restore_permanent_cursor());
+            EXPECT_TRUE(sway_took(logged, 1)) << text_of(runtime() / "sway.log");
+            EXPECT_NE(note().find("已恢复：X 显示的指针主题、sway 的座位指针"), std::string::npos) << note();
+            EXPECT_EQ(note().find("未能设置"), std::string::npos) << note();
+        }
     }
     ::unsetenv("SWAYSOCK");
     fs::remove_all(sway_runtime);
