@@ -142,9 +142,14 @@ TEST_F(WaylandDesktopTest, SwaysSeatTakesTheThemeAndGetsTheOneFromBeforeWhatever
         };
 
         // The theme the session exported before, which the way back gives
-        // the seat again, and how sway's log shows it.
-        const std::pair<std::string, std::string> befores[] = {
-            {"redglass", "redglass"}, {"Breeze Light", "Breeze Light"}, {R"(a "quoted" \ name)", R"(a \"quoted\" \\ name)"}};
+        // the seat again, and how sway's log shows it. Outside quotes, sway
+        // would run the command after a ";".
+        const auto planted = sway_runtime / "planted";
+        const std::string command_in_name = "x;exec touch " + planted.string();
+        const std::pair<std::string, std::string> befores[] = {{"redglass", "redglass"},
+                                                               {"Breeze Light", "Breeze Light"},
+                                                               {R"(a "quoted" \ name)", R"(a \"quoted\" \\ name)"},
+                                                               {command_in_name, command_in_name}};
         std::size_t applied = 0;
         for (const auto& [before, logged] : befores) {
             SCOPED_TRACE(before);
@@ -159,6 +164,7 @@ TEST_F(WaylandDesktopTest, SwaysSeatTakesTheThemeAndGetsTheOneFromBeforeWhatever
             EXPECT_NE(note().find("已恢复：X 显示的指针主题、sway 的座位指针"), std::string::npos) << note();
             EXPECT_EQ(note().find("未能设置"), std::string::npos) << note();
         }
+        EXPECT_FALSE(fs::exists(planted));
     }
     ::unsetenv("SWAYSOCK");
     fs::remove_all(sway_runtime);
