@@ -7,6 +7,7 @@
 #include "app/pointer_size_choice.h"
 #include "engine/diagnostics.h"
 #include "engine/named_scheme.h"
+#include "platform/platform.h"
 #include "themes/theme_browser.h"
 
 #include <QApplication>
@@ -38,8 +39,12 @@ void ThemeBrowser::restore_original_scheme() {
         // The size came back with the scheme.
         pointer_size_->show_current();
         if (restored) {
+            // Where the desktop says which of its places got their settings
+            // back, the box says so too.
+            const auto reached = platform::os().cursor_change_note();
             dialogs().information(this, QStringLiteral("成功"),
-                                  QStringLiteral("系统默认方案恢复成功！"));
+                                  QStringLiteral("系统默认方案恢复成功！") +
+                                      (reached ? QStringLiteral("\n\n") + QString::fromStdString(*reached) : QString()));
         } else {
             dialogs().warning(this, QStringLiteral("失败"),
                               QStringLiteral("系统默认方案恢复失败。\n\n详细信息:\n") + QString::fromStdString(captured));

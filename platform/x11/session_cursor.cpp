@@ -115,7 +115,7 @@ std::optional<Error> refuse_unreadable(const fs::path& file, const std::optional
     return Error{EINVAL, file.string() + " 不是可读的设置文件", false};
 }
 
-std::optional<Error> set_ini(const IniPlace& place, const std::optional<std::string>& theme, const std::optional<std::string>& size) {
+std::optional<Error> write_ini(const IniPlace& place, const std::optional<std::string>& theme, const std::optional<std::string>& size) {
     const auto before = file_text(place.file);
     if (auto refused = refuse_unreadable(place.file, before)) return refused;
     const std::string text = before.value_or("");
@@ -201,8 +201,8 @@ std::string xsettings_name(std::string_view setting) { return "xsettingsd " + st
 
 // Sets xsettingsd's two settings (text as it reads them: a quoted name, a
 // number) and has every running one read its file again.
-std::optional<std::string> set_xsettings(const std::vector<pid_t>& daemons, const std::optional<std::string>& theme,
-                                         const std::optional<std::string>& size) {
+std::optional<std::string> write_xsettings(const std::vector<pid_t>& daemons, const std::optional<std::string>& theme,
+                                           const std::optional<std::string>& size) {
     const auto before = file_text(xsettingsd_file());
     if (auto refused = refuse_unreadable(xsettingsd_file(), before)) return "xsettingsd: " + refused->message;
     const std::string after = with_setting_line(with_setting_line(before.value_or(""), XSETTINGS_THEME, theme), XSETTINGS_SIZE, size);
@@ -213,12 +213,39 @@ std::optional<std::string> set_xsettings(const std::vector<pid_t>& daemons, cons
     return std::nullopt;
 }
 
-std::optional<std::string> set_sway(const std::string& theme, const std::string& size) {
-    return run_quietly("sway", {"swaymsg", "seat", "*", "xcursor_theme", theme, size});
+void set_xsettings(const std::vector<pid_t>& daemons, const std::optional<std::string>& theme, const std::optional<std::string>& size,
+                   SessionReport& report) {
+    if (auto failed = write_xsettings(daemons, theme, size)) report.failed.push_back(*failed);
+    else report.set.push_back(daemons.empty() ? "xsettingsd 的设置文件" : "xsettingsd（已让它重新读取）");
 }
 
-std::optional<std::string> set_hyprland(const std::string& theme, const std::string& size) {
-    return run_quietly("Hyprland", {"hyprctl", "setcursor", theme, size});
+void set_ini(const IniPlace& place, const std::optional<std::string>& theme, const std::optional<std::string>& size,
+             SessionReport& report) {
+    if (auto failed = write_ini(place, theme, size)) report.failed.push_back(place.label + ": " + failed->message);
+    else report.set.push_back(place.label);
+}
+
+// swaymsg joins its arguments into one command, which sway splits again at
+// spaces outside double quotes: a theme name goes quoted, its own quotes and
+// backslashes escaped.
+std::string sway_quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+void set_sway(const std::string& theme, const std::string& size, SessionReport& report) {
+    if (auto failed = run_quietly("sway", {"swaymsg", "seat", "*", "xcursor_theme", sway_quoted(theme), size}))
+        report.failed.push_back(*failed);
+    else report.set.push_back("sway 的座位指针");
+}
+
+void set_hyprland(const std::string& theme, const std::string& size, SessionReport& report) {
+    if (auto failed = run_quietly("Hyprland", {"hyprctl", "setcursor", theme, size})) report.failed.push_back(*failed);
+    else report.set.push_back("Hyprland 的指针");
 }
 
 // KDE Plasma: its own tool where installed, which also tells every Plasma
@@ -263,6 +290,18 @@ void set_environments(const Session& session, const std::vector<std::pair<std::s
 
 void note(SessionReport& report, const std::optional<std::string>& failed) {
     if (failed) report.failed.push_back(*failed);
+}
+
+// The programs that take what changed only when they start again.
+void note_later(const Session& session, const std::vector<IniPlace>& places, bool environment, SessionReport& report) {
+    if (!session.westons.empty() && std::any_of(places.begin(), places.end(), [](const IniPlace& place) { return place.label == "weston.ini"; }))
+        report.later.emplace_back("weston 自身的指针（weston 只在启动时读取 weston.ini）");
+    if (session.sway || session.hyprland || !session.westons.empty())
+        report.later.emplace_back("已在运行的原生 Wayland 程序（它们在启动时载入指针主题）");
+    if (std::any_of(places.begin(), places.end(), [](const IniPlace& place) { return place.label != "weston.ini"; }))
+        report.later.emplace_back("已在运行的 GTK 程序（GTK 只在启动时读取 settings.ini）");
+    if (environment || variable("XCURSOR_THEME"))
+        report.later.emplace_back("已在运行、按 XCURSOR_THEME 取主题的程序（之后启动的程序取新主题）");
 }
 
 std::vector<std::string> desktops_of(const Session& session) {
@@ -321,42 +360,24 @@ std::optional<Error> reach_sessions(const std::string& theme, int size, SessionR
     report.desktops = desktops_of(session);
     report.set.push_back("X 显示的指针主题（X 程序和 XWayland 程序立即换上）");
     if (session.kde) note(report, tell_kde(session, theme, report));
-    if (session.sway) {
-        if (auto failed = set_sway(theme, size_text)) report.failed.push_back(*failed);
-        else report.set.push_back("sway 的座位指针");
-    }
-    if (session.hyprland) {
-        if (auto failed = set_hyprland(theme, size_text)) report.failed.push_back(*failed);
-        else report.set.push_back("Hyprland 的指针");
-    }
-    for (const auto& place : places) {
-        if (auto failed = set_ini(place, theme, size_text)) report.failed.push_back(place.label + ": " + failed->message);
-        else report.set.push_back(place.label);
-    }
-    if (!session.xsettingsds.empty()) {
-        if (auto failed = set_xsettings(session.xsettingsds, "\"" + theme + "\"", size_text)) report.failed.push_back(*failed);
-        else report.set.push_back("xsettingsd（已让它重新读取）");
-    }
+    if (session.sway) set_sway(theme, size_text, report);
+    if (session.hyprland) set_hyprland(theme, size_text, report);
+    for (const auto& place : places) set_ini(place, theme, size_text, report);
+    if (!session.xsettingsds.empty()) set_xsettings(session.xsettingsds, "\"" + theme + "\"", size_text, report);
     set_environments(session, systemd, activation, report);
-
-    if (!session.westons.empty()) report.later.emplace_back("weston 自身的指针（weston 只在启动时读取 weston.ini）");
-    if (session.sway || session.hyprland || !session.westons.empty())
-        report.later.emplace_back("已在运行的原生 Wayland 程序（它们在启动时载入指针主题）");
-    if (std::any_of(places.begin(), places.end(), [](const IniPlace& place) { return place.label != "weston.ini"; }))
-        report.later.emplace_back("已在运行的 GTK 程序（GTK 只在启动时读取 settings.ini）");
-    if (!systemd.empty() || !activation.empty() || variable("XCURSOR_THEME"))
-        report.later.emplace_back("已在运行、按 XCURSOR_THEME 取主题的程序（之后启动的程序取新主题）");
+    note_later(session, places, !systemd.empty() || !activation.empty(), report);
     return std::nullopt;
 }
 
 std::optional<Error> restore_sessions(SessionReport& report) {
+    const Session session;
+    report.desktops = desktops_of(session);
+    report.restored = true;
+    report.set.push_back("X 显示的指针主题");
     std::error_code ignored;
     if (!fs::exists(record_file(), ignored)) return std::nullopt;
     auto record = posix::read_values(record_file());
     if (!record) return record.error();
-    const Session session;
-    report.desktops = desktops_of(session);
-    report.set.push_back("X 显示的指针主题");
 
     const auto split = [](const std::optional<std::string>& pair) {
         const std::string text = pair.value_or("default 24");
@@ -369,24 +390,22 @@ std::optional<Error> restore_sessions(SessionReport& report) {
     }
     if (session.sway && kept(*record, "sway")) {
         const auto [theme, size] = split(*kept(*record, "sway"));
-        note(report, set_sway(theme, size));
+        set_sway(theme, size, report);
     }
     if (session.hyprland && kept(*record, "Hyprland")) {
         const auto [theme, size] = split(*kept(*record, "Hyprland"));
-        note(report, set_hyprland(theme, size));
+        set_hyprland(theme, size, report);
     }
     std::vector<IniPlace> places = gtk_inis();
     places.push_back(weston_ini());
+    std::erase_if(places, [&](const IniPlace& place) { return !kept(*record, ini_name(place, place.theme_key)); });
     for (const auto& place : places) {
-        if (!kept(*record, ini_name(place, place.theme_key))) continue;
-        const auto theme = *kept(*record, ini_name(place, place.theme_key));
         const auto size = kept(*record, ini_name(place, place.size_key)).value_or(std::nullopt);
-        if (auto failed = set_ini(place, theme, size)) report.failed.push_back(place.label + ": " + failed->message);
-        else report.set.push_back(place.label);
+        set_ini(place, *kept(*record, ini_name(place, place.theme_key)), size, report);
     }
     if (kept(*record, xsettings_name(XSETTINGS_THEME))) {
-        note(report, set_xsettings(session.xsettingsds, *kept(*record, xsettings_name(XSETTINGS_THEME)),
-                                   kept(*record, xsettings_name(XSETTINGS_SIZE)).value_or(std::nullopt)));
+        set_xsettings(session.xsettingsds, *kept(*record, xsettings_name(XSETTINGS_THEME)),
+                      kept(*record, xsettings_name(XSETTINGS_SIZE)).value_or(std::nullopt), report);
     }
     std::vector<std::pair<std::string, std::string>> systemd, activation;
     for (const auto name : VARIABLES) {
@@ -394,6 +413,7 @@ std::optional<Error> restore_sessions(SessionReport& report) {
         if (const auto value = kept(*record, "activation " + std::string(name)); value && *value) activation.emplace_back(name, **value);
     }
     set_environments(session, systemd, activation, report);
+    note_later(session, places, !systemd.empty() || !activation.empty(), report);
 
     // Files and folders made for a setting go when nothing else is in them,
     // the innermost first.
@@ -414,7 +434,7 @@ std::string SessionReport::text() const {
         for (const auto& item : items) text += (text.empty() ? "" : "、") + item;
         return text;
     };
-    std::string text = "找到的桌面：" + joined(desktops) + "\n已设置：" + joined(set);
+    std::string text = "找到的桌面：" + joined(desktops) + (restored ? "\n已恢复：" : "\n已设置：") + joined(set);
     if (!later.empty()) text += "\n重新启动后才采用：" + joined(later);
     if (!failed.empty()) text += "\n未能设置：" + joined(failed);
     return text;

@@ -19,6 +19,7 @@ namespace quorvel::platform::x11 {
 struct SessionReport {
     std::vector<std::string> desktops;  // found, by the names users know them by
     std::vector<std::string> set;       // the places changed
+    bool restored = false;              // changed back to what they held before
     std::vector<std::string> later;     // the programs that take it only when started again
     std::vector<std::string> failed;    // the places that could not be changed, with why
 

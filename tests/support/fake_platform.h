@@ -28,6 +28,8 @@ public:
     // Copies succeed with the next handle unless this is set.
     std::optional<platform::Error> copy_error;
     std::optional<platform::Error> reload_error;
+    // What a reload says it reached, as a desktop beyond Windows says it.
+    std::optional<std::string> change_note;
     // How prepare_reload answers: as Windows does unless a test makes the
     // reload a slow one (the X11 desktop), whose preparation then steps
     // through `prepare_steps` cursors, `prepare_step` each, until told to
@@ -103,6 +105,7 @@ public:
                                       const platform::Progress& progress) override;
     std::span<const std::uint32_t> pointer_sizes() override { return offered_sizes; }
     std::optional<std::uint32_t> desktop_pointer_size() override { return desktop_size; }
+    std::optional<std::string> cursor_change_note() override { return change_note; }
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_cursor_scheme() override;
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_named_schemes() override;
     platform::Result<std::unique_ptr<platform::RegistryKey>> open_original_scheme(bool create) override;

@@ -121,6 +121,19 @@ TEST_F(NamedSchemeBrowser, TheWayBackPutsTheUsersOwnSchemeBackAndSaysSo) {
     EXPECT_EQ(window->status_label->text(), QStringLiteral("就绪"));
 }
 
+TEST_F(NamedSchemeBrowser, TheWayBackSaysWhichDesktopsGotTheirSettingsBackWhereTheDesktopTells) {
+    os.scheme = {{"", "Windows Aero"}};
+    browser->apply_theme();
+    dialogs.shown.clear();
+    os.change_note = "找到的桌面：XWayland、sway\n已恢复：X 显示的指针主题、sway 的座位指针";
+
+    browser->restore_original_scheme();
+
+    ASSERT_EQ(dialogs.summary(), QStringList{QStringLiteral("information:成功")});
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("系统默认方案恢复成功！\n\n找到的桌面：XWayland、sway\n已恢复：X 显示的指针主题、sway 的座位指针"));
+}
+
 TEST_F(NamedSchemeBrowser, TheWayBackPassesTheElevationGateFirst) {
     os.elevated = false;
     browser->restore_original_scheme();  // answered No

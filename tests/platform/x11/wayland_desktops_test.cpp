@@ -3,64 +3,19 @@
 // tool, GTK's settings and the D-Bus activation environment, each put back.
 
 #include "tests/platform/x11/desktop_fixture.h"
+#include "tests/platform/x11/session_programs.h"
 
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
 
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace quorvel::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A program of the test's session, its output in `log`, ended with its
-// whole process group.
-class Program {
-public:
-    Program(std::vector<std::string> arguments, const fs::path& log) {
-        pid_ = ::fork();
-        if (pid_ != 0) return;
-        ::setpgid(0, 0);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ~Program() {
-        ::kill(-pid_, SIGKILL);
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-private:
-    pid_t pid_ = -1;
-};
-
-bool installed(const std::string& program) { return std::system(("command -v " + program + " >/dev/null").c_str()) == 0; }
-
-// Waits up to five seconds for `ready`.
-template <typename Condition>
-bool eventually(Condition ready) {
-    for (int i = 0; i < 500; ++i) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
 
 bool contains(const fs::path& file, const std::string& text) { return text_of(file).find(text) != std::string::npos; }
 
@@ -108,6 +63,12 @@ TEST_F(WaylandDesktopTest, WestonIniTakesTheThemeForWestonsNextStartAndGetsBackB
     EXPECT_EQ(text_of(config() / "weston.ini"), ini_before);
     EXPECT_FALSE(fs::exists(config() / "gtk-3.0"));
     EXPECT_FALSE(fs::exists(config() / "gtk-4.0"));
+    // The way back says what it put back, and that weston shows it only
+    // when it starts again.
+    EXPECT_NE(note().find("找到的桌面：X11、weston\n已恢复：X 显示的指针主题、gtk-3.0/settings.ini、gtk-4.0/settings.ini、weston.ini\n"
+                          "重新启动后才采用：weston 自身的指针"),
+              std::string::npos)
+        << note();
 }
 
 TEST_F(WaylandDesktopTest, ApplyAndRestoreLeaveNoFolderInAHomeThatHadNone) {
@@ -148,12 +109,12 @@ TEST_F(WaylandDesktopTest, ASettingsPlaceThatIsNoFileIsLeftAloneAndReported) {
 
 // sway refuses to run as root; the test's sway then runs as nobody, with a
 // runtime folder of that user's.
-TEST_F(WaylandDesktopTest, SwaysSeatTakesTheThemeAndGetsTheOneFromBefore) {
+TEST_F(WaylandDesktopTest, SwaysSeatTakesTheThemeAndGetsTheOneFromBeforeWhateverItsName) {
     if (!installed("sway") || !installed("swaymsg")) GTEST_SKIP() << "sway is not installed (scripts/install-deps.sh test installs it)";
     char pattern[] = "/tmp/quorvel-sway-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const fs::path sway_runtime = pattern;
-    write_text(sway_runtime / "config", "output HEADLESS-1 resolution 640x480\n");
+    write_text(sway_runtime / "config", "output HEADLESS-1 resolution 640x480\nxwayland disable\n");
     std::vector<std::string> command{"env", "-u", "DISPLAY", "HOME=" + sway_runtime.string(), "XDG_RUNTIME_DIR=" + sway_runtime.string(),
                                      "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1"};
     if (::getuid() == 0) {
@@ -172,18 +133,38 @@ TEST_F(WaylandDesktopTest, SwaysSeatTakesTheThemeAndGetsTheOneFromBefore) {
             return !socket.empty();
         })) << text_of(runtime() / "sway.log");
         ::setenv("SWAYSOCK", socket.c_str(), 1);
+        // sway's debug log has the arguments it made of each command; one it
+        // cannot parse (a theme name cut at its spaces) fails swaymsg, and the
+        // report says so.
+        const auto sway_took = [&](const std::string& arguments, std::size_t times) {
+            const std::string line = "Subcommand: xcursor_theme " + arguments + " 24\n";
+            return eventually([&] { return count_of(text_of(runtime() / "sway.log"), line) == times; });
+        };
 
-        apply();
-        // sway's debug log has each command it was given and how it went.
-        EXPECT_TRUE(eventually([&] { return contains(runtime() / "sway.log", "Handling command 'seat * xcursor_theme Quorvel 24'"); }))
-            << text_of(runtime() / "sway.log");
-        EXPECT_NE(note().find("sway 的座位指针"), std::string::npos) << note();
-        EXPECT_EQ(note().find("未能设置"), std::string::npos) << note();
+        // The theme the session exported before, which the way back gives
+        // the seat again, and how sway's log shows it. Outside quotes, sway
+        // would run the command after a ";".
+        const auto planted = sway_runtime / "planted";
+        const std::string command_in_name = "x;exec touch " + planted.string();
+        const std::pair<std::string, std::string> befores[] = {{"redglass", "redglass"},
+                                                               {"Breeze Light", "Breeze Light"},
+                                                               {R"(a "quoted" \ name)", R"(a \"quoted\" \\ name)"},
+                                                               {command_in_name, command_in_name}};
+        std::size_t applied = 0;
+        for (const auto& [before, logged] : befores) {
+            SCOPED_TRACE(before);
+            ::setenv("XCURSOR_THEME", before.c_str(), 1);
+            apply();
+            EXPECT_TRUE(sway_took("Quorvel", ++applied)) << text_of(runtime() / "sway.log");
+            EXPECT_NE(note().find("sway 的座位指针"), std::string::npos) << note();
+            EXPECT_EQ(note().find("未能设置"), std::string::npos) << note();
 
-        ASSERT_TRUE(restore_permanent_cursor());
-        // The fixture's session exported redglass at 24.
-        EXPECT_TRUE(eventually([&] { return contains(runtime() / "sway.log", "Handling command 'seat * xcursor_theme redglass 24'"); }))
-            << text_of(runtime() / "sway.log");
+            ASSERT_TRUE(restore_permanent_cursor());
+            EXPECT_TRUE(sway_took(logged, 1)) << text_of(runtime() / "sway.log");
+            EXPECT_NE(note().find("已恢复：X 显示的指针主题、sway 的座位指针"), std::string::npos) << note();
+            EXPECT_EQ(note().find("未能设置"), std::string::npos) << note();
+        }
+        EXPECT_FALSE(fs::exists(planted));
     }
     ::unsetenv("SWAYSOCK");
     fs::remove_all(sway_runtime);
