@@ -15,6 +15,32 @@ namespace quorvel {
 // standard output as it is at this moment (a capture may have redirected it).
 void diagnostic(std::string_view line);
 
+// Where an operation writes its progress and error lines. Operations take the
+// sink they write to, so the console prints the lines and the window records
+// them for its messages, without redirecting a process-wide stream.
+class DiagnosticSink {
+public:
+    virtual ~DiagnosticSink() = default;
+    virtual void line(std::string_view text) = 0;
+};
+
+// The console's sink: every line to standard output, as diagnostic() writes it.
+class StandardOutputSink final : public DiagnosticSink {
+public:
+    void line(std::string_view text) override { diagnostic(text); }
+};
+
+// A sink that keeps the lines, for a caller that shows them word for word.
+class RecordingSink final : public DiagnosticSink {
+public:
+    void line(std::string_view text) override { text_.append(text).push_back('\n'); }
+    // Every line recorded so far, each ended by a line feed.
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 // Redirects the diagnostic stream into memory for its lifetime, so a caller
 // can show the engine's reasons for a failure. Standard error is untouched.
 class DiagnosticCapture {
