@@ -3,6 +3,7 @@
 #include "formats/byte_io.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace quorvel {
 
@@ -28,6 +29,13 @@ std::uint32_t jiffies_from_milliseconds(std::uint32_t milliseconds) {
 
 std::vector<std::uint8_t> encode_ani(std::span<const std::vector<std::uint8_t>> cursor_files,
                                      std::uint32_t rate_jiffies) {
+    const std::vector<std::uint32_t> rates(cursor_files.size(), rate_jiffies);
+    return encode_ani(cursor_files, rates);
+}
+
+std::vector<std::uint8_t> encode_ani(std::span<const std::vector<std::uint8_t>> cursor_files,
+                                     std::span<const std::uint32_t> rates_jiffies) {
+    assert(rates_jiffies.size() == cursor_files.size());
     const auto n = static_cast<std::uint32_t>(cursor_files.size());
     std::size_t list_size = 4;  // "fram"
     for (const auto& file : cursor_files) list_size += CHUNK_HEADER_SIZE + padded(file.size());
@@ -47,11 +55,11 @@ std::vector<std::uint8_t> encode_ani(std::span<const std::vector<std::uint8_t>> 
     bytes::put_u32(out, 0);
     bytes::put_u32(out, 0);
     bytes::put_u32(out, 0);
-    bytes::put_u32(out, rate_jiffies);    // iDispRate, jiffies
+    bytes::put_u32(out, n == 0 ? 1 : std::max<std::uint32_t>(rates_jiffies[0], 1));  // iDispRate, jiffies
     bytes::put_u32(out, AF_ICON);         // bfAttributes
 
     put_chunk_header(out, "rate", 4 * std::size_t{n});
-    for (std::uint32_t i = 0; i < n; ++i) bytes::put_u32(out, rate_jiffies);
+    for (const std::uint32_t rate : rates_jiffies) bytes::put_u32(out, std::max<std::uint32_t>(rate, 1));
 
     put_chunk_header(out, "LIST", list_size);
     bytes::put_fourcc(out, "fram");

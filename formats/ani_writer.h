@@ -18,4 +18,9 @@ std::uint32_t jiffies_from_milliseconds(std::uint32_t milliseconds);
 std::vector<std::uint8_t> encode_ani(std::span<const std::vector<std::uint8_t>> cursor_files,
                                      std::uint32_t rate_jiffies);
 
+// The same with a rate of its own for each frame (`rates_jiffies` holds one
+// per file); the header's default rate is the first frame's.
+std::vector<std::uint8_t> encode_ani(std::span<const std::vector<std::uint8_t>> cursor_files,
+                                     std::span<const std::uint32_t> rates_jiffies);
+
 }  // namespace quorvel

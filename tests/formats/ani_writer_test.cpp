@@ -77,6 +77,16 @@ TEST(AniWriter, ReaderGetsEveryFrameBackInOrder) {
     EXPECT_EQ(read.file.rates_jiffies, (std::vector<std::uint32_t>{5, 5, 5}));
 }
 
+TEST(AniWriter, EachFrameKeepsItsOwnRateAndAZeroRateBecomesOne) {
+    const auto cursors = frames(3);
+    const std::vector<std::uint32_t> rates{0, 7, 30};
+    const auto b = encode_ani(cursors, rates);
+    EXPECT_EQ(u32_at(b, 48), 1u);  // iDispRate: the first frame's
+    const auto read = read_cursor_file(b);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.file.rates_jiffies, (std::vector<std::uint32_t>{1, 7, 30}));
+}
+
 TEST(AniWriter, OddSizedFramesArePaddedToWholeWords) {
     const std::vector<std::vector<std::uint8_t>> odd{std::vector<std::uint8_t>(5, 0xAA), std::vector<std::uint8_t>(2, 0xBB)};
     const auto b = encode_ani(odd, 1);
