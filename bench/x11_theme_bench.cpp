@@ -15,7 +15,7 @@
 #include "formats/ani_writer.h"
 #include "formats/cursor_reader.h"
 #include "formats/icon_container.h"
-#include "platform/x11/cursor_names.h"
+#include "formats/xcursor_names.h"
 #include "platform/x11/desktop.h"
 #include "platform/x11/theme.h"
 #include "engine/cursor_kinds.h"
@@ -200,13 +200,13 @@ int main() {
     ::setenv("XCURSOR_PATH", (folder / "icons").c_str(), 1);
 
     std::vector<platform::x11::ThemeCursor> scheme;
-    for (std::size_t kind = 0; kind < platform::x11::X_CURSOR_NAMES.size(); ++kind) {
+    for (std::size_t kind = 0; kind < X_CURSOR_NAMES.size(); ++kind) {
         const fs::path file = folder / ("kind" + std::to_string(kind) + ".cur");
         write(file, cursor_file({std::begin(MULTI_SIZES), std::end(MULTI_SIZES)}, static_cast<int>(kind)));
-        scheme.push_back({platform::x11::X_CURSOR_NAMES[kind].id, file});
+        scheme.push_back({X_CURSOR_NAMES[kind].id, file});
     }
     measure("17 multi-size cursors", scheme);
-    const std::uint32_t wait = platform::x11::X_CURSOR_NAMES[4].id;
+    const std::uint32_t wait = X_CURSOR_NAMES[4].id;
     measure("a 100-frame animation at 32", {{wait, animation(folder / "single.ani", {32})}});
     measure("a 100-frame multi-size animation",
             {{wait, animation(folder / "multi.ani", {std::begin(MULTI_SIZES), std::end(MULTI_SIZES)})}});

@@ -3,7 +3,7 @@
 
 #include "platform/cursor_loading.h"
 #include "platform/posix/desktop.h"
-#include "platform/x11/cursor_names.h"
+#include "formats/xcursor_names.h"
 #include "platform/x11/desktop.h"
 #include "platform/x11/live.h"
 
@@ -29,7 +29,7 @@ Result<CursorHandle> X11Desktop::load_cursor_file(const std::filesystem::path& f
 std::optional<Error> X11Desktop::replace_system_cursor(CursorHandle cursor, std::uint32_t id) {
     const auto found = loaded_.find(static_cast<std::uintptr_t>(cursor));
     if (found == loaded_.end()) return windows_error(WINDOWS_ERROR_INVALID_CURSOR_HANDLE);
-    const auto names = x11::x_cursor_names(id);
+    const auto names = x_cursor_names(id);
     if (names.empty()) return windows_error(WINDOWS_ERROR_INVALID_PARAMETER);
     if (auto lost = connection_->begin()) return lost;
     std::optional<Error> failed;

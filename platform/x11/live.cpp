@@ -2,7 +2,7 @@
 
 #include "platform/posix/support.h"
 #include "platform/x11/cursor_images.h"
-#include "platform/x11/cursor_names.h"
+#include "formats/xcursor_names.h"
 #include "platform/x11/settings_text.h"
 
 #include <X11/extensions/Xfixes.h>

@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/posix/support.h"
 #include "platform/x11/cursor_images.h"
-#include "platform/x11/cursor_names.h"
+#include "formats/xcursor_names.h"
 #include "platform/x11/settings_text.h"
 
 #include <algorithm>

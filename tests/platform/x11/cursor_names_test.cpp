@@ -5,7 +5,7 @@
 
 #include "engine/cursor_kinds.h"
 #include "engine/system_cursors.h"
-#include "platform/x11/cursor_names.h"
+#include "formats/xcursor_names.h"
 
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/extensions/Xfixes.h>
@@ -15,7 +15,7 @@
 namespace quorvel::testing {
 namespace {
 
-using platform::x11::x_cursor_names;
+using quorvel::x_cursor_names;
 
 // Names X clients ask for that belong to no kind.
 constexpr const char* FOREIGN_NAMES[] = {"pencil", "col-resize", "row-resize", "grab", "dnd-copy", "zoom-in"};
@@ -44,7 +44,7 @@ protected:
 
 TEST(XCursorNamesTable, CoversEveryCursorKind) {
     for (const CursorKind& kind : CURSOR_KINDS) EXPECT_FALSE(x_cursor_names(kind.id).empty()) << kind.registry_value;
-    EXPECT_EQ(platform::x11::X_CURSOR_NAMES.size(), CURSOR_KINDS.size());
+    EXPECT_EQ(X_CURSOR_NAMES.size(), CURSOR_KINDS.size());
 }
 
 TEST_F(CursorNamesTest, EachKindReplacesItsOwnNamesAndNoOthers) {

@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "engine/cursor_kinds.h"
 #include "formats/cur_writer.h"
-#include "platform/x11/cursor_names.h"
+#include "formats/xcursor_names.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -152,7 +152,7 @@ TEST(PackOnTheDesktop, AZippedPackDroppedOnTheBrowserIsImportedAndAppliedToEvery
     EXPECT_EQ(dialogs.shown.back().title, QStringLiteral("成功")) << dialogs.shown.back().text.toStdString();
 
     for (std::size_t role = 0; role < CURSOR_KINDS.size(); ++role) {
-        for (const char* name : quorvel::platform::x11::x_cursor_names(CURSOR_KINDS[role].id)) {
+        for (const char* name : quorvel::x_cursor_names(CURSOR_KINDS[role].id)) {
             EXPECT_EQ(shown_for(name), colour_of(role)) << name << " of " << CURSOR_KINDS[role].registry_value;
         }
     }

@@ -6,8 +6,9 @@
 // file a generated theme stores the images under; the others link to it.
 //
 // The ids are the engine's cursor kinds (engine/cursor_kinds.h). The table
-// lives here because the platform layer, which needs it, may not depend on
-// the engine; the x11 tests check that both tables hold the same ids.
+// lives here, below the platform layer and the engine, because the X11
+// backend needs it and so do themes read and written on any system; the x11
+// tests check that both tables hold the same ids.
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,7 @@
 #include <span>
 #include <string_view>
 
-namespace quorvel::platform::x11 {
+namespace quorvel {
 
 struct XCursorNames {
     std::uint32_t id;
@@ -92,4 +93,4 @@ inline std::span<const char* const> x_cursor_names(std::uint32_t id) {
     return {};
 }
 
-}  // namespace quorvel::platform::x11
+}  // namespace quorvel
