@@ -103,7 +103,7 @@ std::optional<ImageResult> decode_with_qt(std::span<const std::uint8_t> data) {
     // Read as stored, which the check above needs, and turned here as the
     // engine turns its own formats (a TIFF records its orientation too).
     DecodedImage decoded;
-    decoded.mode = pixel_mode_name(image);
+    decoded.mode = pixel_mode_of(image);
     decoded.has_alpha = image.hasAlphaChannel();
     decoded.pixels = upright_rgba(image, reader);
     decoded.size = ImageSize(decoded.pixels.width(), decoded.pixels.height());
@@ -132,14 +132,14 @@ RgbaImage upright_rgba(const QImage& image, const QImageReader& reader) {
     return upright(to_rgba(image), orientation_of(reader.transformation()));
 }
 
-std::string pixel_mode_name(const QImage& image) {
+PixelMode pixel_mode_of(const QImage& image) {
     switch (image.format()) {
         case QImage::Format_Mono:
-        case QImage::Format_MonoLSB: return "1";
-        case QImage::Format_Indexed8: return "P";
+        case QImage::Format_MonoLSB: return PixelMode::one_bit;
+        case QImage::Format_Indexed8: return PixelMode::palette;
         case QImage::Format_Grayscale8:
-        case QImage::Format_Grayscale16: return "L";
-        default: return image.hasAlphaChannel() ? "RGBA" : "RGB";
+        case QImage::Format_Grayscale16: return PixelMode::grey;
+        default: return image.hasAlphaChannel() ? PixelMode::rgba : PixelMode::rgb;
     }
 }
 

@@ -35,7 +35,7 @@ std::string apply_image_limit(QImageReader& reader);
 // them, turned as the file records (a TIFF's Orientation tag, for one).
 RgbaImage upright_rgba(const QImage& image, const QImageReader& reader);
 
-std::string pixel_mode_name(const QImage& image);
+PixelMode pixel_mode_of(const QImage& image);
 RgbaImage to_rgba(const QImage& image);
 QImage to_qimage(const RgbaImage& image);
 

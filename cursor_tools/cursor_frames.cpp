@@ -175,10 +175,10 @@ CursorFrames take_other_frames(const QByteArray& bytes, const std::string& name,
 
 CursorFrames take_cursor_frames(const std::filesystem::path& path, const FrameProgress& progress, CursorSizes sizes) {
     const InputFile input = read_input_file(path);
-    if (!input.ok()) return {{}, input.error};
-    if (has_gif_signature(input.bytes)) return take_gif_frames(input.bytes, progress, sizes);
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(input.bytes.data()),
-                                                     static_cast<qsizetype>(input.bytes.size()));
+    if (!input.ok()) return {{}, input.failure().text};
+    if (has_gif_signature(*input)) return take_gif_frames(*input, progress, sizes);
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(input->data()),
+                                                     static_cast<qsizetype>(input->size()));
     return take_other_frames(bytes, path_text(path), progress, sizes);
 }
 

@@ -55,10 +55,10 @@ platform::Result<OldDesktopIni> read_old_desktop_ini(const fs::path& desktop_ini
         return link;
     }
     InputFile file = read_input_file(desktop_ini, MAX_DESKTOP_INI_BYTES);
-    if (!file.ok()) return failure("无法保留旧的 desktop.ini", Error{0, file.error});
+    if (!file.ok()) return failure("无法保留旧的 desktop.ini", Error{0, file.failure().text});
     const auto attributes = os.file_attributes(desktop_ini);
     if (!attributes) diagnostic("读取 desktop.ini 属性失败: " + attributes.error().message);
-    return OldDesktopIni{std::move(file.bytes), attributes ? std::optional(*attributes) : std::nullopt,
+    return OldDesktopIni{std::move(*file), attributes ? std::optional(*attributes) : std::nullopt,
                          name->hard_links > 1};
 }
 

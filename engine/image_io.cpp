@@ -29,18 +29,13 @@ ImageResult failure(const std::string& name, const std::string& why) {
     return {{}, "cannot read the image " + name + ": " + why};
 }
 
-ImageResult decoded(RgbaImage pixels, int width, int height, std::string mode, bool has_alpha) {
+ImageResult decoded(RgbaImage pixels, int width, int height, PixelMode mode, bool has_alpha) {
     DecodedImage image;
     image.pixels = std::move(pixels);
     image.size = ImageSize(width, height);
-    image.mode = std::move(mode);
+    image.mode = mode;
     image.has_alpha = has_alpha;
     return {std::move(image), {}};
-}
-
-std::string limit_or(int width, int height, const std::string& error) {
-    const auto w = static_cast<std::uint64_t>(std::max(width, 0)), h = static_cast<std::uint64_t>(std::max(height, 0));
-    return exceeds_image_limit(w, h) ? image_too_large(w, h) : error;
 }
 
 // ICONDIR: a reserved zero, type 1 (icon) or 2 (cursor) and a count above zero.
@@ -50,34 +45,38 @@ bool has_icon_signature(std::span<const std::uint8_t> data) {
 }
 
 ImageResult decode_jpeg_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
-    JpegDecoded jpeg = decode_jpeg(data, target_side);
-    if (!jpeg.ok()) return failure(name, jpeg.error);
-    return decoded(std::move(jpeg.image.pixels), jpeg.image.width, jpeg.image.height, jpeg.image.grey ? "L" : "RGB", false);
+    Outcome<JpegImage> jpeg = decode_jpeg(data, target_side);
+    if (!jpeg) return failure(name, jpeg.failure().text);
+    return decoded(std::move(jpeg->pixels), jpeg->width, jpeg->height, jpeg->grey ? PixelMode::grey : PixelMode::rgb,
+                   false);
 }
 
 ImageResult decode_png_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
-    PngDecoded png = decode_png(data, std::numeric_limits<std::int32_t>::max(), MAX_IMAGE_PIXELS, target_side);
-    if (!png.ok()) return failure(name, limit_or(png.width, png.height, png.error));
-    return decoded(std::move(png.image), png.width, png.height, png.mode, png.transparency);
+    // Refused past the engine's own pixel limit, in its words.
+    const PngLimits limits{std::numeric_limits<std::int32_t>::max(), MAX_IMAGE_PIXELS, image_too_large};
+    Outcome<PngDecoded> png = decode_png(data, limits, target_side);
+    if (!png) return failure(name, png.failure().text);
+    return decoded(std::move(png->image), png->width, png->height, png->mode, png->transparency);
 }
 
 ImageResult decode_webp_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
-    WebpDecoded webp = decode_webp(data, target_side);
-    if (!webp.ok()) return failure(name, webp.error);
-    return decoded(std::move(webp.image), webp.width, webp.height, webp.alpha ? "RGBA" : "RGB", webp.alpha);
+    Outcome<WebpDecoded> webp = decode_webp(data, target_side);
+    if (!webp) return failure(name, webp.failure().text);
+    return decoded(std::move(webp->image), webp->width, webp->height, webp->alpha ? PixelMode::rgba : PixelMode::rgb,
+                   webp->alpha);
 }
 
 ImageResult decode_bmp_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
-    BmpDecoded bmp = decode_bmp(data, target_side);
-    if (!bmp.ok()) return failure(name, bmp.error);
-    return decoded(std::move(bmp.image), bmp.width, bmp.height, bmp.mode, bmp.mode == "RGBA");
+    Outcome<BmpDecoded> bmp = decode_bmp(data, target_side);
+    if (!bmp) return failure(name, bmp.failure().text);
+    return decoded(std::move(bmp->image), bmp->width, bmp->height, bmp->mode, bmp->mode == PixelMode::rgba);
 }
 
 // The first frame on the GIF's whole screen, as a browser first shows it.
 ImageResult decode_gif_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
-    GifStill still = read_gif_still(data, target_side);
-    if (!still.ok()) return failure(name, still.error);
-    return decoded(std::move(still.image), still.width, still.height, "P", still.clear);
+    Outcome<GifStill> still = read_gif_still(data, target_side);
+    if (!still) return failure(name, still.failure().text);
+    return decoded(std::move(still->image), still->width, still->height, PixelMode::palette, still->clear);
 }
 
 // An icon or cursor file holds one image per size. The largest shows it
@@ -85,16 +84,16 @@ ImageResult decode_gif_data(std::span<const std::uint8_t> data, const std::strin
 // size, the one with more colours.
 // Every size of them is small; the request changes nothing.
 ImageResult decode_icon_data(std::span<const std::uint8_t> data, const std::string& name, int) {
-    CursorReadResult read = read_cursor_file(data);
-    if (!read.ok()) return failure(name, read.error);
-    auto& frames = read.file.frames;
+    Outcome<CursorFile> read = read_cursor(data);
+    if (!read) return failure(name, read.failure().text);
+    auto& frames = read->frames;
     const auto rank = [](const CursorFrame& f) {
         return std::pair(std::int64_t{f.image.width()} * f.image.height(), f.bits_per_pixel);
     };
     const auto best = std::max_element(frames.begin(), frames.end(),
                                        [&](const CursorFrame& a, const CursorFrame& b) { return rank(a) < rank(b); });
     const int width = best->image.width(), height = best->image.height();
-    return decoded(std::move(best->image), width, height, "RGBA", true);
+    return decoded(std::move(best->image), width, height, PixelMode::rgba, true);
 }
 
 // The formats the engine reads itself, each told by its signature, in this
@@ -128,18 +127,18 @@ void install_extra_image_decoder(ExtraImageDecoder decoder) { extra_decoder() = 
 
 ImageResult decode_image(const std::filesystem::path& path, int target_side) {
     const InputFile file = read_input_file(path);
-    if (!file.ok()) return failure(path_text(path), file.error);
-    return decode_image_data(file.bytes, path_text(path), target_side);
+    if (!file) return failure(path_text(path), file.failure().text);
+    return decode_image_data(*file, path_text(path), target_side);
 }
 
 ImageResult decode_icon_file(const std::filesystem::path& path) {
     const std::string name = path_text(path);
     const InputFile file = read_input_file(path, MAX_ICON_FILE_BYTES);
-    if (!file.ok()) return failure(name, file.error);
-    if (file.bytes.empty()) return failure(name, "the file is empty");
-    if (!has_icon_signature(file.bytes)) return failure(name, "it is not an ICO file (it does not start with an icon directory)");
-    if (file.bytes[2] != icon_container::TYPE_ICON) return failure(name, "it is a cursor file, not an icon");
-    return decode_icon_data(file.bytes, name, 0);
+    if (!file) return failure(name, file.failure().text);
+    if (file->empty()) return failure(name, "the file is empty");
+    if (!has_icon_signature(*file)) return failure(name, "it is not an ICO file (it does not start with an icon directory)");
+    if ((*file)[2] != icon_container::TYPE_ICON) return failure(name, "it is a cursor file, not an icon");
+    return decode_icon_data(*file, name, 0);
 }
 
 ImageResult decode_image_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
@@ -159,9 +158,9 @@ ImageResult decode_image_data(std::span<const std::uint8_t> data, const std::str
     return failure(name, UNSUPPORTED_IMAGE_FORMAT);
 }
 
-std::string resized_mode(const DecodedImage& image) {
-    if (image.mode == "P") return image.has_alpha ? "RGBA" : "RGB";
-    if (image.mode == "1") return "L";
+PixelMode resized_mode(const DecodedImage& image) {
+    if (image.mode == PixelMode::palette) return image.has_alpha ? PixelMode::rgba : PixelMode::rgb;
+    if (image.mode == PixelMode::one_bit) return PixelMode::grey;
     return image.mode;
 }
 

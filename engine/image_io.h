@@ -6,8 +6,9 @@
 // giflib; BMP, ICO and CUR through the project's own readers. Each refuses a
 // file that is cut short or damaged. Formats beyond these are read only where
 // the program has installed a decoder for them (the window installs Qt's
-// image plug-ins). Pixel-mode names as the file stores them.
+// image plug-ins).
 
+#include "formats/pixel_mode.h"
 #include "formats/rgba_image.h"
 
 #include <cstdint>
@@ -38,9 +39,7 @@ private:
 struct DecodedImage {
     RgbaImage pixels;  // 8-bit RGBA; smaller than `size` after a reduced-scale decode
     ImageSize size;    // the image's own size as the file stores it, its sides swapped by a quarter turn
-    // The pixel mode of the image as stored: "RGBA", "RGB", "LA", "L", "P"
-    // (palette) or "1" (one bit per pixel).
-    std::string mode;
+    PixelMode mode = PixelMode::rgba;  // as stored
     bool has_alpha = false;  // for palette images: whether the palette holds transparency
 };
 
@@ -76,6 +75,6 @@ inline constexpr const char* UNSUPPORTED_IMAGE_FORMAT = "Unsupported image forma
 
 // The pixel mode resizing leaves: palette and one-bit images are filtered in
 // full colour (or grey), every other mode stays as it was.
-std::string resized_mode(const DecodedImage& image);
+PixelMode resized_mode(const DecodedImage& image);
 
 }  // namespace quorvel

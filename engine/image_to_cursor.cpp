@@ -26,6 +26,11 @@ std::string all_sizes_text() {
     return text;
 }
 
+// The pixels are RGBA since decoding; this only tells what changed.
+void report_mode_change(PixelMode mode) {
+    if (mode != PixelMode::rgba) diagnostic("转换图片模式从 " + std::string(mode_name(mode)) + " 到 RGBA");
+}
+
 // A cursor file built in memory, and the line that tells its sizes and hot spot.
 struct Built {
     EncodedFile file;
@@ -35,14 +40,13 @@ struct Built {
 // The decoded image as the 32x32 cursor's pixels, with the lines that say
 // what changed.
 Built single_size_cursor(const DecodedImage& image, RgbaImage pixels, std::int64_t hot_x, std::int64_t hot_y) {
-    std::string mode = image.mode;
+    PixelMode mode = image.mode;
     if (image.size.width() != CURSOR_SIZE || image.size.height() != CURSOR_SIZE) {
         diagnostic("调整图片大小为 " + side_text(CURSOR_SIZE));
         pixels = resize_lanczos3(pixels, CURSOR_SIZE, CURSOR_SIZE);
         mode = resized_mode(image);
     }
-    // The pixels are RGBA since decoding; this step only tells what changed.
-    if (mode != "RGBA") diagnostic("转换图片模式从 " + mode + " 到 RGBA");
+    report_mode_change(mode);
     return {encode_cur(pixels, detail::hot_spot_field(hot_x, "x"), detail::hot_spot_field(hot_y, "y")),
             "尺寸: " + side_text(CURSOR_SIZE) + ", 热点: (" + std::to_string(hot_x) + ", " + std::to_string(hot_y) + ")"};
 }
@@ -50,8 +54,7 @@ Built single_size_cursor(const DecodedImage& image, RgbaImage pixels, std::int64
 Built multi_size_cursor(const DecodedImage& image, std::int64_t hot_x, std::int64_t hot_y) {
     // Every size but at most one is resampled, so the mode is what resizing leaves.
     diagnostic("调整图片大小为 " + all_sizes_text());
-    const std::string mode = resized_mode(image);
-    if (mode != "RGBA") diagnostic("转换图片模式从 " + mode + " 到 RGBA");
+    report_mode_change(resized_mode(image));
     const std::uint16_t x = detail::hot_spot_field(hot_x, "x");
     const std::uint16_t y = detail::hot_spot_field(hot_y, "y");
     return {encode_multi_size_cur(MultiSizeResampler().resize(image.pixels), x, y, CURSOR_SIZE),
@@ -72,7 +75,7 @@ void convert(const std::filesystem::path& image_path, const std::filesystem::pat
     if (!decoded.ok()) throw std::runtime_error(decoded.error);
     DecodedImage& image = decoded.image;
     diagnostic("原始图片尺寸: (" + std::to_string(image.size.width()) + ", " + std::to_string(image.size.height()) +
-               "), 模式: " + image.mode);
+               "), 模式: " + std::string(mode_name(image.mode)));
 
     const Built built = multi ? multi_size_cursor(image, hot_x, hot_y)
                               : single_size_cursor(image, std::move(image.pixels), hot_x, hot_y);

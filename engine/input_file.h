@@ -5,9 +5,10 @@
 // is never drained twice, and a path that is not valid text (Linux paths are
 // bytes) opens as it is.
 
+#include "formats/outcome.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <vector>
 
 namespace quorvel {
@@ -15,11 +16,10 @@ namespace quorvel {
 // No image or animation the program takes comes near this.
 inline constexpr std::uintmax_t MAX_INPUT_FILE_BYTES = 512u << 20;
 
-struct InputFile {
-    std::vector<std::uint8_t> bytes;
-    std::string error;  // empty on success
-    bool ok() const { return error.empty(); }
-};
+// The file's bytes, or why they could not be read: not_found, unsupported
+// for what is not a regular file, too_large past the limit, else the
+// system's refusal with its code.
+using InputFile = Outcome<std::vector<std::uint8_t>>;
 
 // Only a regular file (or a link to one) is read: a pipe or a device could
 // block for ever or never end.

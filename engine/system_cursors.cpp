@@ -73,8 +73,9 @@ bool check_cursor_file(const std::filesystem::path& cursor_path) {
 
 bool check_cursor_content(const std::filesystem::path& cursor_path) {
     const InputFile input = read_input_file(cursor_path, MAX_CURSOR_FILE_BYTES);
-    const std::string why = input.ok() ? read_cursor_file(input.bytes).error : input.error;
-    if (why.empty()) return true;
+    const Outcome<CursorFile> read = input ? read_cursor(*input) : Outcome<CursorFile>(input.failure());
+    if (read) return true;
+    const std::string& why = read.failure().text;
     diagnostic("光标文件已损坏或无法读取: " + path_text(cursor_path) + " (" + why + ")");
     return false;
 }

@@ -69,25 +69,22 @@ struct Layout {
     std::size_t headers_end = 0;
 };
 
-BmpDecoded failure(std::string why, std::int64_t width = 0, std::int64_t height = 0) {
-    BmpDecoded refused;
-    refused.error = std::move(why);
-    // A height of -2^31 has no positive int; it shows as the largest one.
-    refused.width = static_cast<int>(std::min<std::int64_t>(width, INT_MAX));
-    refused.height = static_cast<int>(std::min<std::int64_t>(height, INT_MAX));
-    return refused;
-}
+Failure cut_short(std::string why) { return fail(FailureKind::cut_short, std::move(why)); }
+Failure damaged(std::string why) { return fail(FailureKind::damaged, std::move(why)); }
+Failure unsupported(std::string why) { return fail(FailureKind::unsupported, std::move(why)); }
 
-std::string read_header(const bytes::Reader& in, Header& header) {
+constexpr const char* HEADERS_CUT_SHORT = "the file ends inside its headers";
+
+Outcome<void> read_header(const bytes::Reader& in, Header& header) {
     const auto size = in.u32(BITMAPFILEHEADER_SIZE);
-    if (!size) return "the file ends inside its headers";
+    if (!size) return cut_short(HEADERS_CUT_SHORT);
     switch (*size) {
         case BITMAPCOREHEADER_SIZE: case BITMAPINFOHEADER_SIZE: case BITMAPV2INFOHEADER_SIZE:
         case BITMAPV3INFOHEADER_SIZE: case BITMAPV4HEADER_SIZE: case BITMAPV5HEADER_SIZE: break;
-        default: return "unknown BMP header size: " + std::to_string(*size) + " bytes";
+        default: return unsupported("unknown BMP header size: " + std::to_string(*size) + " bytes");
     }
     header.size = *size;
-    if (!in.has(BITMAPFILEHEADER_SIZE, header.size)) return "the file ends inside its headers";
+    if (!in.has(BITMAPFILEHEADER_SIZE, header.size)) return cut_short(HEADERS_CUT_SHORT);
     constexpr std::size_t at = BITMAPFILEHEADER_SIZE;
     if (header.size == BITMAPCOREHEADER_SIZE) {
         // 16-bit unsigned sides, and no compression.
@@ -102,34 +99,34 @@ std::string read_header(const bytes::Reader& in, Header& header) {
         header.colours_used = in.u32(at + 32).value_or(0);
     }
     if (header.width <= 0 || header.height == 0) {
-        return "the image size " + std::to_string(header.width) + " x " + std::to_string(header.height) +
-               " is empty or negative";
+        return damaged("the image size " + std::to_string(header.width) + " x " + std::to_string(header.height) +
+                       " is empty or negative");
     }
     return {};
 }
 
-std::string check_format(const Header& header) {
+Outcome<void> check_format(const Header& header) {
     const std::uint32_t bits = header.bit_count;
     const std::string bits_text = std::to_string(bits) + " bits a pixel";
     switch (header.compression) {
         case BI_RGB:
             if (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32) break;
-            return "BMP images of " + bits_text + " are not supported";
+            return unsupported("BMP images of " + bits_text + " are not supported");
         case BI_RLE8:
-            if (bits != 8) return "RLE8 compression with " + bits_text;
+            if (bits != 8) return damaged("RLE8 compression with " + bits_text);
             break;
         case BI_RLE4:
-            if (bits != 4) return "RLE4 compression with " + bits_text;
+            if (bits != 4) return damaged("RLE4 compression with " + bits_text);
             break;
         case BI_BITFIELDS: case BI_ALPHABITFIELDS:
-            if (bits != 16 && bits != 32) return "colour masks with " + bits_text;
+            if (bits != 16 && bits != 32) return damaged("colour masks with " + bits_text);
             break;
-        case BI_JPEG: return "JPEG images inside a BMP file are not supported";
-        case BI_PNG: return "PNG images inside a BMP file are not supported";
-        default: return "BMP compression " + std::to_string(header.compression) + " is not supported";
+        case BI_JPEG: return unsupported("JPEG images inside a BMP file are not supported");
+        case BI_PNG: return unsupported("PNG images inside a BMP file are not supported");
+        default: return unsupported("BMP compression " + std::to_string(header.compression) + " is not supported");
     }
     const bool run_length = header.compression == BI_RLE8 || header.compression == BI_RLE4;
-    if (run_length && header.height < 0) return "a run-length image cannot be stored top-down";
+    if (run_length && header.height < 0) return damaged("a run-length image cannot be stored top-down");
     return {};
 }
 
@@ -142,7 +139,7 @@ std::optional<Channel> channel_for(std::uint32_t mask) {
 }
 
 // The palette or the colour masks, whichever the image has, and where they end.
-std::string read_colours(const bytes::Reader& in, Layout& layout) {
+Outcome<void> read_colours(const bytes::Reader& in, Layout& layout) {
     const Header& header = layout.header;
     const std::size_t header_at = BITMAPFILEHEADER_SIZE, after_header = header_at + header.size;
     if (header.bit_count <= 8) {
@@ -151,7 +148,7 @@ std::string read_colours(const bytes::Reader& in, Layout& layout) {
                                                1u << header.bit_count);
         const std::size_t entry_size = header.size == BITMAPCOREHEADER_SIZE ? 3 : 4;  // BGR triples or BGRX quads
         const auto table = in.slice(after_header, entries * entry_size);
-        if (!table) return CUT_SHORT;
+        if (!table) return cut_short(CUT_SHORT);
         for (std::size_t i = 0; i < table->size(); i += entry_size) {
             layout.palette.push_back({(*table)[i + 2], (*table)[i + 1], (*table)[i], 255});
         }
@@ -172,14 +169,14 @@ std::string read_colours(const bytes::Reader& in, Layout& layout) {
         const std::size_t count = alpha_mask ? 4 : 3;
         for (std::size_t i = 0; i < count; ++i) {
             const auto mask = in.u32(header_at + MASKS_OFFSET + 4 * i);
-            if (!mask) return CUT_SHORT;
+            if (!mask) return cut_short(CUT_SHORT);
             masks[i] = *mask;
         }
         if (header.size == BITMAPINFOHEADER_SIZE) layout.headers_end += 4 * count;
     }
     const auto red = channel_for(masks[0]), green = channel_for(masks[1]), blue = channel_for(masks[2]),
                alpha = channel_for(masks[3]);
-    if (!red || !green || !blue || !alpha) return "a colour mask of the BMP image has gaps between its bits";
+    if (!red || !green || !blue || !alpha) return damaged("a colour mask of the BMP image has gaps between its bits");
     layout.red = *red;
     layout.green = *green;
     layout.blue = *blue;
@@ -187,8 +184,8 @@ std::string read_colours(const bytes::Reader& in, Layout& layout) {
     return {};
 }
 
-std::string palette_miss(std::uint32_t index, std::size_t entries) {
-    return "a pixel names colour " + std::to_string(index) + " of a palette of " + std::to_string(entries);
+Failure palette_miss(std::uint32_t index, std::size_t entries) {
+    return damaged("a pixel names colour " + std::to_string(index) + " of a palette of " + std::to_string(entries));
 }
 
 void put(std::uint8_t* at, Rgba colour) {
@@ -204,8 +201,8 @@ void put(std::uint8_t* at, Rgba colour) {
 // The rows go to `reduce` top row first, whichever way the file stores them,
 // so no image of the stored size is ever made; a row goes in pieces, so
 // neither is one of a strip millions of pixels wide.
-std::string decode_rows(std::span<const std::uint8_t> pixels, std::size_t row_bytes, const Layout& layout,
-                        BoxReduction& reduce) {
+Outcome<void> decode_rows(std::span<const std::uint8_t> pixels, std::size_t row_bytes, const Layout& layout,
+                          BoxReduction& reduce) {
     const Header& header = layout.header;
     const std::size_t width = static_cast<std::size_t>(header.width), rows = static_cast<std::size_t>(header.rows());
     const std::uint32_t bits = header.bit_count;
@@ -250,7 +247,7 @@ std::string decode_rows(std::span<const std::uint8_t> pixels, std::size_t row_by
 // each run is handed on as it comes and what it skips as one run of entry
 // 0: a few bytes of runs can announce a gigabyte of pixels, in rows of any
 // width, and none of them is held.
-std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& layout, BoxReduction& reduce) {
+Outcome<void> decode_runs(const bytes::Reader& in, std::size_t at, const Layout& layout, BoxReduction& reduce) {
     const Header& header = layout.header;
     const bool four_bit = header.compression == BI_RLE4;
     const std::int64_t width = header.width, rows = header.rows();
@@ -273,7 +270,7 @@ std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& l
         y = to;
     };
     std::uint8_t drawn[255 * 4];
-    std::string miss;
+    std::optional<Failure> miss;
     // Draws `count` pixels at x, the indexes `index_of` gives.
     const auto draw = [&](int count, const auto& index_of) {
         for (int i = 0; i < count; ++i) {
@@ -292,12 +289,12 @@ std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& l
     };
     while (true) {
         const auto count = in.u8(at), value = in.u8(at + 1);
-        if (!count || !value) return RLE_CUT_SHORT;
+        if (!count || !value) return cut_short(RLE_CUT_SHORT);
         at += 2;
         if (*count != RLE_ESCAPE) {
-            if (y >= rows || *count > width - x) return RLE_OUTSIDE;
+            if (y >= rows || *count > width - x) return damaged(RLE_OUTSIDE);
             const std::uint8_t both = *value;
-            if (!draw(*count, [&](int i) { return four_bit ? (i % 2 ? both & 0xF : both >> 4) : both; })) return miss;
+            if (!draw(*count, [&](int i) { return four_bit ? (i % 2 ? both & 0xF : both >> 4) : both; })) return *miss;
         } else if (*value == RLE_END_OF_LINE) {
             move_up(y + 1);
             x = 0;
@@ -306,7 +303,7 @@ std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& l
             return {};
         } else if (*value == RLE_DELTA) {
             const auto right = in.u8(at), up = in.u8(at + 1);
-            if (!right || !up) return RLE_CUT_SHORT;
+            if (!right || !up) return cut_short(RLE_CUT_SHORT);
             at += 2;
             move_up(y + *up);
             x += *right;
@@ -314,23 +311,23 @@ std::string decode_runs(const bytes::Reader& in, std::size_t at, const Layout& l
             // An absolute run of `value` pixels, padded to a 16-bit boundary.
             const std::size_t length = four_bit ? (*value + 1u) / 2 : *value;
             const auto run = in.slice(at, (length + 1) / 2 * 2);
-            if (!run) return RLE_CUT_SHORT;
+            if (!run) return cut_short(RLE_CUT_SHORT);
             at += run->size();
-            if (y >= rows || *value > width - x) return RLE_OUTSIDE;
+            if (y >= rows || *value > width - x) return damaged(RLE_OUTSIDE);
             const auto& bytes = *run;
             if (!draw(*value, [&](int i) {
                     const std::uint8_t byte = bytes[static_cast<std::size_t>(four_bit ? i / 2 : i)];
                     return four_bit ? (i % 2 ? byte & 0xF : byte >> 4) : byte;
                 }))
-                return miss;
+                return *miss;
         }
     }
 }
 
-std::string mode_of(const Layout& layout) {
-    if (layout.header.bit_count == 1) return "1";
-    if (layout.header.bit_count <= 8) return "P";
-    return layout.alpha.max ? "RGBA" : "RGB";
+PixelMode mode_of(const Layout& layout) {
+    if (layout.header.bit_count == 1) return PixelMode::one_bit;
+    if (layout.header.bit_count <= 8) return PixelMode::palette;
+    return layout.alpha.max ? PixelMode::rgba : PixelMode::rgb;
 }
 
 }  // namespace
@@ -339,50 +336,43 @@ bool has_bmp_signature(std::span<const std::uint8_t> data) {
     return data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
 }
 
-BmpDecoded decode_bmp(std::span<const std::uint8_t> data, int target_side) {
-    if (!has_bmp_signature(data)) return failure("not a BMP image");
+Outcome<BmpDecoded> decode_bmp(std::span<const std::uint8_t> data, int target_side) {
+    if (!has_bmp_signature(data)) return unsupported("not a BMP image");
     const bytes::Reader in(data);
     Layout layout;
     Header& header = layout.header;
-    if (std::string why = read_header(in, header); !why.empty()) return failure(std::move(why));
+    if (Outcome<void> read = read_header(in, header); !read) return read.failure();
     const std::int64_t width = header.width, rows = header.rows();
     if (width > MAX_SIDE || rows > MAX_SIDE ||
         exceeds_image_limit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows))) {
-        return failure(image_too_large(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows)), width,
-                       rows);
+        return fail(FailureKind::too_large,
+                    image_too_large(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows)));
     }
-    if (std::string why = check_format(header); !why.empty()) return failure(std::move(why), width, rows);
-    if (std::string why = read_colours(in, layout); !why.empty()) return failure(std::move(why), width, rows);
+    if (Outcome<void> format = check_format(header); !format) return format.failure();
+    if (Outcome<void> colours = read_colours(in, layout); !colours) return colours.failure();
 
     const auto pixels_at = in.u32(10);
-    if (!pixels_at || *pixels_at > data.size()) {
-        return failure("the pixel data starts past the end of the file", width, rows);
-    }
-    if (*pixels_at < layout.headers_end) return failure("the pixel data starts inside the headers", width, rows);
+    if (!pixels_at || *pixels_at > data.size()) return cut_short("the pixel data starts past the end of the file");
+    if (*pixels_at < layout.headers_end) return damaged("the pixel data starts inside the headers");
 
     // At most 2^32 bytes a row and 2^62 in all under the side limit, so no
     // product overflows; the pixel limit keeps it near a gigabyte in fact.
     const std::uint64_t row_bytes = (static_cast<std::uint64_t>(width) * header.bit_count + 31) / 32 * 4;
     const bool run_length = header.compression == BI_RLE8 || header.compression == BI_RLE4;
     if (!run_length && row_bytes * static_cast<std::uint64_t>(rows) > data.size() - *pixels_at) {
-        return failure(CUT_SHORT, width, rows);
+        return cut_short(CUT_SHORT);
     }
     BmpDecoded decoded;
     decoded.width = static_cast<int>(width);
     decoded.height = static_cast<int>(rows);
     decoded.mode = mode_of(layout);
     const ReductionFactors factors = reduction_factors(width, rows, target_side);
-    if (run_length) {
-        BoxReduction reduce(decoded.width, decoded.height, factors, RowOrder::bottom_first);
-        if (std::string why = decode_runs(in, *pixels_at, layout, reduce); !why.empty()) return failure(why, width, rows);
-        decoded.image = reduce.take();
-        return decoded;
-    }
-    BoxReduction reduce(decoded.width, decoded.height, factors);
-    if (std::string why = decode_rows(data.subspan(*pixels_at), static_cast<std::size_t>(row_bytes), layout, reduce);
-        !why.empty()) {
-        return failure(why, width, rows);
-    }
+    BoxReduction reduce(decoded.width, decoded.height, factors,
+                        run_length ? RowOrder::bottom_first : RowOrder::top_first);
+    const Outcome<void> pixels =
+        run_length ? decode_runs(in, *pixels_at, layout, reduce)
+                   : decode_rows(data.subspan(*pixels_at), static_cast<std::size_t>(row_bytes), layout, reduce);
+    if (!pixels) return pixels.failure();
     decoded.image = reduce.take();
     return decoded;
 }

@@ -5,23 +5,22 @@
 // come from users, so everything the headers announce is checked against
 // what the file holds; a file that stops short is refused, never padded.
 
+#include "formats/outcome.h"
+#include "formats/pixel_mode.h"
 #include "formats/rgba_image.h"
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace quorvel {
 
 struct BmpDecoded {
-    RgbaImage image;    // straight-alpha RGBA, top row first
-    std::string error;  // empty on success
-    int width = 0;      // as stored (the height without its top-down sign), also when refused for its size
+    RgbaImage image;  // straight-alpha RGBA, top row first
+    int width = 0;    // as stored (the height without its top-down sign)
     int height = 0;
-    // "1" for 1 bit a pixel, "P" for 4- and 8-bit palette images, "RGB" for
-    // 16/24/32-bit images without alpha, "RGBA" for those with an alpha mask.
-    std::string mode;
-    bool ok() const { return error.empty(); }
+    // one_bit for 1 bit a pixel, palette for 4- and 8-bit images, rgb for
+    // 16/24/32-bit images without alpha, rgba for those with an alpha mask.
+    PixelMode mode = PixelMode::rgb;
 };
 
 // Whether the data starts with the "BM" of a BITMAPFILEHEADER.
@@ -32,6 +31,6 @@ bool has_bmp_signature(std::span<const std::uint8_t> data);
 // allocated. When `target_side` is above zero, rows are averaged in whole
 // blocks as they are read, by the factors reduction_factors() gives
 // (box_reduction.h).
-BmpDecoded decode_bmp(std::span<const std::uint8_t> data, int target_side = 0);
+Outcome<BmpDecoded> decode_bmp(std::span<const std::uint8_t> data, int target_side = 0);
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 // error: the reader never reads out of bounds, and the pixels it allocates
 // stay below a fixed budget whatever the file claims.
 
+#include "formats/outcome.h"
 #include "formats/rgba_image.h"
 
 #include <cstdint>
@@ -52,12 +53,6 @@ struct CursorFile {
     std::vector<std::uint32_t> rates_jiffies;
 };
 
-struct CursorReadResult {
-    CursorFile file;
-    std::string error;  // empty when `file` holds the content
-    bool ok() const { return error.empty(); }
-};
-
 // How much of a file's pictures a read decodes. Every way reads the whole
 // structure and counts each image's stored size against the budget, so all
 // of them refuse the same files, but for damage inside an embedded PNG's
@@ -80,6 +75,18 @@ struct CursorReadOptions {
     int shown_side = 0;
 };
 
+// The file, or why it is refused: cut_short where it stops before its
+// structure does, too_large past the pixel budget, unsupported for a form
+// this reader does not take, damaged for the rest.
+Outcome<CursorFile> read_cursor(std::span<const std::uint8_t> bytes, CursorReadOptions options = {});
+
+// The same as a file and a text, for callers that have not moved to
+// read_cursor yet; it goes once they all have.
+struct CursorReadResult {
+    CursorFile file;
+    std::string error;  // empty when `file` holds the content
+    bool ok() const { return error.empty(); }
+};
 CursorReadResult read_cursor_file(std::span<const std::uint8_t> bytes, CursorReadOptions options = {});
 
 }  // namespace quorvel

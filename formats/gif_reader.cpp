@@ -67,8 +67,8 @@ GifReader::~GifReader() {
     if (gif_) DGifCloseFile(gif_, nullptr);
 }
 
-bool GifReader::fail(const std::string& what) {
-    error_ = what;
+bool GifReader::fail(FailureKind kind, std::string what) {
+    failure_ = Failure{kind, std::move(what)};
     finished_ = true;
     return false;
 }
@@ -77,7 +77,12 @@ bool GifReader::fail_with_gif_error(int code) {
     const char* text = GifErrorString(code);
     std::string what = text ? text : "GIF error " + std::to_string(code);
     if (frames_read_ > 0) what += " (frame " + std::to_string(frames_read_ + 1) + ")";
-    return fail(what);
+    // The input is all in memory: a read that fails has reached its end.
+    const FailureKind kind = code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON ? FailureKind::cut_short
+                             : code == D_GIF_ERR_NOT_GIF_FILE                               ? FailureKind::unsupported
+                             : code == D_GIF_ERR_NOT_ENOUGH_MEM                             ? FailureKind::too_large
+                                                                                            : FailureKind::damaged;
+    return fail(kind, std::move(what));
 }
 
 bool GifReader::next_frame() {
@@ -86,8 +91,8 @@ bool GifReader::next_frame() {
         // after a whole frame without it was cut at a frame boundary: the
         // frames after the cut are lost, so it is refused like any other cut.
         if (frames_read_ > 0 && input_.position == input_.data.size()) {
-            return fail("The GIF file is incomplete: it ends after frame " + std::to_string(frames_read_) +
-                        " without its trailer");
+            return fail(FailureKind::cut_short, "The GIF file is incomplete: it ends after frame " +
+                                                    std::to_string(frames_read_) + " without its trailer");
         }
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif_, &type) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
@@ -99,7 +104,7 @@ bool GifReader::next_frame() {
                 break;
             case TERMINATE_RECORD_TYPE:
                 finished_ = true;
-                if (frames_read_ == 0) return fail("the GIF holds no image");
+                if (frames_read_ == 0) return fail(FailureKind::damaged, "the GIF holds no image");
                 return false;
             default:
                 return fail_with_gif_error(D_GIF_ERR_WRONG_RECORD);
@@ -132,11 +137,11 @@ bool GifReader::canvas_size(const Area& first_frame, int& width, int& height) {
     const bool has_pixels = first_frame.width > 0 && first_frame.height > 0;
     width = has_pixels ? std::max(gif_->SWidth, first_frame.x + first_frame.width) : gif_->SWidth;
     height = has_pixels ? std::max(gif_->SHeight, first_frame.y + first_frame.height) : gif_->SHeight;
-    if (width <= 0 || height <= 0) return fail("the GIF's canvas is empty");
+    if (width <= 0 || height <= 0) return fail(FailureKind::damaged, "the GIF's canvas is empty");
     // The engine's limit for any one image: a GIF that claims a larger
     // canvas is refused before anything is allocated.
     const auto wide = static_cast<std::uint64_t>(width), high = static_cast<std::uint64_t>(height);
-    if (exceeds_image_limit(wide, high)) return fail(image_too_large(wide, high));
+    if (exceeds_image_limit(wide, high)) return fail(FailureKind::too_large, image_too_large(wide, high));
     return true;
 }
 
@@ -263,10 +268,10 @@ bool GifReader::read_still(const Area& frame, bool interlaced, const std::vector
     return true;
 }
 
-GifStill read_gif_still(std::span<const std::uint8_t> data, int target_side) {
+Outcome<GifStill> read_gif_still(std::span<const std::uint8_t> data, int target_side) {
     GifReader reader(data);
     reader.still_side_ = std::max(target_side, 0);
-    if (!reader.next_frame()) return {{}, 0, 0, false, reader.error()};
+    if (!reader.next_frame()) return reader.failure_;
     return std::move(reader.still_);
 }
 

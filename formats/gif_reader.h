@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/box_reduction.h"
+#include "formats/outcome.h"
 #include "formats/rgba_image.h"
 
 #include <cstdint>
@@ -24,10 +25,8 @@ struct GifStill {
     int width = 0;       // the screen's size, before any shrinking
     int height = 0;
     bool clear = false;  // whether any of its pixels is transparent
-    std::string error;
-    bool ok() const { return error.empty(); }
 };
-GifStill read_gif_still(std::span<const std::uint8_t> data, int target_side);
+Outcome<GifStill> read_gif_still(std::span<const std::uint8_t> data, int target_side);
 
 // Reads a GIF animation one frame at a time and composes each frame as a
 // browser shows it at that point of the animation: on a canvas that starts
@@ -45,13 +44,13 @@ public:
     GifReader& operator=(const GifReader&) = delete;
 
     // Composes the next frame into frame(). False at the end of the frames,
-    // and after a failure, whose text error() then holds.
+    // and after a failure, whose text error() then holds (empty at the end).
     bool next_frame();
     const RgbaImage& frame() const { return canvas_; }
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return failure_.text; }
 
 private:
-    friend GifStill read_gif_still(std::span<const std::uint8_t> data, int target_side);
+    friend Outcome<GifStill> read_gif_still(std::span<const std::uint8_t> data, int target_side);
 
     struct Area {
         int x = 0, y = 0, width = 0, height = 0;
@@ -69,7 +68,7 @@ private:
     void dispose_previous_frame();
     bool skip_image_data();
     bool read_row(int row, const Area& frame, const std::vector<Rgba>& palette);
-    bool fail(const std::string& what);
+    bool fail(FailureKind kind, std::string what);
     bool fail_with_gif_error(int code);
 
     struct Input {
@@ -81,7 +80,7 @@ private:
     Input input_;
     GifFileType* gif_ = nullptr;
     RgbaImage canvas_;
-    std::string error_;
+    Failure failure_;  // its text is empty until a failure
     bool finished_ = false;
     int frames_read_ = 0;
 

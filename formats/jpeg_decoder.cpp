@@ -113,7 +113,7 @@ struct Decoding {
     std::vector<std::uint8_t> pixels;  // one row of RGBA
     std::vector<std::uint8_t> row;     // one row of grey or CMYK samples, before widening to RGBA
     JpegImage image;
-    std::string refusal;  // set when decode() returns false without libjpeg's error
+    std::optional<Failure> refusal;  // set when decode() returns false without libjpeg's error
 };
 
 void widen_row(const Decoding& job, std::uint8_t* out) {
@@ -158,11 +158,11 @@ bool choose_output(Decoding& job) {
     const std::uint64_t width = held_whole ? cinfo.image_width : cinfo.output_width;
     const std::uint64_t height = held_whole ? cinfo.image_height : cinfo.output_height;
     if (exceeds_image_limit(width, height)) {
-        job.refusal = image_too_large(cinfo.image_width, cinfo.image_height);
+        job.refusal = fail(FailureKind::too_large, image_too_large(cinfo.image_width, cinfo.image_height));
         return false;
     }
     if (held_whole && coefficient_bytes(cinfo) > MAX_DECODING_BYTES) {
-        job.refusal = too_costly_to_decode(coefficient_bytes(cinfo));
+        job.refusal = fail(FailureKind::too_large, too_costly_to_decode(coefficient_bytes(cinfo)));
         return false;
     }
     return true;
@@ -181,7 +181,7 @@ bool decode(Decoding& job) {
     if (!choose_output(job)) return false;
     jpeg_start_decompress(&cinfo);
     if (!progression_is_complete(cinfo)) {
-        job.refusal = JPEG_CUT_SHORT;
+        job.refusal = fail(FailureKind::cut_short, JPEG_CUT_SHORT);
         return false;
     }
     const int width = static_cast<int>(cinfo.output_width), height = static_cast<int>(cinfo.output_height);
@@ -209,23 +209,25 @@ bool has_jpeg_signature(std::span<const std::uint8_t> data) {
     return data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8;
 }
 
-JpegDecoded decode_jpeg(std::span<const std::uint8_t> data, int target_side) {
+Outcome<JpegImage> decode_jpeg(std::span<const std::uint8_t> data, int target_side) {
     // Libjpeg counts the bytes of its source in an unsigned long, 32 bits on Windows.
     if constexpr (sizeof(unsigned long) < sizeof(std::size_t)) {
-        if (data.size() > ULONG_MAX) return {{}, "the file is too large to be a JPEG image"};
+        if (data.size() > ULONG_MAX) return fail(FailureKind::too_large, "the file is too large to be a JPEG image");
     }
     Decoding job;
     job.data = data;
     job.target_side = target_side;
     const bool decoded = decode(job);
-    const bool cut_short = job.errors.cut_short;
-    std::string error = decoded ? std::string() : !job.refusal.empty() ? job.refusal
-                                                : cut_short            ? std::string(JPEG_CUT_SHORT)
-                                                                       : std::string(job.errors.message);
+    // Libjpeg's own error is damage it found, or a form it does not read;
+    // its texts do not tell the two apart.
+    const Failure failure = decoded             ? Failure{}
+                            : job.refusal       ? *job.refusal
+                            : job.errors.cut_short ? fail(FailureKind::cut_short, JPEG_CUT_SHORT)
+                                                : fail(FailureKind::damaged, job.errors.message);
     jpeg_destroy_decompress(&job.cinfo);
-    if (!decoded) return {{}, std::move(error)};
+    if (!decoded) return failure;
     job.image.pixels = job.reduce->take();
-    return {std::move(job.image), {}};
+    return std::move(job.image);
 }
 
 }  // namespace quorvel

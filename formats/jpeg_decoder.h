@@ -5,6 +5,7 @@
 // grey and only warns. Here every such warning is an error, so no invented
 // pixel reaches a cursor.
 
+#include "formats/outcome.h"
 #include "formats/rgba_image.h"
 
 #include <cstdint>
@@ -18,12 +19,6 @@ struct JpegImage {
     int width = 0;     // as stored in the file
     int height = 0;
     bool grey = false;  // one channel; colour (YCbCr, RGB, CMYK) otherwise
-};
-
-struct JpegDecoded {
-    JpegImage image;
-    std::string error;  // empty on success
-    bool ok() const { return error.empty(); }
 };
 
 // Whether the data starts with a JPEG start-of-image marker.
@@ -40,6 +35,6 @@ inline constexpr const char* JPEG_CUT_SHORT = "the file ends before the image do
 // engine's limit (image_limits.h) is refused before they are allocated, and
 // so is a progressive one whose coefficients would take more than
 // MAX_DECODING_BYTES.
-JpegDecoded decode_jpeg(std::span<const std::uint8_t> data, int target_side = 0);
+Outcome<JpegImage> decode_jpeg(std::span<const std::uint8_t> data, int target_side = 0);
 
 }  // namespace quorvel

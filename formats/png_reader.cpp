@@ -30,30 +30,29 @@ struct ContextFree {
 };
 using Context = std::unique_ptr<spng_ctx, ContextFree>;
 
-PngDecoded failure(std::string why) {
-    PngDecoded refused;
-    refused.error = std::move(why);
-    return refused;
-}
+constexpr const char* CUT_SHORT = "the PNG image ends before its pixels do";
 
-PngDecoded library_failure(int code) {
+Failure library_failure(int code) {
     // libspng says SPNG_IO_EOF when the buffer ends inside a chunk.
     if (code == SPNG_EIDAT_TOO_SHORT || code == SPNG_EOF || code == SPNG_IO_EOF) {
-        return failure("the PNG image ends before its pixels do");
+        return fail(FailureKind::cut_short, CUT_SHORT);
     }
-    return failure(std::string("the PNG image is damaged: ") + spng_strerror(code));
+    return fail(FailureKind::damaged, std::string("the PNG image is damaged: ") + spng_strerror(code));
 }
 
-// As the file stores it: "1" one bit a pixel, "P" a palette, "L" grey, "LA"
-// grey with alpha, "RGB", "RGBA".
-std::string mode_of(const spng_ihdr& header) {
-    if (header.bit_depth == 1 && (header.color_type == GREY || header.color_type == PALETTE)) return "1";
+std::string larger_than_allowed(std::uint64_t width, std::uint64_t height) {
+    return "a PNG image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is larger than allowed";
+}
+
+// As the file stores it.
+PixelMode mode_of(const spng_ihdr& header) {
+    if (header.bit_depth == 1 && (header.color_type == GREY || header.color_type == PALETTE)) return PixelMode::one_bit;
     switch (header.color_type) {
-        case PALETTE: return "P";
-        case GREY: return "L";
-        case GREY_ALPHA: return "LA";
-        case RGB: return "RGB";
-        default: return "RGBA";
+        case PALETTE: return PixelMode::palette;
+        case GREY: return PixelMode::grey;
+        case GREY_ALPHA: return PixelMode::grey_alpha;
+        case RGB: return PixelMode::rgb;
+        default: return PixelMode::rgba;
     }
 }
 
@@ -94,9 +93,9 @@ void round_to_eight_bits(const std::uint16_t* in, std::uint8_t* out, std::size_t
 
 // Sets `ctx` up over `data` and reads the header: the image's size, mode and
 // transparency, or why it is refused, before anything is decoded.
-PngDecoded read_header(spng_ctx* ctx, std::span<const std::uint8_t> data, std::int64_t max_side,
-                       std::int64_t max_pixels, spng_ihdr& header) {
-    if (!has_png_signature(data)) return failure("not a PNG image");
+Outcome<PngDecoded> read_header(spng_ctx* ctx, std::span<const std::uint8_t> data, const PngLimits& limits,
+                                spng_ihdr& header) {
+    if (!has_png_signature(data)) return fail(FailureKind::unsupported, "not a PNG image");
     spng_set_png_buffer(ctx, data.data(), data.size());
     spng_set_chunk_limits(ctx, MAX_CHUNK_BYTES, MAX_CHUNK_BYTES);
     // A damaged ancillary chunk is dropped, as libpng drops it; damage to
@@ -107,10 +106,9 @@ PngDecoded read_header(spng_ctx* ctx, std::span<const std::uint8_t> data, std::i
     PngDecoded decoded;
     decoded.width = static_cast<int>(width);
     decoded.height = static_cast<int>(height);
-    if (width > max_side || height > max_side || width * height > max_pixels) {
-        decoded.error = "a PNG image of " + std::to_string(width) + "x" + std::to_string(height) +
-                        " pixels is larger than allowed";
-        return decoded;
+    if (width > limits.max_side || height > limits.max_side || width * height > limits.max_pixels) {
+        const auto refusal = limits.refusal ? limits.refusal : larger_than_allowed;
+        return fail(FailureKind::too_large, refusal(header.width, header.height));
     }
     decoded.mode = mode_of(header);
     // Looking for tRNS reads the chunks up to the pixels: a file cut there
@@ -129,30 +127,33 @@ std::uint32_t big_endian_u32(std::span<const std::uint8_t> data, std::size_t at)
 
 // Walks the chunks after the signature up to IEND: length, type, data and
 // CRC each, as the decoder would meet them, without inflating anything.
-std::string chunk_problem(std::span<const std::uint8_t> data, std::uint8_t colour_type) {
+Outcome<void> check_chunks(std::span<const std::uint8_t> data, std::uint8_t colour_type) {
     constexpr std::size_t CHUNK_FRAME = 12;  // length, type, CRC
     constexpr std::uint32_t MAX_CHUNK_LENGTH = 0x7FFFFFFF;
     bool pixels = false, palette = false;
     for (std::size_t at = SIGNATURE.size();;) {
-        if (data.size() - at < CHUNK_FRAME) return "the PNG image ends before its pixels do";
+        if (data.size() - at < CHUNK_FRAME) return fail(FailureKind::cut_short, CUT_SHORT);
         const std::uint32_t length = big_endian_u32(data, at);
-        if (length > MAX_CHUNK_LENGTH) return "the PNG image is damaged: a chunk claims more than 2 GiB";
-        if (data.size() - at - CHUNK_FRAME < length) return "the PNG image ends before its pixels do";
+        if (length > MAX_CHUNK_LENGTH) {
+            return fail(FailureKind::damaged, "the PNG image is damaged: a chunk claims more than 2 GiB");
+        }
+        if (data.size() - at - CHUNK_FRAME < length) return fail(FailureKind::cut_short, CUT_SHORT);
         const auto typed = data.subspan(at + 4, 4 + std::size_t{length});
         const std::string_view type(reinterpret_cast<const char*>(typed.data()), 4);
         // A lower-case first letter marks an ancillary chunk, which the
         // decoder drops when damaged.
         const bool critical = (typed[0] & 0x20) == 0;
         if (critical && zlib::crc32(typed) != big_endian_u32(data, at + 8 + length)) {
-            return "the PNG image is damaged: the CRC of its " + std::string(type) + " chunk does not match";
+            return fail(FailureKind::damaged,
+                        "the PNG image is damaged: the CRC of its " + std::string(type) + " chunk does not match");
         }
         if (type == "IEND") break;
         pixels = pixels || type == "IDAT";
         palette = palette || type == "PLTE";
         at += CHUNK_FRAME + length;
     }
-    if (!pixels) return "the PNG image holds no pixel data";
-    if (colour_type == PALETTE && !palette) return "the PNG image has no palette for its colours";
+    if (!pixels) return fail(FailureKind::damaged, "the PNG image holds no pixel data");
+    if (colour_type == PALETTE && !palette) return fail(FailureKind::damaged, "the PNG image has no palette for its colours");
     return {};
 }
 
@@ -162,19 +163,19 @@ bool has_png_signature(std::span<const std::uint8_t> data) {
     return data.size() >= SIGNATURE.size() && std::equal(SIGNATURE.begin(), SIGNATURE.end(), data.begin());
 }
 
-PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels,
-                      int target_side) {
+Outcome<PngDecoded> decode_png(std::span<const std::uint8_t> data, const PngLimits& limits, int target_side) {
     const Context ctx(spng_ctx_new(0));
     if (!ctx) throw std::bad_alloc();
     spng_ihdr header{};
-    PngDecoded decoded = read_header(ctx.get(), data, max_side, max_pixels, header);
-    if (!decoded.ok()) return decoded;
+    Outcome<PngDecoded> read = read_header(ctx.get(), data, limits, header);
+    if (!read) return read;
+    PngDecoded& decoded = *read;
     const std::int64_t width = header.width, height = header.height;
     const bool deep = header.bit_depth == 16;
     const bool interlaced = header.interlace_method != 0;
     const ReductionFactors factors = reduction_factors(width, height, target_side);
     if (const std::uint64_t held = decoding_bytes(header, factors); held > MAX_DECODING_BYTES) {
-        return failure(too_costly_to_decode(held));
+        return fail(FailureKind::too_large, too_costly_to_decode(held));
     }
     const int format = deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
     const std::size_t row_samples = static_cast<std::size_t>(width) * 4;
@@ -214,15 +215,16 @@ PngDecoded decode_png(std::span<const std::uint8_t> data, std::int64_t max_side,
     }
     // The chunks after the pixels, up to the end: a file cut there is cut short.
     if (const int code = spng_decode_chunks(ctx.get())) return library_failure(code);
-    return decoded;
+    return read;
 }
 
-PngDecoded check_png(std::span<const std::uint8_t> data, std::int64_t max_side, std::int64_t max_pixels) {
+Outcome<PngDecoded> check_png(std::span<const std::uint8_t> data, const PngLimits& limits) {
     const Context ctx(spng_ctx_new(0));
     if (!ctx) throw std::bad_alloc();
     spng_ihdr header{};
-    PngDecoded checked = read_header(ctx.get(), data, max_side, max_pixels, header);
-    if (checked.ok()) checked.error = chunk_problem(data, header.color_type);
+    Outcome<PngDecoded> checked = read_header(ctx.get(), data, limits, header);
+    if (!checked) return checked;
+    if (Outcome<void> chunks = check_chunks(data, header.color_type); !chunks) return chunks.failure();
     return checked;
 }
 

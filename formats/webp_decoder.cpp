@@ -16,20 +16,13 @@ namespace quorvel {
 
 namespace {
 
-WebpDecoded failure(std::string why, int width = 0, int height = 0) {
-    WebpDecoded refused;
-    refused.error = std::move(why);
-    refused.width = width;
-    refused.height = height;
-    return refused;
-}
-
-std::string status_text(VP8StatusCode status) {
+Failure status_failure(VP8StatusCode status) {
     switch (status) {
-        case VP8_STATUS_NOT_ENOUGH_DATA: return "the file ends before the image does";
-        case VP8_STATUS_UNSUPPORTED_FEATURE: return "the WebP image uses a feature libwebp does not support";
-        case VP8_STATUS_OUT_OF_MEMORY: return "not enough memory for the WebP image";
-        default: return "the WebP image is damaged";
+        case VP8_STATUS_NOT_ENOUGH_DATA: return fail(FailureKind::cut_short, "the file ends before the image does");
+        case VP8_STATUS_UNSUPPORTED_FEATURE:
+            return fail(FailureKind::unsupported, "the WebP image uses a feature libwebp does not support");
+        case VP8_STATUS_OUT_OF_MEMORY: return fail(FailureKind::too_large, "not enough memory for the WebP image");
+        default: return fail(FailureKind::damaged, "the WebP image is damaged");
     }
 }
 
@@ -71,20 +64,20 @@ struct FrameRelease {
 // The frame is decoded alone, scaled by `factors` as a still would be, and
 // laid on a canvas of that scale: libwebp's animation decoder would hold
 // two whole canvases, gigabytes for one pixel on a canvas of 2^28.
-WebpDecoded first_frame(std::span<const std::uint8_t> data, int width, int height, ReductionFactors factors) {
+Outcome<WebpDecoded> first_frame(std::span<const std::uint8_t> data, int width, int height, ReductionFactors factors) {
     const WebPData whole{data.data(), data.size()};
     // Parses the whole file, refusing it when damaged or cut short.
     const std::unique_ptr<WebPDemuxer, DemuxDelete> demux(WebPDemux(&whole));
-    if (!demux) return failure("the WebP animation is damaged or cut short");
+    if (!demux) return fail(FailureKind::damaged, "the WebP animation is damaged or cut short");
     WebPIterator frame{};
-    if (!WebPDemuxGetFrame(demux.get(), 1, &frame)) return failure("the WebP animation has no frame");
+    if (!WebPDemuxGetFrame(demux.get(), 1, &frame)) return fail(FailureKind::damaged, "the WebP animation has no frame");
     const std::unique_ptr<WebPIterator, FrameRelease> release(&frame);
     const int frame_width = scaled(frame.width, factors.x), frame_height = scaled(frame.height, factors.y);
     std::vector<std::uint8_t> pixels;
     if (const VP8StatusCode status = decode_rgba(frame.fragment.bytes, frame.fragment.size, frame_width, frame_height,
                                                  factors != ReductionFactors{}, pixels);
         status != VP8_STATUS_OK) {
-        return failure(status_text(status));
+        return status_failure(status);
     }
     RgbaImage canvas(scaled(width, factors.x), scaled(height, factors.y));
     const int left = frame.x_offset / factors.x, top = frame.y_offset / factors.y;
@@ -111,15 +104,16 @@ bool has_webp_signature(std::span<const std::uint8_t> data) {
     return data.size() >= 12 && std::memcmp(data.data(), "RIFF", 4) == 0 && std::memcmp(data.data() + 8, "WEBP", 4) == 0;
 }
 
-WebpDecoded decode_webp(std::span<const std::uint8_t> data, int target_side) {
+Outcome<WebpDecoded> decode_webp(std::span<const std::uint8_t> data, int target_side) {
     WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config)) return failure("libwebp does not match its headers");
+    if (!WebPInitDecoderConfig(&config)) return fail(FailureKind::unsupported, "libwebp does not match its headers");
     if (const VP8StatusCode status = WebPGetFeatures(data.data(), data.size(), &config.input); status != VP8_STATUS_OK) {
-        return failure(status_text(status));
+        return status_failure(status);
     }
     const int width = config.input.width, height = config.input.height;
     if (exceeds_image_limit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
-        return failure(image_too_large(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)), width, height);
+        return fail(FailureKind::too_large,
+                    image_too_large(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)));
     }
     const ReductionFactors factors = reduction_factors(width, height, target_side);
     if (config.input.has_animation) return first_frame(data, width, height, factors);
@@ -128,7 +122,7 @@ WebpDecoded decode_webp(std::span<const std::uint8_t> data, int target_side) {
     std::vector<std::uint8_t> bytes;
     if (const VP8StatusCode status = decode_rgba(data.data(), data.size(), out_width, out_height, factors != ReductionFactors{}, bytes);
         status != VP8_STATUS_OK) {
-        return failure(status_text(status));
+        return status_failure(status);
     }
     WebpDecoded decoded;
     decoded.width = width;

@@ -3,21 +3,19 @@
 // WebP decoding through libwebp, stills and the first frame of an
 // animation. A stream that stops short or is damaged is an error.
 
+#include "formats/outcome.h"
 #include "formats/rgba_image.h"
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace quorvel {
 
 struct WebpDecoded {
-    RgbaImage image;    // smaller than the stored size after a reduced decode
-    std::string error;  // empty on success
-    int width = 0;      // as stored (an animation's canvas), also when refused for its size
+    RgbaImage image;  // smaller than the stored size after a reduced decode
+    int width = 0;    // as stored (an animation's canvas)
     int height = 0;
     bool alpha = false;
-    bool ok() const { return error.empty(); }
 };
 
 // Whether the data starts as a WebP file: a RIFF form of type WEBP.
@@ -28,6 +26,6 @@ bool has_webp_signature(std::span<const std::uint8_t> data);
 // by libwebp while it is decoded, by the factors reduction_factors() gives
 // (box_reduction.h). An image beyond the engine's pixel limit
 // (image_limits.h) is refused before its pixels are allocated.
-WebpDecoded decode_webp(std::span<const std::uint8_t> data, int target_side = 0);
+Outcome<WebpDecoded> decode_webp(std::span<const std::uint8_t> data, int target_side = 0);
 
 }  // namespace quorvel

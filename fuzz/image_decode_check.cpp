@@ -15,8 +15,6 @@ namespace {
 // side is then decoded at reduced scale.
 constexpr int CURSOR_SIDE = 32;
 
-constexpr std::array<std::string_view, 6> MODE_NAMES{"RGBA", "RGB", "LA", "L", "P", "1"};
-
 std::string fault_in(const DecodedImage& image, int target_side) {
     const ImageSize stored = image.size;
     const RgbaImage& pixels = image.pixels;
@@ -27,10 +25,7 @@ std::string fault_in(const DecodedImage& image, int target_side) {
     if (pixels.width() > stored.width() || pixels.height() > stored.height()) {
         return "pixels larger than the file's size";
     }
-    for (std::string_view mode : MODE_NAMES) {
-        if (image.mode == mode) return {};
-    }
-    return "an unknown pixel mode: " + image.mode;
+    return {};
 }
 
 }  // namespace

@@ -29,22 +29,22 @@ std::string fault_in(const JpegImage& image, bool reduced) {
 }  // namespace
 
 Outcome check_jpeg_decode(std::span<const std::uint8_t> input) {
-    const JpegDecoded full = decode_jpeg(input);
-    const JpegDecoded reduced = decode_jpeg(input, CURSOR_SIDE);
+    const auto full = decode_jpeg(input);
+    const auto reduced = decode_jpeg(input, CURSOR_SIDE);
     // Whether a stream is whole does not depend on the scale it is wanted at.
-    if (full.ok() && !reduced.ok()) return {true, "read at full size and refused at reduced scale: " + reduced.error};
+    if (full.ok() && !reduced.ok()) return {true, "read at full size and refused at reduced scale: " + reduced.failure().text};
     if (!reduced.ok()) return {false, ""};
-    if (auto fault = fault_in(reduced.image, true); !fault.empty()) return {true, fault + " at reduced scale"};
+    if (auto fault = fault_in(*reduced, true); !fault.empty()) return {true, fault + " at reduced scale"};
     if (!full.ok()) {
         // Only a stream beyond the pixel limit at full size is read at reduced scale alone.
-        if (exceeds_image_limit(static_cast<std::uint64_t>(reduced.image.width),
-                                static_cast<std::uint64_t>(reduced.image.height))) {
+        if (exceeds_image_limit(static_cast<std::uint64_t>(reduced->width),
+                                static_cast<std::uint64_t>(reduced->height))) {
             return {true, ""};
         }
-        return {true, "read at reduced scale and refused at full size: " + full.error};
+        return {true, "read at reduced scale and refused at full size: " + full.failure().text};
     }
-    if (auto fault = fault_in(full.image, false); !fault.empty()) return {true, fault};
-    if (full.image.grey != reduced.image.grey) return {true, "grey at one scale and colour at the other"};
+    if (auto fault = fault_in(*full, false); !fault.empty()) return {true, fault};
+    if (full->grey != reduced->grey) return {true, "grey at one scale and colour at the other"};
     return {true, ""};
 }
 

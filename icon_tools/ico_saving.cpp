@@ -38,7 +38,7 @@ void save_through_bitmap(const RgbaImage& image, const fs::path& ico_path, const
 
     const ImageResult reopened = decode_image(temp_bmp);
     if (!reopened.ok()) throw std::runtime_error(reopened.error);
-    diagnostic("打开 BMP 文件: " + reopened.image.mode + ", " +
+    diagnostic("打开 BMP 文件: " + std::string(mode_name(reopened.image.mode)) + ", " +
                size_text(reopened.image.size.width(), reopened.image.size.height()));
     save_single_size_ico(reopened.image.pixels, ico_path, write);
     diagnostic("BMP 转换 ICO 成功（方法2）");

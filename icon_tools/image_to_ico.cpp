@@ -82,7 +82,7 @@ void convert(const fs::path& image_path, const fs::path& ico_path) {
     const quorvel::ImageResult decoded = quorvel::decode_image(image_path, ICON_SIDE);
     if (!decoded.ok()) throw ImageUnreadable(decoded.error);
     const quorvel::DecodedImage& image = decoded.image;
-    diagnostic("图片信息: " + image.mode + ", " + size_text(image.size.width(), image.size.height()));
+    diagnostic("图片信息: " + std::string(mode_name(image.mode)) + ", " + size_text(image.size.width(), image.size.height()));
     // Decoding has already made the pixels RGBA, whatever the file's mode.
 
     diagnostic("开始保存 ICO 文件...");
@@ -108,7 +108,7 @@ void convert(const fs::path& image_path, const fs::path& ico_path) {
     // A file the library cannot read back is still reported as saved.
     const quorvel::ImageResult reopened = quorvel::decode_image(ico_path);
     if (reopened.ok()) {
-        diagnostic("✓ 可以打开 ICO 文件: " + reopened.image.mode + ", " +
+        diagnostic("✓ 可以打开 ICO 文件: " + std::string(quorvel::mode_name(reopened.image.mode)) + ", " +
                    size_text(reopened.image.size.width(), reopened.image.size.height()));
     } else {
         diagnostic("✗ 无法打开保存的 ICO 文件: " + reopened.error);

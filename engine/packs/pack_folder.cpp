@@ -44,8 +44,8 @@ std::optional<platform::Error> read_file(const fs::path& file, std::string path,
         collector.skip(std::move(path), "无法读取");
         return std::nullopt;
     }
-    if (auto failure = collector.count_bytes(input.bytes.size())) return failure;
-    collector.take(std::move(path), std::move(input.bytes));
+    if (auto failure = collector.count_bytes(input->size())) return failure;
+    collector.take(std::move(path), std::move(*input));
     return std::nullopt;
 }
 

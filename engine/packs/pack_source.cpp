@@ -101,7 +101,7 @@ platform::Result<PackSource> read_inf_folder(const fs::path& inf, const PackLimi
     if (!error && size > most) return unreadable("文件过大（超过 " + detail::size_text(most) + "）");
     InputFile input = read_input_file(inf, most);
     if (!input.ok()) return unreadable("");
-    const auto scheme = read_inf_scheme(input.bytes);
+    const auto scheme = read_inf_scheme(*input);
     if (!scheme) return unreadable(scheme.error().message);
     std::set<std::string> places;
     for (const auto& [kind, named] : (*scheme).paths) add_places(named, limits.max_depth, places);
@@ -109,8 +109,8 @@ platform::Result<PackSource> read_inf_folder(const fs::path& inf, const PackLimi
     places.erase(ascii_lower(*pack.chosen_inf));
 
     if (auto failure = collector.count_entry()) return *failure;
-    if (auto failure = collector.count_bytes(input.bytes.size())) return *failure;
-    collector.take(*pack.chosen_inf, std::move(input.bytes));
+    if (auto failure = collector.count_bytes(input->size())) return *failure;
+    collector.take(*pack.chosen_inf, std::move(*input));
     if (auto failure = detail::read_named_files(inf.parent_path(), places, collector)) return *failure;
     return pack;
 }
@@ -139,7 +139,7 @@ platform::Result<PackSource> read_pack_source(const fs::path& path, const PackLi
     }
     InputFile input = read_input_file(chosen, limits.max_archive_bytes);
     if (!input.ok()) return pack_error(PACK_UNREADABLE, "无法读取这个文件");
-    return read_pack_archive(input.bytes, archive_name(chosen), limits);
+    return read_pack_archive(*input, archive_name(chosen), limits);
 }
 
 }  // namespace quorvel::packs

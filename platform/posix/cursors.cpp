@@ -58,9 +58,9 @@ Result<std::vector<std::uint8_t>> posix::read_cursor_bytes_for_loading(const fs:
 }
 
 Result<CursorFile> posix::parse_cursor_for_loading(const std::vector<std::uint8_t>& bytes) {
-    auto parsed = read_cursor_file(bytes);
-    if (!parsed.ok()) return windows_error(WINDOWS_SUCCESS, parsed.error);
-    return std::move(parsed.file);
+    Outcome<CursorFile> parsed = read_cursor(bytes);
+    if (!parsed) return windows_error(WINDOWS_SUCCESS, parsed.failure().text);
+    return std::move(*parsed);
 }
 
 Result<CursorFile> posix::read_cursor_for_loading(const fs::path& file) {

@@ -130,7 +130,7 @@ TEST(GifToAnimatedCursor, FramesReducedAsTheyAreTakenOutGiveTheFileTheFullFrames
 
     std::vector<quorvel::AnimationFrame> full_frames;
     const auto input = quorvel::read_input_file(gif);
-    quorvel::GifReader reader(input.bytes);
+    quorvel::GifReader reader(*input);
     while (reader.next_frame()) full_frames.emplace_back(reader.frame());
     ASSERT_EQ(full_frames.size(), 5u);
     ASSERT_TRUE(quorvel::create_animated_cursor(full_frames, w.root / "full.ani"));

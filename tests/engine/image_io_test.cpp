@@ -57,8 +57,8 @@ TEST_F(ImageIo, ModesAreNamedAfterTheStoredImage) {
     for (const Case& c : cases) {
         const auto decoded = decode_image(save(c.image, c.file, c.format));
         ASSERT_TRUE(decoded.ok()) << c.file << ": " << decoded.error;
-        EXPECT_EQ(decoded.image.mode, c.mode) << c.file << " decoded as Qt format " << QImage(QString::fromStdString((folder / c.file).string())).format();
-        EXPECT_EQ(resized_mode(decoded.image), c.after_resize) << c.file;
+        EXPECT_EQ(mode_name(decoded.image.mode), c.mode) << c.file << " decoded as Qt format " << QImage(QString::fromStdString((folder / c.file).string())).format();
+        EXPECT_EQ(mode_name(resized_mode(decoded.image)), c.after_resize) << c.file;
         EXPECT_EQ(decoded.image.pixels.width(), 8);
     }
 
@@ -66,7 +66,7 @@ TEST_F(ImageIo, ModesAreNamedAfterTheStoredImage) {
     const auto grey_alpha = quorvel::testing::png_file({2, 1, 8, 4, 0, {0, 10, 20, 30, 40}});
     const auto decoded = decode_image(save_bytes(grey_alpha, "la.png"));
     ASSERT_TRUE(decoded.ok()) << decoded.error;
-    EXPECT_EQ(decoded.image.mode, "LA");
+    EXPECT_EQ(decoded.image.mode, PixelMode::grey_alpha);
     EXPECT_EQ(decoded.image.pixels.pixel(1, 0), (Rgba{30, 30, 30, 40}));
 }
 
@@ -75,7 +75,7 @@ TEST_F(ImageIo, WebpIsReadWithoutAnyPlugIn) {
     const auto decoded = decode_image(save_bytes(quorvel::testing::webp_still(opaque, true), "photo.webp"), 8);
     ASSERT_TRUE(decoded.ok()) << decoded.error;
     EXPECT_EQ(decoded.image.size, ImageSize(300, 200));
-    EXPECT_EQ(decoded.image.mode, "RGB");
+    EXPECT_EQ(decoded.image.mode, PixelMode::rgb);
     EXPECT_EQ(decoded.image.pixels.width(), 50);  // scaled while decoded, to four times the side asked for
     EXPECT_EQ(decoded.image.pixels.pixel(10, 10), (Rgba{40, 80, 120, 255}));
 
@@ -112,7 +112,7 @@ TEST_F(ImageIo, AGifGivesItsFirstImageOnceItsPixelDataIsWhole) {
     const auto whole = quorvel::testing::gif_file(30, 20, indices);
     const auto read = [](std::span<const std::uint8_t> bytes) { return decode_image_data(bytes, "in.gif"); };
     ASSERT_TRUE(read(whole).ok()) << read(whole).error;
-    EXPECT_EQ(read(whole).image.mode, "P");
+    EXPECT_EQ(read(whole).image.mode, PixelMode::palette);
     EXPECT_EQ(read(whole).image.size, ImageSize(30, 20));
     EXPECT_TRUE(read(std::span(whole).first(whole.size() - 1)).ok());  // the trailer lost
     for (std::size_t size : {std::size_t{12}, std::size_t{30}, whole.size() / 2, whole.size() - 2}) {
@@ -309,8 +309,8 @@ TEST_F(ImageIo, OwnPngReaderAgreesWithQtOnQtsFiles) {
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(image.save(&buffer, "PNG"));
         const std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
-        const auto ours = decode_png(file, 1024, 1 << 20);
-        ASSERT_TRUE(ours.ok()) << format << ": " << ours.error;
-        EXPECT_EQ(ours.image, to_rgba(QImage::fromData(bytes))) << format;
+        const auto ours = decode_png(file, {1024, 1 << 20});
+        ASSERT_TRUE(ours.ok()) << format << ": " << ours.failure().text;
+        EXPECT_EQ(ours->image, to_rgba(QImage::fromData(bytes))) << format;
     }
 }

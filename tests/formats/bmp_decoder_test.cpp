@@ -209,22 +209,25 @@ TEST(Bmp, EachLayoutDecodesToItsExactPixels) {
     for (const Decodable& file : decodable_files()) {
         SCOPED_TRACE(file.name);
         ASSERT_TRUE(has_bmp_signature(file.file));
-        const BmpDecoded decoded = decode_bmp(file.file);
-        ASSERT_TRUE(decoded.ok()) << decoded.error;
-        EXPECT_EQ(decoded.mode, file.mode);
-        EXPECT_EQ(decoded.width, file.width);
-        EXPECT_EQ(decoded.height, file.height);
-        ASSERT_EQ(decoded.image.width(), file.width);
-        ASSERT_EQ(decoded.image.height(), file.height);
-        EXPECT_EQ(pixels_of(decoded.image), file.pixels);
+        const auto decoded = decode_bmp(file.file);
+        ASSERT_TRUE(decoded.ok()) << decoded.failure().text;
+        EXPECT_EQ(mode_name(decoded->mode), file.mode);
+        EXPECT_EQ(decoded->width, file.width);
+        EXPECT_EQ(decoded->height, file.height);
+        ASSERT_EQ(decoded->image.width(), file.width);
+        ASSERT_EQ(decoded->image.height(), file.height);
+        EXPECT_EQ(pixels_of(decoded->image), file.pixels);
     }
 }
 
 TEST(Bmp, EveryCutIsRefused) {
     for (const Decodable& file : decodable_files()) {
         for (std::size_t length = 0; length < file.file.size(); ++length) {
-            const BmpDecoded cut = decode_bmp(std::span(file.file).first(length));
-            EXPECT_FALSE(cut.ok()) << file.name << ": " << length << " of " << file.file.size();
+            const auto cut = decode_bmp(std::span(file.file).first(length));
+            ASSERT_FALSE(cut.ok()) << file.name << ": " << length << " of " << file.file.size();
+            // Past its signature, a cut file is said to be cut short, wherever the cut falls.
+            const FailureKind kind = length < 2 ? FailureKind::unsupported : FailureKind::cut_short;
+            EXPECT_EQ(cut.failure().kind, kind) << file.name << ": " << length << ": " << cut.failure().text;
         }
     }
 }
@@ -267,9 +270,9 @@ TEST(Bmp, MalformedFilesAreRefusedWithTheirReason) {
     };
     for (const auto& refused : refusals) {
         SCOPED_TRACE(refused.name);
-        const BmpDecoded decoded = decode_bmp(refused.file);
-        EXPECT_FALSE(decoded.ok());
-        EXPECT_NE(decoded.error.find(refused.reason), std::string::npos) << decoded.error;
+        const auto decoded = decode_bmp(refused.file);
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_NE(decoded.failure().text.find(refused.reason), std::string::npos) << decoded.failure().text;
     }
     EXPECT_FALSE(has_bmp_signature(unsigned_file));
 }
@@ -278,18 +281,17 @@ TEST(Bmp, OversizedImagesAreRefusedFromTheirHeader) {
     // Sixty bytes announcing forty gigabytes of pixels.
     const auto huge = bmp_file({.width = 100000, .height = 100000, .pixels = {1, 2, 3, 4, 5, 6}});
     ASSERT_EQ(huge.size(), 60u);
-    const BmpDecoded refused = decode_bmp(huge);
-    EXPECT_EQ(refused.error, image_too_large(100000, 100000));
-    EXPECT_EQ(refused.width, 100000);
-    EXPECT_EQ(refused.height, 100000);
+    const auto refused = decode_bmp(huge);
+    EXPECT_EQ(refused.failure().text, image_too_large(100000, 100000));
+    EXPECT_EQ(refused.failure().kind, FailureKind::too_large);
     // The most negative height, whose magnitude no int32 holds.
     const auto tallest = bmp_file({.height = std::numeric_limits<std::int32_t>::min()});
-    EXPECT_EQ(decode_bmp(tallest).error, image_too_large(1, std::uint64_t{1} << 31));
+    EXPECT_EQ(decode_bmp(tallest).failure().text, image_too_large(1, std::uint64_t{1} << 31));
     // Just inside the limit the header passes and the missing rows are what is refused.
-    EXPECT_EQ(decode_bmp(bmp_file({.width = 16385, .height = 16384})).error, image_too_large(16385, 16384));
-    const BmpDecoded at_limit = decode_bmp(bmp_file({.width = 16384, .height = 16384}));
-    EXPECT_FALSE(at_limit.ok());
-    EXPECT_EQ(at_limit.error.find("too large"), std::string::npos) << at_limit.error;
+    EXPECT_EQ(decode_bmp(bmp_file({.width = 16385, .height = 16384})).failure().text, image_too_large(16385, 16384));
+    const auto at_limit = decode_bmp(bmp_file({.width = 16384, .height = 16384}));
+    ASSERT_FALSE(at_limit.ok());
+    EXPECT_EQ(at_limit.failure().kind, FailureKind::cut_short) << at_limit.failure().text;
 }
 
 }  // namespace
@@ -333,16 +335,16 @@ TEST(Bmp, ReducedReadingAveragesTheRowsInTheirPlace) {
     };
     for (const auto& [name, file] : files) {
         SCOPED_TRACE(name);
-        const BmpDecoded whole = decode_bmp(file);
-        ASSERT_TRUE(whole.ok()) << whole.error;
+        const auto whole = decode_bmp(file);
+        ASSERT_TRUE(whole.ok()) << whole.failure().text;
         BoxReduction afterwards(width, height, {3, 3});
-        for (int y = 0; y < height; ++y) afterwards.add_row(whole.image.bytes().data() + static_cast<std::size_t>(y * width) * 4);
+        for (int y = 0; y < height; ++y) afterwards.add_row(whole->image.bytes().data() + static_cast<std::size_t>(y * width) * 4);
 
-        const BmpDecoded reduced = decode_bmp(file, 2);  // 26 / (4 x 2) = 3
-        ASSERT_TRUE(reduced.ok()) << reduced.error;
-        EXPECT_EQ(reduced.width, width);
-        EXPECT_EQ(reduced.height, height);
-        EXPECT_EQ(reduced.image, afterwards.take());
-        EXPECT_EQ(decode_bmp(file, 7).image, whole.image);  // 26 / 28: no reduction
+        const auto reduced = decode_bmp(file, 2);  // 26 / (4 x 2) = 3
+        ASSERT_TRUE(reduced.ok()) << reduced.failure().text;
+        EXPECT_EQ(reduced->width, width);
+        EXPECT_EQ(reduced->height, height);
+        EXPECT_EQ(reduced->image, afterwards.take());
+        EXPECT_EQ(decode_bmp(file, 7)->image, whole->image);  // 26 / 28: no reduction
     }
 }

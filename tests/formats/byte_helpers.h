@@ -2,6 +2,7 @@
 
 // Small helpers for tests that check files byte by byte.
 
+#include "formats/outcome.h"
 #include "formats/rgba_image.h"
 
 #include <cstdint>
@@ -25,6 +26,13 @@ inline std::string text_at(std::span<const std::uint8_t> data, std::size_t offse
     return {data.begin() + static_cast<std::ptrdiff_t>(offset),
             data.begin() + static_cast<std::ptrdiff_t>(offset + length)};
 }
+
+// A file a reader must refuse, and the kind of failure it must give.
+struct Refusal {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    FailureKind kind;
+};
 
 // A fingerprint of a whole file, to pin output that must not change by a
 // single byte without spelling out thousands of them (64-bit FNV-1a).

@@ -226,46 +226,49 @@ TEST(CursorReader, RefusesDamagedFilesWithAReason) {
         change(parts);
         return ani_file(parts);
     };
-    const std::vector<std::pair<const char*, Bytes>> cases{
-        {"empty", {}},
-        {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
-        {"header only", Bytes(good_cur.begin(), good_cur.begin() + 6)},
-        {"cut in the bitmap", Bytes(good_cur.begin(), good_cur.end() - 1)},
-        {"resource type 3", with(2, {3, 0})},
-        {"no images", with(4, {0, 0})},
-        {"image offset past the end", with(18, {0xFF, 0xFF, 0, 0})},
-        {"bitmap header size 12", with(22, {12, 0, 0, 0})},
-        {"bitmap header larger than the image", with(22, {0xFF, 0xFF, 0, 0})},
-        {"huge bitmap", with(26, {0x50, 0xC3, 0, 0})},
-        {"negative height", with(30, {0xC0, 0xFF, 0xFF, 0xFF})},
-        {"compressed", with(38, {1, 0, 0, 0})},
-        {"2 bits per pixel", with(36, {2, 0})},
-        {"PNG that is not one", with(22, {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A})},
-        {"RIFF of another form", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}},
-        {"no animation header", ani_with([](AniParts& p) { p.with_header = false; })},
-        {"raw bitmap frames", ani_with([](AniParts& p) { p.flags = 0; })},
-        {"more frames announced", ani_with([](AniParts& p) { p.frames_announced = 3; })},
-        {"more steps than frames", ani_with([](AniParts& p) { p.steps = 3; })},
-        {"no step", ani_with([](AniParts& p) { p.steps = 0; })},
-        {"sequence names a missing frame", ani_with([](AniParts& p) { p.sequence = {0, 2}; })},
-        {"short rate table", ani_with([](AniParts& p) { p.rates = {6}; })},
-        {"damaged frame", ani_with([&](AniParts& p) { p.icons[1] = with(2, {3, 0}); })},
-        {"no frame", ani_with([](AniParts& p) { p.icons.clear(); })},
-        {"PNG cut before its end", cur_with_png(Bytes(png.begin(), png.end() - 12))},
-        {"PNG with a damaged pixel chunk", cur_with_png(png_with(png.size() - 20, 0x5A))},
-        {"PNG with a damaged header", cur_with_png(png_with(20, 0x5A))},
-        {"PNG without pixel data", cur_with_png(without_idat(quorvel::testing::png_file({64, 64, 8, 6, 0, {}})))},
-        {"PNG too large for a cursor", cur_with_png(encode_png(RgbaImage(1025, 1, {1, 2, 3, 255})))},
-        {"paletted PNG without a palette", cur_with_png(quorvel::testing::png_file({1, 1, 8, 3, 0, {0, 0}}))},
+    using enum quorvel::FailureKind;
+    const quorvel::testing::Refusal cases[] = {
+        {"empty", {}, cut_short},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, unsupported},
+        {"header only", Bytes(good_cur.begin(), good_cur.begin() + 6), cut_short},
+        {"cut in the bitmap", Bytes(good_cur.begin(), good_cur.end() - 1), cut_short},
+        {"resource type 3", with(2, {3, 0}), unsupported},
+        {"no images", with(4, {0, 0}), damaged},
+        {"image offset past the end", with(18, {0xFF, 0xFF, 0, 0}), cut_short},
+        {"bitmap header size 12", with(22, {12, 0, 0, 0}), unsupported},
+        {"bitmap header larger than the image", with(22, {0xFF, 0xFF, 0, 0}), unsupported},
+        {"huge bitmap", with(26, {0x50, 0xC3, 0, 0}), damaged},
+        {"negative height", with(30, {0xC0, 0xFF, 0xFF, 0xFF}), damaged},
+        {"compressed", with(38, {1, 0, 0, 0}), unsupported},
+        {"2 bits per pixel", with(36, {2, 0}), unsupported},
+        {"PNG that is not one", with(22, {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A}), damaged},
+        {"RIFF of another form", Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}, unsupported},
+        {"no animation header", ani_with([](AniParts& p) { p.with_header = false; }), damaged},
+        {"raw bitmap frames", ani_with([](AniParts& p) { p.flags = 0; }), unsupported},
+        {"more frames announced", ani_with([](AniParts& p) { p.frames_announced = 3; }), damaged},
+        {"more steps than frames", ani_with([](AniParts& p) { p.steps = 3; }), damaged},
+        {"no step", ani_with([](AniParts& p) { p.steps = 0; }), damaged},
+        {"sequence names a missing frame", ani_with([](AniParts& p) { p.sequence = {0, 2}; }), damaged},
+        {"short rate table", ani_with([](AniParts& p) { p.rates = {6}; }), damaged},
+        {"damaged frame", ani_with([&](AniParts& p) { p.icons[1] = with(2, {3, 0}); }), unsupported},
+        {"no frame", ani_with([](AniParts& p) { p.icons.clear(); }), damaged},
+        {"PNG cut before its end", cur_with_png(Bytes(png.begin(), png.end() - 12)), cut_short},
+        {"PNG with a damaged pixel chunk", cur_with_png(png_with(png.size() - 20, 0x5A)), damaged},
+        // The damage falls in the height, which then announces a giant.
+        {"PNG with a damaged header", cur_with_png(png_with(20, 0x5A)), too_large},
+        {"PNG without pixel data", cur_with_png(without_idat(quorvel::testing::png_file({64, 64, 8, 6, 0, {}}))), damaged},
+        {"PNG too large for a cursor", cur_with_png(encode_png(RgbaImage(1025, 1, {1, 2, 3, 255}))), too_large},
+        {"paletted PNG without a palette", cur_with_png(quorvel::testing::png_file({1, 1, 8, 3, 0, {0, 0}})), damaged},
         {"more pixels than any cursor", icon_file(icon_container::TYPE_CURSOR,
-                                                  std::vector<icon_container::Entry>(17, icon_container::Entry{0, 0, 0, 0, large_png}))},
+                                                  std::vector<icon_container::Entry>(17, icon_container::Entry{0, 0, 0, 0, large_png})), too_large},
     };
     // However little of the pictures a read decodes, it refuses the same files.
     for (const auto& [depth, options] : EVERY_DEPTH) {
-        for (const auto& [name, file] : cases) {
-            const auto read = read_cursor_file(file, options);
-            EXPECT_FALSE(read.ok()) << name << ", " << depth;
-            EXPECT_FALSE(read.error.empty()) << name << ", " << depth;
+        for (const auto& c : cases) {
+            const auto read = read_cursor(c.file, options);
+            ASSERT_FALSE(read.ok()) << c.name << ", " << depth;
+            EXPECT_FALSE(read.failure().text.empty()) << c.name << ", " << depth;
+            EXPECT_EQ(read.failure().kind, c.kind) << c.name << ", " << depth << ": " << read.failure().text;
         }
     }
 }

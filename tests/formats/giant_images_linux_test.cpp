@@ -132,25 +132,20 @@ TEST(GiantImages, AreShrunkWhileReadNotHeldWhole) {
     fixtures::write_gif(folder / "screen.gif", 16384, 16384, {{0, 0, 0}, {0, 0, 255}}, {dot});
     fixtures::GifFrame strip{0, 0, 1, 65535, std::vector<std::uint8_t>(65535, 1)};
     fixtures::write_gif(folder / "strip.gif", 1, 65535, {{0, 0, 0}, {0, 0, 255}}, {strip});
-    const auto bmp = [](std::span<const std::uint8_t> data, int target) {
-        BmpDecoded read = decode_bmp(data, target);
-        return Read{std::move(read.image), read.error};
+    // The pixels, or the failure's text.
+    const auto read_of = [](auto read, auto pixels) {
+        return read ? Read{std::move(pixels(*read)), {}} : Read{{}, read.failure().text};
     };
-    const auto png = [](std::span<const std::uint8_t> data, int target) {
-        PngDecoded read = decode_png(data, std::numeric_limits<std::int32_t>::max(), MAX_IMAGE_PIXELS, target);
-        return Read{std::move(read.image), read.error};
+    const auto image = [](auto& read) -> RgbaImage& { return read.image; };
+    const auto bmp = [=](std::span<const std::uint8_t> data, int target) { return read_of(decode_bmp(data, target), image); };
+    const auto png = [=](std::span<const std::uint8_t> data, int target) {
+        const PngLimits limits{std::numeric_limits<std::int32_t>::max(), MAX_IMAGE_PIXELS};
+        return read_of(decode_png(data, limits, target), image);
     };
-    const auto gif = [](std::span<const std::uint8_t> data, int target) {
-        GifStill read = read_gif_still(data, target);
-        return Read{std::move(read.image), read.error};
-    };
-    const auto webp = [](std::span<const std::uint8_t> data, int target) {
-        WebpDecoded read = decode_webp(data, target);
-        return Read{std::move(read.image), read.error};
-    };
-    const auto jpeg = [](std::span<const std::uint8_t> data, int target) {
-        JpegDecoded read = decode_jpeg(data, target);
-        return Read{std::move(read.image.pixels), read.error};
+    const auto gif = [=](std::span<const std::uint8_t> data, int target) { return read_of(read_gif_still(data, target), image); };
+    const auto webp = [=](std::span<const std::uint8_t> data, int target) { return read_of(decode_webp(data, target), image); };
+    const auto jpeg = [=](std::span<const std::uint8_t> data, int target) {
+        return read_of(decode_jpeg(data, target), [](JpegImage& read) -> RgbaImage& { return read.pixels; });
     };
     const std::vector<Giant> giants = [&] {
         std::vector<Giant> all;

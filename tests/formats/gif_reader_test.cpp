@@ -216,15 +216,15 @@ TEST(GifStill, IsTheFirstFrameOnTheScreenShrunkWhileRead) {
         ASSERT_TRUE(reader.next_frame()) << c.name << ": " << reader.error();
         const RgbaImage& composed = reader.frame();
         for (const int side : {0, 1, 2}) {
-            const quorvel::GifStill still = quorvel::read_gif_still(bytes, side);
-            ASSERT_TRUE(still.ok()) << c.name << ": " << still.error;
+            const auto still = quorvel::read_gif_still(bytes, side);
+            ASSERT_TRUE(still.ok()) << c.name << ": " << still.failure().text;
             quorvel::BoxReduction expected(composed.width(), composed.height(),
                                            quorvel::reduction_factors(composed.width(), composed.height(), side));
             for (int y = 0; y < composed.height(); ++y) expected.add_row(composed.bytes().data() + std::size_t{4} * composed.width() * y);
-            EXPECT_EQ(still.image, expected.take()) << c.name << ", side " << side;
-            EXPECT_EQ(still.width, composed.width()) << c.name;
-            EXPECT_EQ(still.height, composed.height()) << c.name;
-            EXPECT_EQ(still.clear, has_clear_pixels(composed)) << c.name;
+            EXPECT_EQ(still->image, expected.take()) << c.name << ", side " << side;
+            EXPECT_EQ(still->width, composed.width()) << c.name;
+            EXPECT_EQ(still->height, composed.height()) << c.name;
+            EXPECT_EQ(still->clear, has_clear_pixels(composed)) << c.name;
         }
     }
 }
@@ -234,12 +234,12 @@ TEST(GifStill, IsTheFirstFrameOnTheScreenShrunkWhileRead) {
 TEST(GifStill, AHugeScreenAroundATinyFrameIsShrunkNotHeld) {
     TempFolder folder;
     write_gif(folder / "huge.gif", 16384, 16384, palette, {solid(0, 0, 1, 1, blue)});
-    const quorvel::GifStill still = quorvel::read_gif_still(bytes_of(folder / "huge.gif"), 32);
-    ASSERT_TRUE(still.ok()) << still.error;
-    EXPECT_EQ(still.width, 16384);
-    EXPECT_EQ(still.height, 16384);
-    EXPECT_EQ(still.image.width(), 128);
-    EXPECT_EQ(still.image.height(), 128);
-    EXPECT_TRUE(still.clear);
-    EXPECT_EQ(still.image.pixel(0, 0).a, 0) << "one blue pixel in a block of 128 x 128 rounds to clear";
+    const auto still = quorvel::read_gif_still(bytes_of(folder / "huge.gif"), 32);
+    ASSERT_TRUE(still.ok()) << still.failure().text;
+    EXPECT_EQ(still->width, 16384);
+    EXPECT_EQ(still->height, 16384);
+    EXPECT_EQ(still->image.width(), 128);
+    EXPECT_EQ(still->image.height(), 128);
+    EXPECT_TRUE(still->clear);
+    EXPECT_EQ(still->image.pixel(0, 0).a, 0) << "one blue pixel in a block of 128 x 128 rounds to clear";
 }

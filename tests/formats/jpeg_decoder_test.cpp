@@ -67,13 +67,13 @@ TEST(JpegDecoder, DecodesEveryKindOfStreamToItsColours) {
         {"a later JFIF revision", {.jfif_major = 2}, false},
     };
     for (const auto& c : cases) {
-        const JpegDecoded decoded = decode_jpeg(jpeg_file(c.parts));
-        ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error;
-        EXPECT_EQ(decoded.image.width, c.parts.width) << c.name;
-        EXPECT_EQ(decoded.image.height, c.parts.height) << c.name;
-        EXPECT_EQ(decoded.image.grey, c.grey) << c.name;
-        ASSERT_EQ(decoded.image.pixels.width(), c.parts.width) << c.name;
-        EXPECT_LE(largest_error(c.parts, decoded.image.pixels), 12) << c.name;
+        const auto decoded = decode_jpeg(jpeg_file(c.parts));
+        ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.failure().text;
+        EXPECT_EQ(decoded->width, c.parts.width) << c.name;
+        EXPECT_EQ(decoded->height, c.parts.height) << c.name;
+        EXPECT_EQ(decoded->grey, c.grey) << c.name;
+        ASSERT_EQ(decoded->pixels.width(), c.parts.width) << c.name;
+        EXPECT_LE(largest_error(c.parts, decoded->pixels), 12) << c.name;
     }
 }
 
@@ -109,12 +109,12 @@ TEST(JpegDecoder, AStreamCutShortOrDamagedIsRefused) {
         {"no JPEG at all", {0x89, 'P', 'N', 'G'}, nullptr},
     };
     for (const auto& c : cases) {
-        const JpegDecoded decoded = decode_jpeg(c.file);
-        EXPECT_FALSE(decoded.ok()) << c.name;
+        const auto decoded = decode_jpeg(c.file);
+        ASSERT_FALSE(decoded.ok()) << c.name;
         if (c.error) {
-            EXPECT_EQ(decoded.error, c.error) << c.name;
+            EXPECT_EQ(decoded.failure().text, c.error) << c.name;
+            EXPECT_EQ(decoded.failure().kind, FailureKind::cut_short) << c.name;
         }
-        EXPECT_TRUE(decoded.image.pixels.empty()) << c.name;
     }
     EXPECT_TRUE(decode_jpeg(baseline).ok());
     Bytes padded = baseline;
@@ -140,11 +140,11 @@ TEST(JpegDecoder, ALargeImageIsDecodedAtTheLargestReductionThatKeepsFourTimesThe
     };
     for (const auto& c : cases) {
         const JpegParts parts{.width = c.width, .height = c.height, .progressive = c.progressive};
-        const JpegDecoded decoded = decode_jpeg(jpeg_file(parts), c.target);
-        ASSERT_TRUE(decoded.ok()) << c.width << " for " << c.target << ": " << decoded.error;
-        EXPECT_EQ(decoded.image.width, c.width);
-        EXPECT_EQ(decoded.image.pixels.width(), c.decoded_width) << c.width << " for " << c.target;
-        EXPECT_EQ(decoded.image.pixels.height(), c.decoded_height) << c.width << " for " << c.target;
+        const auto decoded = decode_jpeg(jpeg_file(parts), c.target);
+        ASSERT_TRUE(decoded.ok()) << c.width << " for " << c.target << ": " << decoded.failure().text;
+        EXPECT_EQ(decoded->width, c.width);
+        EXPECT_EQ(decoded->pixels.width(), c.decoded_width) << c.width << " for " << c.target;
+        EXPECT_EQ(decoded->pixels.height(), c.decoded_height) << c.width << " for " << c.target;
     }
 }
 
@@ -163,14 +163,15 @@ TEST(JpegDecoder, AnImageBeyondTheLimitIsRefusedBeforeItsPixelsAreAllocated) {
     };
     const std::string too_large = image_too_large(20000, 20000);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(decode_jpeg(announcing(false)).error, too_large);
+    EXPECT_EQ(decode_jpeg(announcing(false)).failure().text, too_large);
+    EXPECT_EQ(decode_jpeg(announcing(false)).failure().kind, FailureKind::too_large);
     // Reduced to 2500 x 2500 it would fit, but a progressive stream is held
     // whole as coefficients first.
-    EXPECT_EQ(decode_jpeg(announcing(true), 32).error, too_large);
+    EXPECT_EQ(decode_jpeg(announcing(true), 32).failure().text, too_large);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     // A baseline stream is decoded row by row: at 1/8 it fits, and is then
     // found to stop short.
-    EXPECT_EQ(decode_jpeg(announcing(false), 32).error, JPEG_CUT_SHORT);
+    EXPECT_EQ(decode_jpeg(announcing(false), 32).failure().text, JPEG_CUT_SHORT);
 }
 
 // Inside the pixel limit, but libjpeg would hold every coefficient of a
@@ -197,7 +198,9 @@ TEST(JpegDecoder, AProgressiveImageWhoseCoefficientsWouldTakeTooMuchIsRefusedFro
     };
     for (const auto& c : cases) {
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(decode_jpeg(announcing(c.components), 32).error, too_costly_to_decode(c.mib << 20)) << c.components;
+        const auto refused = decode_jpeg(announcing(c.components), 32);
+        EXPECT_EQ(refused.failure().text, too_costly_to_decode(c.mib << 20)) << c.components;
+        EXPECT_EQ(refused.failure().kind, FailureKind::too_large) << c.components;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     }
 }

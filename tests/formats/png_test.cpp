@@ -28,9 +28,9 @@ TEST(Png, WrittenImagesReadBackExactly) {
     for (const RgbaImage& image : {gradient_image(256, 256), gradient_image(1, 1), gradient_image(37, 5),
                                    RgbaImage(64, 64, {1, 2, 3, 0})}) {
         const Bytes file = encode_png(image);
-        const auto back = decode_png(file, 1024, NO_LIMIT);
-        ASSERT_TRUE(back.ok()) << back.error;
-        EXPECT_EQ(back.image, image);
+        const auto back = decode_png(file, {1024, NO_LIMIT});
+        ASSERT_TRUE(back.ok()) << back.failure().text;
+        EXPECT_EQ(back->image, image);
     }
     EXPECT_LT(encode_png(RgbaImage(256, 256, {9, 9, 9, 255})).size(), 4000u);
 }
@@ -67,9 +67,9 @@ TEST(Png, ReadsEveryColourTypeFilterAndInterlacing) {
          image_of(1, 1, {{1, 2, 3, 4}})},
     };
     for (const Case& c : cases) {
-        const auto decoded = decode_png(png_file(c.parts), 1024, NO_LIMIT);
-        ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.error;
-        EXPECT_EQ(decoded.image, c.expected) << c.name;
+        const auto decoded = decode_png(png_file(c.parts), {1024, NO_LIMIT});
+        ASSERT_TRUE(decoded.ok()) << c.name << ": " << decoded.failure().text;
+        EXPECT_EQ(decoded->image, c.expected) << c.name;
     }
 }
 
@@ -81,32 +81,40 @@ TEST(Png, RefusesDamagedImagesAndSizesBeyondTheLimits) {
         return png_file(parts);
     };
     Bytes bad_crc = png_file(good);
-    bad_crc[20] ^= 1;
+    bad_crc[30] ^= 1;  // in the header's CRC
     const Bytes whole = png_file(good);
-    const std::vector<std::pair<const char*, Bytes>> cases{
-        {"no signature", Bytes(whole.begin() + 1, whole.end())},
-        {"cut short", Bytes(whole.begin(), whole.end() - 20)},
-        {"checksum", bad_crc},
-        {"too few pixel bytes", with([](PngParts& s) { s.raw.resize(10); })},
-        {"unknown filter", with([](PngParts& s) { s.raw[9] = 5; })},
-        {"RGB of 4 bits", with([](PngParts& s) { s.colour = 2, s.depth = 4; })},
-        {"unknown colour type", with([](PngParts& s) { s.colour = 5; })},
-        {"unknown interlacing", with([](PngParts& s) { s.interlace = 2; })},
-        {"zero width", with([](PngParts& s) { s.width = 0; })},
-        {"palette missing", with([](PngParts& s) { s.colour = 3, s.raw = Bytes(6, 0); })},
-        {"unknown critical chunk", with([](PngParts& s) { s.extra = {{"ABCD", {}}}; })},
-        {"50000 x 50000", with([](PngParts& s) { s.width = s.height = 50000; })},
+    using enum quorvel::FailureKind;
+    const quorvel::testing::Refusal cases[] = {
+        {"no signature", Bytes(whole.begin() + 1, whole.end()), unsupported},
+        {"cut short", Bytes(whole.begin(), whole.end() - 20), cut_short},
+        {"checksum", bad_crc, damaged},
+        {"too few pixel bytes", with([](PngParts& s) { s.raw.resize(10); }), cut_short},
+        {"unknown filter", with([](PngParts& s) { s.raw[9] = 5; }), damaged},
+        {"RGB of 4 bits", with([](PngParts& s) { s.colour = 2, s.depth = 4; }), damaged},
+        {"unknown colour type", with([](PngParts& s) { s.colour = 5; }), damaged},
+        {"unknown interlacing", with([](PngParts& s) { s.interlace = 2; }), damaged},
+        {"zero width", with([](PngParts& s) { s.width = 0; }), damaged},
+        {"palette missing", with([](PngParts& s) { s.colour = 3, s.raw = Bytes(6, 0); }), damaged},
+        {"unknown critical chunk", with([](PngParts& s) { s.extra = {{"ABCD", {}}}; }), damaged},
+        {"50000 x 50000", with([](PngParts& s) { s.width = s.height = 50000; }), too_large},
     };
-    for (const auto& [name, file] : cases) {
-        const auto decoded = decode_png(file, 1024, NO_LIMIT);
-        EXPECT_FALSE(decoded.ok()) << name;
-        EXPECT_FALSE(decoded.error.empty()) << name;
+    for (const auto& c : cases) {
+        const auto decoded = decode_png(c.file, {1024, NO_LIMIT});
+        ASSERT_FALSE(decoded.ok()) << c.name;
+        EXPECT_FALSE(decoded.failure().text.empty()) << c.name;
+        EXPECT_EQ(decoded.failure().kind, c.kind) << c.name << ": " << decoded.failure().text;
     }
     // Bytes past the last row hold no pixel: ignored, as libpng ignores them.
-    EXPECT_TRUE(decode_png(with([](PngParts& s) { s.raw.resize(19); }), 1024, NO_LIMIT).ok());
-    EXPECT_FALSE(decode_png(png_file(good), 1, NO_LIMIT).ok());
-    EXPECT_FALSE(decode_png(png_file(good), 1024, 3).ok());
-    EXPECT_TRUE(decode_png(png_file(good), 2, 4).ok());
+    EXPECT_TRUE(decode_png(with([](PngParts& s) { s.raw.resize(19); }), {1024, NO_LIMIT}).ok());
+    EXPECT_EQ(decode_png(png_file(good), {1, NO_LIMIT}).failure().kind, too_large);
+    EXPECT_EQ(decode_png(png_file(good), {1024, 3}).failure().kind, too_large);
+    // A caller's own words for its limit.
+    const auto refusal = [](std::uint64_t width, std::uint64_t height) {
+        return std::to_string(width) + " by " + std::to_string(height) + " is too much";
+    };
+    EXPECT_EQ(decode_png(png_file(good), {1024, 3, refusal}).failure().text, "2 by 2 is too much");
+    EXPECT_EQ(decode_png(png_file(good), {1024, 3}).failure().text, "a PNG image of 2x2 pixels is larger than allowed");
+    EXPECT_TRUE(decode_png(png_file(good), {2, 4}).ok());
 }
 
 TEST(Png, EveryCutBeforeTheEndMarkerIsRefused) {
@@ -114,16 +122,17 @@ TEST(Png, EveryCutBeforeTheEndMarkerIsRefused) {
         const Bytes whole = png_file({3, 3, 8, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0),
                                       interlaced ? Bytes{0, 1, 0, 3, 0, 21, 23, 0, 2, 0, 22, 0, 11, 12, 13}
                                                  : Bytes{0, 1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9}});
-        ASSERT_TRUE(decode_png(whole, 1024, NO_LIMIT).ok());
+        ASSERT_TRUE(decode_png(whole, {1024, NO_LIMIT}).ok());
         // Up to the end marker's checksum, which libspng does not read:
         // by then every pixel has arrived.
         // Past the signature, the reason says the file stops short, wherever
         // the cut falls: in a chunk's length, its data or its checksum.
         for (std::size_t length = 0; length < whole.size() - 4; ++length) {
-            const PngDecoded cut = decode_png(std::span(whole).first(length), 1024, NO_LIMIT);
+            const auto cut = decode_png(std::span(whole).first(length), {1024, NO_LIMIT});
             EXPECT_FALSE(cut.ok()) << length << (interlaced ? " interlaced" : "");
             if (length >= 8) {
-                EXPECT_EQ(cut.error, "the PNG image ends before its pixels do") << length;
+                EXPECT_EQ(cut.failure().text, "the PNG image ends before its pixels do") << length;
+                EXPECT_EQ(cut.failure().kind, quorvel::FailureKind::cut_short) << length;
             }
         }
     }
@@ -184,16 +193,16 @@ TEST(Png, ReducedReadingAveragesWholeBlocksAndKeepsTheStoredSize) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.interlaced ? " interlaced" : "") +
                      " for " + std::to_string(c.target));
         const RgbaImage source = pattern(c.width, c.height);
-        const auto decoded = decode_png(c.interlaced ? rgba_png(source, true) : encode_png(source), 1024, NO_LIMIT, c.target);
-        ASSERT_TRUE(decoded.ok()) << decoded.error;
-        EXPECT_EQ(decoded.width, c.width);
-        EXPECT_EQ(decoded.height, c.height);
-        EXPECT_EQ(decoded.mode, "RGBA");
+        const auto decoded = decode_png(c.interlaced ? rgba_png(source, true) : encode_png(source), {1024, NO_LIMIT}, c.target);
+        ASSERT_TRUE(decoded.ok()) << decoded.failure().text;
+        EXPECT_EQ(decoded->width, c.width);
+        EXPECT_EQ(decoded->height, c.height);
+        EXPECT_EQ(decoded->mode, quorvel::PixelMode::rgba);
         const int width = (c.width + c.factor_x - 1) / c.factor_x, height = (c.height + c.factor_y - 1) / c.factor_y;
-        ASSERT_EQ(decoded.image.width(), width);
-        ASSERT_EQ(decoded.image.height(), height);
+        ASSERT_EQ(decoded->image.width(), width);
+        ASSERT_EQ(decoded->image.height(), height);
         if (c.factor_x == 1 && c.factor_y == 1) {
-            EXPECT_EQ(decoded.image, source);
+            EXPECT_EQ(decoded->image, source);
             continue;
         }
         for (int by = 0; by < height; ++by) {
@@ -212,7 +221,7 @@ TEST(Png, ReducedReadingAveragesWholeBlocksAndKeepsTheStoredSize) {
                     return static_cast<std::uint8_t>(sums[3] ? (sums[channel] + sums[3] / 2) / sums[3] : 0);
                 };
                 const Rgba expected{colour(0), colour(1), colour(2), static_cast<std::uint8_t>((sums[3] + pixels / 2) / pixels)};
-                ASSERT_EQ(decoded.image.pixel(bx, by), expected) << bx << ", " << by;
+                ASSERT_EQ(decoded->image.pixel(bx, by), expected) << bx << ", " << by;
             }
         }
     }
