@@ -1,5 +1,6 @@
 #include "engine/desktop_ini.h"
 
+#include "platform/ascii.h"
 #include "platform/legacy_text.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ std::string folded(const Units& text, const Line& line) {
     std::string out;
     for (std::size_t i = line.begin; i < line.text_end; ++i) {
         const char32_t unit = text[i];
-        out += unit < 0x80 ? static_cast<char>(unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit) : '\x80';
+        out += unit < 0x80 ? platform::ascii_lower(static_cast<char>(unit)) : '\x80';
     }
     return trimmed(out);
 }

@@ -4,6 +4,7 @@
 #include "engine/diagnostics.h"
 #include "engine/input_file.h"
 #include "formats/cursor_reader.h"
+#include "platform/ascii.h"
 #include "platform/platform.h"
 
 #include <optional>
@@ -24,11 +25,7 @@ std::string lower_extension(const std::filesystem::path& path) {
     const auto first = name.find_first_not_of('.');
     const auto dot = name.rfind('.');
     if (first == std::string::npos || dot == std::string::npos || dot < first) return {};
-    std::string extension = name.substr(dot);
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return extension;
+    return platform::ascii_lower(name.substr(dot));
 }
 
 // A fresh handle for one kind, or the load-failure report.

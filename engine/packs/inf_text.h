@@ -4,6 +4,8 @@
 // reads one: its encoding, its sections and its lines of comma-separated
 // fields. What the lines mean is inf_reader's business.
 
+#include "platform/ascii.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -50,9 +52,9 @@ struct InfFile {
 // closes at the end of its line, lines before the first section are ignored.
 InfFile parse_inf(std::string_view text);
 
-// ASCII letters lowered, every other byte kept: the case rule of section,
-// key and value names, and of file names as this program compares them.
-std::string ascii_lower(std::string_view text);
-bool equal_ignoring_case(std::string_view a, std::string_view b);
+// The case rule of section, key and value names, and of file names as this
+// program compares them.
+using platform::ascii_lower;
+using platform::equal_ignoring_case;
 
 }  // namespace quorvel::packs

@@ -8,7 +8,6 @@
 #include "platform/utf8.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <system_error>
 
@@ -18,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using detail::pack_error;
-
-std::string lower_ascii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::string name_of(const fs::path& path) {
     const std::string bytes = platform::utf8_of(path.filename());
@@ -35,9 +28,9 @@ std::string name_of(const fs::path& path) {
 std::string archive_name(const fs::path& path) {
     std::string name = name_of(path);
     for (const std::string_view extension : {".zip", ".7z", ".rar"}) {
-        if (name.size() > extension.size() && lower_ascii(name).ends_with(extension)) {
+        if (name.size() > extension.size() && ascii_lower(name).ends_with(extension)) {
             name.resize(name.size() - extension.size());
-            const auto part = lower_ascii(name).rfind(".part");
+            const auto part = ascii_lower(name).rfind(".part");
             if (part != std::string::npos && part + 5 < name.size() &&
                 std::all_of(name.begin() + static_cast<std::ptrdiff_t>(part + 5), name.end(),
                             [](unsigned char c) { return std::isdigit(c); })) {
@@ -131,7 +124,7 @@ platform::Result<PackSource> read_pack_source(const fs::path& path, const PackLi
     if (fs::is_directory(status)) return read_folder(chosen, limits);
     const auto not_a_pack = pack_error(PACK_NOT_A_PACK, "无法识别：不是文件夹、压缩包（.zip、.7z、.rar）或 .inf 文件");
     if (!fs::is_regular_file(status)) return not_a_pack;
-    if (lower_ascii(platform::utf8_of(chosen.extension())) == ".inf") return read_inf_folder(chosen, limits);
+    if (ascii_lower(platform::utf8_of(chosen.extension())) == ".inf") return read_inf_folder(chosen, limits);
 
     const auto size = fs::file_size(chosen, error);
     if (!error && size > limits.max_archive_bytes) {

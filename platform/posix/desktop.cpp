@@ -1,5 +1,6 @@
 #include "platform/posix/desktop.h"
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/posix/support.h"
 
@@ -50,13 +51,6 @@ std::string_view windows_text(int code) {
         case WINDOWS_ERROR_INVALID_CURSOR_HANDLE: return "Invalid cursor handle.";
         default: return {};
     }
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
 }
 
 // One value per line as name=value; a backslash escapes a line feed ("\n"),
@@ -124,14 +118,14 @@ std::optional<SystemCursor> system_cursor(std::uint32_t id) {
 
 std::optional<SystemCursor> system_cursor_named(std::string_view scheme_value) {
     for (const auto& cursor : SYSTEM_CURSORS) {
-        if (same_name(cursor.scheme_value, scheme_value)) return cursor;
+        if (equal_ignoring_case(cursor.scheme_value, scheme_value)) return cursor;
     }
     return std::nullopt;
 }
 
 void set_value(Values& values, const std::string& name, const std::string& text, RegistryValue::Type type) {
     for (auto& entry : values) {
-        if (same_name(entry.name, name)) {
+        if (equal_ignoring_case(entry.name, name)) {
             entry.text = text;
             entry.type = type;
             return;
@@ -142,13 +136,13 @@ void set_value(Values& values, const std::string& name, const std::string& text,
 
 const NamedValue* find_value(const Values& values, std::string_view name) {
     for (const auto& entry : values) {
-        if (same_name(entry.name, name)) return &entry;
+        if (equal_ignoring_case(entry.name, name)) return &entry;
     }
     return nullptr;
 }
 
 void remove_value(Values& values, std::string_view name) {
-    std::erase_if(values, [&](const NamedValue& entry) { return same_name(entry.name, name); });
+    std::erase_if(values, [&](const NamedValue& entry) { return equal_ignoring_case(entry.name, name); });
 }
 
 fs::path scheme_file() { return state_folder() / "cursor-scheme"; }
