@@ -2,6 +2,7 @@
 
 #include "platform/ascii.h"
 #include "platform/legacy_text.h"
+#include "platform/utf16.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,45 +13,7 @@ namespace {
 
 using platform::Error;
 
-constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-
-// The next code point of `text` from `at`, advancing `at`; a malformed
-// sequence gives one replacement character per byte rather than stopping.
-char32_t next_code_point(std::string_view text, std::size_t& at) {
-    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};  // by continuation bytes
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    const int length = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    if (length < 0) return REPLACEMENT_CHARACTER;
-    char32_t code = length == 0 ? lead : lead & (0x3F >> length);
-    const std::size_t start = at;
-    for (int i = 0; i < length; ++i, ++at) {
-        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-            at = start;
-            return REPLACEMENT_CHARACTER;
-        }
-        code = (code << 6) | (static_cast<unsigned char>(text[at]) & 0x3F);
-    }
-    const bool valid = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    return valid ? code : REPLACEMENT_CHARACTER;
-}
-
-void put_utf16_unit(std::vector<std::uint8_t>& out, char32_t unit, bool big_endian) {
-    const auto low = static_cast<std::uint8_t>(unit & 0xFF), high = static_cast<std::uint8_t>(unit >> 8);
-    out.insert(out.end(), {big_endian ? high : low, big_endian ? low : high});
-}
-
-void put_utf16(std::vector<std::uint8_t>& out, std::string_view text, bool big_endian) {
-    for (std::size_t at = 0; at < text.size();) {
-        const char32_t code = next_code_point(text, at);
-        if (code < 0x10000) {
-            put_utf16_unit(out, code, big_endian);
-        } else {
-            put_utf16_unit(out, 0xD800 + ((code - 0x10000) >> 10), big_endian);
-            put_utf16_unit(out, 0xDC00 + ((code - 0x10000) & 0x3FF), big_endian);
-        }
-    }
-}
 
 bool is_utf16(IniEncoding encoding) { return encoding == IniEncoding::utf16le || encoding == IniEncoding::utf16be; }
 
@@ -224,7 +187,7 @@ Plan plan_edit(const Units& text, std::string_view icon_path) {
 
 bool put_added(std::vector<std::uint8_t>& out, std::string_view text, IniEncoding encoding, unsigned code_page) {
     if (is_utf16(encoding)) {
-        put_utf16(out, text, encoding == IniEncoding::utf16be);
+        platform::append_utf16(out, text, encoding == IniEncoding::utf16be);
     } else if (encoding == IniEncoding::utf8) {
         out.insert(out.end(), text.begin(), text.end());
     } else {
@@ -252,7 +215,7 @@ std::optional<std::vector<std::uint8_t>> render(const Units& text, const Plan& p
             const auto read = platform::legacy_text_to_utf8(
                 std::string_view(reinterpret_cast<const char*>(kept.data()), kept.size()), code_page);
             if (!read) return std::nullopt;
-            put_utf16(out, *read, false);
+            platform::append_utf16(out, *read, false);
         }
     }
     return out;
@@ -273,8 +236,8 @@ std::vector<std::uint8_t> desktop_ini_bytes(std::string_view icon_path) {
     std::vector<std::uint8_t> bytes = byte_order_mark(IniEncoding::utf16le);
     const std::string icon(icon_path);
     for (const std::string& line : {std::string("[.ShellClassInfo]"), "IconResource=" + icon + ",0", "Logo=" + icon}) {
-        put_utf16(bytes, line, false);
-        put_utf16(bytes, "\r\n", false);
+        platform::append_utf16(bytes, line, false);
+        platform::append_utf16(bytes, "\r\n", false);
     }
     return bytes;
 }

@@ -1,6 +1,7 @@
 #include "engine/packs/inf_text.h"
 
 #include "platform/legacy_text.h"
+#include "platform/utf16.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -9,47 +10,8 @@ namespace quorvel::packs {
 
 namespace {
 
-void append_utf8(std::string& out, std::uint32_t code_point) {
-    if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | code_point >> 6);
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        out += static_cast<char>(0xE0 | code_point >> 12);
-        out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | code_point >> 18);
-        out += static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    }
-}
-
-constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
-
-std::string utf16_to_utf8(std::span<const std::uint8_t> bytes, bool big_endian) {
-    std::string out;
-    out.reserve(bytes.size());
-    const auto unit_at = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(big_endian ? bytes[i] << 8 | bytes[i + 1] : bytes[i + 1] << 8 | bytes[i]);
-    };
-    // A last odd byte is half a unit and is dropped.
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const std::uint32_t unit = unit_at(i);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const std::uint32_t low = unit_at(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        append_utf8(out, unit >= 0xD800 && unit < 0xE000 ? REPLACEMENT_CHARACTER : unit);
-    }
-    return out;
-}
+using platform::append_utf8;
+using platform::REPLACEMENT_CHARACTER;
 
 // The length of the well-formed UTF-8 sequence at `i`, or 0.
 std::size_t utf8_sequence_length(std::span<const std::uint8_t> bytes, std::size_t i) {
@@ -191,8 +153,8 @@ private:
 }  // namespace
 
 std::string decode_inf_text(std::span<const std::uint8_t> bytes) {
-    if (starts_with(bytes, {0xFF, 0xFE})) return utf16_to_utf8(bytes.subspan(2), false);
-    if (starts_with(bytes, {0xFE, 0xFF})) return utf16_to_utf8(bytes.subspan(2), true);
+    if (starts_with(bytes, {0xFF, 0xFE})) return platform::utf8_of_utf16(bytes.subspan(2), false);
+    if (starts_with(bytes, {0xFE, 0xFF})) return platform::utf8_of_utf16(bytes.subspan(2), true);
     if (starts_with(bytes, {0xEF, 0xBB, 0xBF})) return repaired_utf8(bytes.subspan(3));
     if (valid_utf8(bytes)) return {bytes.begin(), bytes.end()};
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
