@@ -2,30 +2,20 @@
 
 #include "app/application_paths.h"
 #include "app/main_window.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
 namespace quorvel::cursor_tools {
 
-namespace {
-
-// A file in the folder's place counts as missing: creating the folder then
+// A file in the folder's place counts as missing: making the folder then
 // fails and the caller falls back, instead of proposing a path inside a file.
-bool make_folder(const fs::path& folder) {
-    std::error_code error;
-    if (fs::is_directory(folder, error)) return true;
-    fs::create_directories(folder, error);
-    return !error && fs::is_directory(folder, error);
-}
-
-}  // namespace
-
 fs::path prepare_output_folder(QuorvelGUI& window) {
-    if (!make_folder(path_of(window.work_dir))) window.work_dir = qstring_of(platform::os().home_dir());
+    if (!platform::make_folder(path_of(window.work_dir))) window.work_dir = qstring_of(platform::os().home_dir());
     const fs::path work_dir = path_of(window.work_dir);
     const fs::path output = work_dir / "Output";
-    return make_folder(output) ? output : work_dir;
+    return platform::make_folder(output) ? output : work_dir;
 }
 
 }  // namespace quorvel::cursor_tools

@@ -40,30 +40,17 @@ struct ImageUnreadable : std::runtime_error {
 
 void line(const QString& text) { diagnostic(text.toStdString()); }
 
-// Makes `folder` exist as a folder; the failure's text otherwise.
-std::optional<std::string> make_folder(const fs::path& folder, bool& existed) {
-    std::error_code error;
-    existed = fs::exists(folder, error);
-    if (!existed) {
-        fs::create_directories(folder, error);
-    } else if (!fs::is_directory(folder, error)) {
-        error = std::make_error_code(std::errc::file_exists);
-    }
-    if (error) return error.message();
-    return std::nullopt;
-}
-
 // The first of ICOFiles, Output and the work directory itself that is, or
 // can be made, a folder.
 fs::path choose_output_folder(const fs::path& work_dir) {
     for (const char* name : {"ICOFiles", "Output"}) {
         const fs::path folder = work_dir / name;
-        bool existed = false;
-        if (const auto failure = make_folder(folder, existed)) {
-            diagnostic(std::string("创建 ") + name + " 目录失败: " + *failure);
+        const auto existed = quorvel::platform::make_folder(folder);
+        if (!existed) {
+            diagnostic(std::string("创建 ") + name + " 目录失败: " + existed.error().message);
             continue;
         }
-        diagnostic(existed ? std::string(name) + " 目录已存在" : std::string("成功创建 ") + name + " 目录");
+        diagnostic(*existed ? std::string(name) + " 目录已存在" : std::string("成功创建 ") + name + " 目录");
         return folder;
     }
     diagnostic("使用工作目录作为输出目录: " + path_text(work_dir));
@@ -72,8 +59,7 @@ fs::path choose_output_folder(const fs::path& work_dir) {
 
 void convert(const fs::path& image_path, const fs::path& ico_path) {
     const fs::path save_dir = ico_path.parent_path();
-    bool existed = false;
-    if (const auto failure = make_folder(save_dir, existed)) throw std::runtime_error(*failure);
+    if (const auto made = quorvel::platform::make_folder(save_dir); !made) throw std::runtime_error(made.error().message);
     if (const auto refused = quorvel::platform::probe_write(save_dir / ".test_write_permission", "test")) {
         if (refused->access_denied) throw PermissionRefused{save_dir};
         throw std::runtime_error(refused->message);

@@ -100,6 +100,12 @@ void remove_stale_scratch_files(const std::filesystem::path& folder);
 // rename.
 Result<bool> rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Makes `folder` exist as a folder, with any missing parents; the value
+// says whether it was there already. A file (or anything else) in its place
+// is refused as the system refuses a folder made over a file. The error's
+// text is the C++ library's for its code on every system.
+Result<bool> make_folder(const std::filesystem::path& folder);
+
 // The text of a std::error_code as an Error value.
 Error error_from(const std::error_code& code);
 

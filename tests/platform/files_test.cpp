@@ -114,3 +114,35 @@ TEST(ScratchFile, IsHeldWhileItLivesAndRemovedAfter) {
     }
     EXPECT_TRUE(names_in(folder.path()).empty());
 }
+
+// One rule for every caller: a folder is there or made, with its parents;
+// anything else in its place is refused with the system's words for it.
+TEST(MakeFolder, SaysWhetherTheFolderWasThereAndRefusesAFileInItsPlace) {
+    TempFolder folder;
+    std::ofstream(folder / "a file") << "x";
+    fs::create_directory(folder / "there");
+    const struct {
+        const char* name;
+        fs::path path;
+        bool made;     // a folder afterwards
+        bool existed;  // the value, when made
+    } cases[] = {
+        {"already there", folder / "there", true, true},
+        {"missing, with its parents", folder / "new" / "deeper", true, false},
+        {"a file in its place", folder / "a file", false, false},
+        {"inside a file", folder / "a file" / "below", false, false},
+    };
+    for (const auto& c : cases) {
+        const auto made = quorvel::platform::make_folder(c.path);
+        ASSERT_EQ(static_cast<bool>(made), c.made) << c.name;
+        if (c.made) {
+            EXPECT_EQ(*made, c.existed) << c.name;
+            EXPECT_TRUE(fs::is_directory(c.path)) << c.name;
+        } else {
+            EXPECT_FALSE(made.error().message.empty()) << c.name;
+            EXPECT_FALSE(made.error().access_denied) << c.name;
+        }
+    }
+    EXPECT_EQ(quorvel::platform::make_folder(folder / "a file").error().message,
+              std::make_error_code(std::errc::file_exists).message());
+}

@@ -1,0 +1,21 @@
+#include "platform/files.h"
+
+#include <system_error>
+
+namespace quorvel::platform {
+
+Result<bool> make_folder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const bool existed = std::filesystem::exists(folder, error);
+    if (!existed) {
+        std::filesystem::create_directories(folder, error);
+    } else if (!std::filesystem::is_directory(folder, error)) {
+        error = std::make_error_code(std::errc::file_exists);
+    }
+    if (!error) return existed;
+    const bool denied = error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+                        error == std::errc::read_only_file_system;
+    return Error{error.value(), error.message(), denied};
+}
+
+}  // namespace quorvel::platform
