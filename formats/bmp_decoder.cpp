@@ -2,11 +2,10 @@
 
 #include "formats/box_reduction.h"
 #include "formats/byte_io.h"
+#include "formats/dib.h"
 #include "formats/image_limits.h"
 
 #include <algorithm>
-#include <bit>
-#include <climits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,9 +31,6 @@ constexpr std::uint8_t RLE_ESCAPE = 0, RLE_END_OF_LINE = 0, RLE_END_OF_BITMAP = 
 // row arithmetic in range whatever that limit becomes.
 constexpr std::int64_t MAX_SIDE = std::int64_t{1} << 30;
 
-// Rows are converted and handed on this many pixels at a time.
-constexpr std::size_t PIECE_PIXELS = 4096;
-
 constexpr const char* CUT_SHORT = "the file ends before the image does";
 constexpr const char* RLE_CUT_SHORT = "the run-length data ends before its end-of-bitmap code";
 constexpr const char* RLE_OUTSIDE = "a run of the run-length data goes past the edge of the image";
@@ -49,23 +45,9 @@ struct Header {
     std::int64_t rows() const { return height < 0 ? -height : height; }
 };
 
-// One colour mask, and how its value widens to 8 bits.
-struct Channel {
-    std::uint32_t mask = 0;
-    int shift = 0;
-    std::uint64_t max = 0;  // the value of every mask bit set; 0 for no mask
-
-    std::uint8_t from(std::uint32_t pixel) const {
-        if (max == 0) return 0;
-        const std::uint64_t value = (pixel & mask) >> shift;
-        return static_cast<std::uint8_t>((value * 255 + max / 2) / max);
-    }
-};
-
 struct Layout {
     Header header;
-    std::vector<Rgba> palette;  // for 8 bits a pixel or fewer
-    Channel red, green, blue, alpha;
+    dib::Colours colours;
     std::size_t headers_end = 0;
 };
 
@@ -130,14 +112,6 @@ Outcome<void> check_format(const Header& header) {
     return {};
 }
 
-std::optional<Channel> channel_for(std::uint32_t mask) {
-    if (mask == 0) return Channel{};
-    const int shift = std::countr_zero(mask);
-    const std::uint32_t value = mask >> shift;
-    if ((value & (value + 1)) != 0) return std::nullopt;  // a gap between its bits
-    return Channel{mask, shift, value};
-}
-
 // The palette or the colour masks, whichever the image has, and where they end.
 Outcome<void> read_colours(const bytes::Reader& in, Layout& layout) {
     const Header& header = layout.header;
@@ -149,43 +123,36 @@ Outcome<void> read_colours(const bytes::Reader& in, Layout& layout) {
         const std::size_t entry_size = header.size == BITMAPCOREHEADER_SIZE ? 3 : 4;  // BGR triples or BGRX quads
         const auto table = in.slice(after_header, entries * entry_size);
         if (!table) return cut_short(CUT_SHORT);
-        for (std::size_t i = 0; i < table->size(); i += entry_size) {
-            layout.palette.push_back({(*table)[i + 2], (*table)[i + 1], (*table)[i], 255});
-        }
+        layout.colours.palette = dib::read_palette(*table, header.size == BITMAPCOREHEADER_SIZE);
         layout.headers_end = after_header + table->size();
         return {};
     }
-    std::uint32_t masks[4] = {0, 0, 0, 0};
     layout.headers_end = after_header;
+    // The fourth byte of a 32-bit pixel is padding here, not alpha.
     if (header.compression == BI_RGB) {
-        masks[0] = header.bit_count == 16 ? 0x7C00 : 0xFF0000;  // 5-5-5, or bytes in the order B, G, R
-        masks[1] = header.bit_count == 16 ? 0x03E0 : 0x00FF00;
-        masks[2] = header.bit_count == 16 ? 0x001F : 0x0000FF;
-    } else {
-        // A 40-byte header is followed by its masks, the later versions hold
-        // them: from 52 bytes the colour masks, from 56 the alpha mask too.
-        const bool alpha_mask = header.size == BITMAPINFOHEADER_SIZE ? header.compression == BI_ALPHABITFIELDS
-                                                                     : header.size >= BITMAPV3INFOHEADER_SIZE;
-        const std::size_t count = alpha_mask ? 4 : 3;
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto mask = in.u32(header_at + MASKS_OFFSET + 4 * i);
-            if (!mask) return cut_short(CUT_SHORT);
-            masks[i] = *mask;
-        }
-        if (header.size == BITMAPINFOHEADER_SIZE) layout.headers_end += 4 * count;
+        layout.colours = dib::plain_masks(header.bit_count, false);
+        return {};
     }
-    const auto red = channel_for(masks[0]), green = channel_for(masks[1]), blue = channel_for(masks[2]),
-               alpha = channel_for(masks[3]);
+    // A 40-byte header is followed by its masks, the later versions hold
+    // them: from 52 bytes the colour masks, from 56 the alpha mask too.
+    const bool alpha_mask = header.size == BITMAPINFOHEADER_SIZE ? header.compression == BI_ALPHABITFIELDS
+                                                                 : header.size >= BITMAPV3INFOHEADER_SIZE;
+    const std::size_t count = alpha_mask ? 4 : 3;
+    std::uint32_t masks[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto mask = in.u32(header_at + MASKS_OFFSET + 4 * i);
+        if (!mask) return cut_short(CUT_SHORT);
+        masks[i] = *mask;
+    }
+    if (header.size == BITMAPINFOHEADER_SIZE) layout.headers_end += 4 * count;
+    const auto red = dib::channel_for(masks[0]), green = dib::channel_for(masks[1]),
+               blue = dib::channel_for(masks[2]), alpha = dib::channel_for(masks[3]);
     if (!red || !green || !blue || !alpha) return damaged("a colour mask of the BMP image has gaps between its bits");
-    layout.red = *red;
-    layout.green = *green;
-    layout.blue = *blue;
-    layout.alpha = *alpha;
+    layout.colours.red = *red;
+    layout.colours.green = *green;
+    layout.colours.blue = *blue;
+    layout.colours.alpha = *alpha;
     return {};
-}
-
-Failure palette_miss(std::uint32_t index, std::size_t entries) {
-    return damaged("a pixel names colour " + std::to_string(index) + " of a palette of " + std::to_string(entries));
 }
 
 void put(std::uint8_t* at, Rgba colour) {
@@ -193,50 +160,6 @@ void put(std::uint8_t* at, Rgba colour) {
     at[1] = colour.g;
     at[2] = colour.b;
     at[3] = colour.a;
-}
-
-// A pixel naming an entry past the palette is refused rather than drawn
-// black: the header and the pixels disagree, and a colour made up for it
-// would end up in a cursor unnoticed.
-// The rows go to `reduce` top row first, whichever way the file stores them,
-// so no image of the stored size is ever made; a row goes in pieces, so
-// neither is one of a strip millions of pixels wide.
-Outcome<void> decode_rows(std::span<const std::uint8_t> pixels, std::size_t row_bytes, const Layout& layout,
-                          BoxReduction& reduce) {
-    const Header& header = layout.header;
-    const std::size_t width = static_cast<std::size_t>(header.width), rows = static_cast<std::size_t>(header.rows());
-    const std::uint32_t bits = header.bit_count;
-    // Bytes in the order B, G, R (and a fourth that is not alpha): the masks
-    // would give the same, one shift at a time.
-    const bool plain_bytes = header.compression == BI_RGB && (bits == 24 || bits == 32);
-    std::vector<std::uint8_t> piece(std::min(width, PIECE_PIXELS) * 4);
-    for (std::size_t y = 0; y < rows; ++y) {
-        const std::size_t stored = header.height < 0 ? y : rows - 1 - y;
-        const auto row = pixels.subspan(stored * row_bytes, row_bytes);
-        for (std::size_t start = 0; start < width; start += PIECE_PIXELS) {
-            const std::size_t end = std::min(width, start + PIECE_PIXELS);
-            std::uint8_t* out = piece.data();
-            for (std::size_t x = start; x < end; ++x, out += 4) {
-                if (plain_bytes) {
-                    const std::size_t size = bits / 8;
-                    put(out, {row[x * size + 2], row[x * size + 1], row[x * size], 255});
-                } else if (bits <= 8) {
-                    const std::size_t bit = x * bits;
-                    const std::uint32_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
-                    if (index >= layout.palette.size()) return palette_miss(index, layout.palette.size());
-                    put(out, layout.palette[index]);
-                } else {
-                    const std::size_t size = bits / 8;
-                    std::uint32_t value = 0;
-                    for (std::size_t i = 0; i < size; ++i) value |= std::uint32_t{row[x * size + i]} << (8 * i);
-                    put(out, {layout.red.from(value), layout.green.from(value), layout.blue.from(value),
-                              layout.alpha.max ? layout.alpha.from(value) : std::uint8_t{255}});
-                }
-            }
-            reduce.add_pixels(piece.data(), static_cast<int>(end - start));
-        }
-    }
-    return {};
 }
 
 // Pixels the stream skips, by a delta or by ending a line or the bitmap
@@ -251,7 +174,8 @@ Outcome<void> decode_runs(const bytes::Reader& in, std::size_t at, const Layout&
     const Header& header = layout.header;
     const bool four_bit = header.compression == BI_RLE4;
     const std::int64_t width = header.width, rows = header.rows();
-    const Rgba skipped = layout.palette[0];
+    const std::vector<Rgba>& palette = layout.colours.palette;
+    const Rgba skipped = dib::palette_colour(palette, 0);
     std::int64_t x = 0, y = 0;  // y counts stored rows, from the bottom of the image
     std::int64_t given = 0;     // pixels of row y handed on
     // Row y is handed on up to `to`, entry 0 where nothing was drawn.
@@ -270,22 +194,13 @@ Outcome<void> decode_runs(const bytes::Reader& in, std::size_t at, const Layout&
         y = to;
     };
     std::uint8_t drawn[255 * 4];
-    std::optional<Failure> miss;
     // Draws `count` pixels at x, the indexes `index_of` gives.
     const auto draw = [&](int count, const auto& index_of) {
-        for (int i = 0; i < count; ++i) {
-            const std::uint32_t index = index_of(i);
-            if (index >= layout.palette.size()) {
-                miss = palette_miss(index, layout.palette.size());
-                return false;
-            }
-            put(drawn + i * 4, layout.palette[index]);
-        }
+        for (int i = 0; i < count; ++i) put(drawn + i * 4, dib::palette_colour(palette, index_of(i)));
         skip_to(x);
         reduce.add_pixels(drawn, count);
         x += count;
         given = x;
-        return true;
     };
     while (true) {
         const auto count = in.u8(at), value = in.u8(at + 1);
@@ -294,7 +209,7 @@ Outcome<void> decode_runs(const bytes::Reader& in, std::size_t at, const Layout&
         if (*count != RLE_ESCAPE) {
             if (y >= rows || *count > width - x) return damaged(RLE_OUTSIDE);
             const std::uint8_t both = *value;
-            if (!draw(*count, [&](int i) { return four_bit ? (i % 2 ? both & 0xF : both >> 4) : both; })) return *miss;
+            draw(*count, [&](int i) { return four_bit ? (i % 2 ? both & 0xF : both >> 4) : both; });
         } else if (*value == RLE_END_OF_LINE) {
             move_up(y + 1);
             x = 0;
@@ -315,11 +230,10 @@ Outcome<void> decode_runs(const bytes::Reader& in, std::size_t at, const Layout&
             at += run->size();
             if (y >= rows || *value > width - x) return damaged(RLE_OUTSIDE);
             const auto& bytes = *run;
-            if (!draw(*value, [&](int i) {
-                    const std::uint8_t byte = bytes[static_cast<std::size_t>(four_bit ? i / 2 : i)];
-                    return four_bit ? (i % 2 ? byte & 0xF : byte >> 4) : byte;
-                }))
-                return *miss;
+            draw(*value, [&](int i) {
+                const std::uint8_t byte = bytes[static_cast<std::size_t>(four_bit ? i / 2 : i)];
+                return four_bit ? (i % 2 ? byte & 0xF : byte >> 4) : byte;
+            });
         }
     }
 }
@@ -327,7 +241,7 @@ Outcome<void> decode_runs(const bytes::Reader& in, std::size_t at, const Layout&
 PixelMode mode_of(const Layout& layout) {
     if (layout.header.bit_count == 1) return PixelMode::one_bit;
     if (layout.header.bit_count <= 8) return PixelMode::palette;
-    return layout.alpha.max ? PixelMode::rgba : PixelMode::rgb;
+    return layout.colours.alpha.max ? PixelMode::rgba : PixelMode::rgb;
 }
 
 }  // namespace
@@ -369,10 +283,14 @@ Outcome<BmpDecoded> decode_bmp(std::span<const std::uint8_t> data, int target_si
     const ReductionFactors factors = reduction_factors(width, rows, target_side);
     BoxReduction reduce(decoded.width, decoded.height, factors,
                         run_length ? RowOrder::bottom_first : RowOrder::top_first);
-    const Outcome<void> pixels =
-        run_length ? decode_runs(in, *pixels_at, layout, reduce)
-                   : decode_rows(data.subspan(*pixels_at), static_cast<std::size_t>(row_bytes), layout, reduce);
-    if (!pixels) return pixels.failure();
+    if (run_length) {
+        if (Outcome<void> runs = decode_runs(in, *pixels_at, layout, reduce); !runs) return runs.failure();
+    } else {
+        const dib::Rows stored{data.subspan(*pixels_at), static_cast<std::size_t>(row_bytes),
+                               static_cast<std::size_t>(width), static_cast<std::size_t>(rows), header.height < 0,
+                               header.bit_count};
+        dib::decode_rows(stored, layout.colours, reduce);
+    }
     decoded.image = reduce.take();
     return decoded;
 }

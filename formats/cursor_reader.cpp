@@ -1,6 +1,7 @@
 #include "formats/cursor_reader.h"
 
 #include "formats/byte_io.h"
+#include "formats/dib.h"
 #include "formats/icon_container.h"
 #include "formats/png.h"
 
@@ -112,51 +113,31 @@ Outcome<DibLayout> measure_dib(std::span<const std::uint8_t> data, PixelBudget& 
     return layout;
 }
 
+// The colour rows through the decoder every bitmap shares, the fourth byte
+// of a 32-bit pixel being alpha in icons and cursors; then, where that alpha
+// is 0 throughout or there is none, the AND mask says what is transparent.
 RgbaImage decode_dib(std::span<const std::uint8_t> data, const DibLayout& layout) {
     const int w = layout.width;
     const int h = layout.height;
-    const std::uint16_t bit_count = layout.bit_count;
-    RgbaImage image(w, h);
-    bool any_alpha = false;
-    for (int y = 0; y < h; ++y) {
-        // Rows are stored from the bottom one up.
-        const std::size_t row = layout.xor_at + layout.xor_row * static_cast<std::size_t>(h - 1 - y);
-        for (int x = 0; x < w; ++x) {
-            Rgba p{0, 0, 0, 255};
-            const auto ux = static_cast<std::size_t>(x);
-            if (bit_count == 32) {
-                p = {data[row + ux * 4 + 2], data[row + ux * 4 + 1], data[row + ux * 4], data[row + ux * 4 + 3]};
-                any_alpha = any_alpha || p.a != 0;
-            } else if (bit_count == 24) {
-                p = {data[row + ux * 3 + 2], data[row + ux * 3 + 1], data[row + ux * 3], 255};
-            } else if (bit_count == 16) {
-                // X1R5G5B5, each channel widened to eight bits.
-                const unsigned v = data[row + ux * 2] | data[row + ux * 2 + 1] << 8;
-                const auto widen = [](unsigned c) { return static_cast<std::uint8_t>(c << 3 | c >> 2); };
-                p = {widen(v >> 10 & 31), widen(v >> 5 & 31), widen(v & 31), 255};
-            } else {
-                const std::size_t bit = ux * bit_count;
-                const unsigned byte = data[row + bit / 8];
-                const unsigned index = byte >> (8 - bit_count - bit % 8) & ((1u << bit_count) - 1);
-                // An index past a short palette shows black, as the system does.
-                if (index < layout.palette_size) {
-                    const std::size_t entry = layout.palette_at + index * 4;
-                    p = {data[entry + 2], data[entry + 1], data[entry], 255};
-                }
-            }
-            image.set_pixel(x, y, p);
-        }
+    dib::Colours colours = dib::plain_masks(layout.bit_count, true);
+    if (layout.bit_count <= 8) {
+        colours.palette = dib::read_palette(data.subspan(layout.palette_at, layout.palette_size * 4), false);
     }
-    // Without alpha in the colour bitmap the AND mask says what is transparent.
-    if (!any_alpha) {
-        for (int y = 0; y < h; ++y) {
-            const std::size_t row = layout.and_at + layout.and_row * static_cast<std::size_t>(h - 1 - y);
-            for (int x = 0; x < w; ++x) {
-                const bool transparent = data[row + static_cast<std::size_t>(x) / 8] & (0x80 >> (x % 8));
-                Rgba p = image.pixel(x, y);
-                p.a = transparent ? 0 : 255;
-                image.set_pixel(x, y, p);
-            }
+    const dib::Rows rows{data.subspan(layout.xor_at), layout.xor_row, static_cast<std::size_t>(w),
+                         static_cast<std::size_t>(h), false, layout.bit_count};
+    BoxReduction whole(w, h, {});
+    dib::decode_rows(rows, colours, whole);
+    RgbaImage image = whole.take();
+    std::span<std::uint8_t> pixels = image.bytes();
+    bool any_alpha = false;
+    for (std::size_t i = 3; i < pixels.size() && layout.bit_count == 32; i += 4) any_alpha = any_alpha || pixels[i] != 0;
+    if (any_alpha) return image;
+    for (int y = 0; y < h; ++y) {
+        const std::size_t row = layout.and_at + layout.and_row * static_cast<std::size_t>(h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const bool transparent = data[row + static_cast<std::size_t>(x) / 8] & (0x80 >> (x % 8));
+            pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3] =
+                transparent ? 0 : 255;
         }
     }
     return image;

@@ -188,6 +188,12 @@ std::vector<Decodable> decodable_files() {
          bmp_file({.header_size = BITMAPV4HEADER_SIZE, .width = 1, .bit_count = 32, .compression = BI_BITFIELDS,
                    .masks = {0xFF00, 0xFF0000, 0xFF000000, 0}, .pixels = rows({{10, 20, 30, 40}})}),
          "RGB", 1, 1, {{20, 30, 40, 255}}},
+        // A header counting fewer colours than the pixels name: those past
+        // the palette are black, as the system draws them in every bitmap.
+        {"IndexPastThePaletteIsBlack",
+         bmp_file({.width = 2, .bit_count = 8, .colours_used = 2, .palette = {A, B}, .pixels = {2, 1, 0, 0}}),
+         "P", 2, 1, {{0, 0, 0, 255}, B}},
+        {"RunIndexPastThePaletteIsBlack", run_length(BI_RLE8, 1, {1, 5, 1, 1, 0, 1}), "P", 2, 1, {{0, 0, 0, 255}, B}},
         // A run, an absolute run with its padding, end of line, a short line,
         // a delta to the next row and the bitmap ending a row early. Skipped
         // pixels take entry 0 (A), opaque.
@@ -259,10 +265,7 @@ TEST(Bmp, MalformedFilesAreRefusedWithTheirReason) {
          "gaps"},
         {"PixelsPastTheEnd", bmp_file({.pixels_at = 1000}), "past the end"},
         {"PixelsInsideThePalette", bmp_file({.bit_count = 1, .palette = two, .pixels_at = 56}), "inside the headers"},
-        {"IndexPastThePalette", bmp_file({.bit_count = 8, .colours_used = 2, .palette = two, .pixels = {2, 0, 0, 0}}),
-         "colour 2 of a palette of 2"},
         {"RunLengthTopDown", run_length(BI_RLE8, -1, {0, 1}), "top-down"},
-        {"RunIndexPastThePalette", run_length(BI_RLE8, 1, {1, 5, 0, 1}), "colour 5 of a palette of 2"},
         {"RunPastTheRow", run_length(BI_RLE8, 1, {3, 1, 0, 1}), "past the edge"},
         {"AbsoluteRunPastTheRow", run_length(BI_RLE8, 1, {0, 3, 1, 1, 1, 0, 0, 1}), "past the edge"},
         {"RunPastADelta", run_length(BI_RLE8, 1, {0, 2, 2, 0, 1, 1, 0, 1}), "past the edge"},

@@ -1,3 +1,4 @@
+#include "formats/bmp_decoder.h"
 #include "formats/byte_io.h"
 #include "formats/cur_writer.h"
 #include "formats/cursor_reader.h"
@@ -155,6 +156,42 @@ TEST(CursorReader, PalettedAndTrueColourBitmapsTakeAlphaFromTheMask) {
         EXPECT_EQ(image.pixel(0, 1), blue);
         EXPECT_EQ(image.pixel(1, 1), red);
         EXPECT_EQ(image.pixel(2, 1), blue);
+    }
+}
+
+// The same bitmap in a BMP file and in a cursor is the same picture: one
+// decoder draws both, widening 5-bit channels to the nearest 8-bit value and
+// drawing an index past the palette black. The cursor's mask hides nothing.
+TEST(CursorReader, ABitmapDrawsAsTheSameBitmapInABmpFile) {
+    const struct {
+        const char* name;
+        std::uint16_t bit_count;
+        std::vector<std::uint32_t> palette;
+        Bytes row;  // 4 pixels
+    } cases[] = {
+        {"4 bits, an index past a palette of 2", 4, {0xFF0000, 0x00FF00}, {0x01, 0x23}},
+        {"8 bits, indices past a palette of 3", 8, {0x102030, 0x405060, 0x708090}, {2, 3, 255, 0}},
+        // 3, 7, 24 and 28 of 31 are where rounding and repeating the bits differ.
+        {"16 bits, each level", 16, {}, {0x03, 0x00, 0xE7, 0x00, 0x18, 0x63, 0x1C, 0x70}},
+        {"24 bits", 24, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const auto& c : cases) {
+        const Bytes dib = legacy_dib(4, 1, c.bit_count, c.palette, {c.row}, {0});
+        const auto cursor = read_cursor(icon_file(icon_container::TYPE_CURSOR, {{4, 1, 0, 0, dib}}));
+        ASSERT_TRUE(cursor.ok()) << c.name << ": " << cursor.failure().text;
+        // The same header with the height of the colour rows alone, the rows,
+        // and no mask, after a BITMAPFILEHEADER.
+        Bytes bmp{'B', 'M'};
+        const std::size_t pixels_at = 14 + 40 + 4 * c.palette.size(), row_bytes = (c.row.size() + 3) / 4 * 4;
+        bytes::put_u32(bmp, static_cast<std::uint32_t>(pixels_at + row_bytes));
+        bytes::put_u32(bmp, 0);
+        bytes::put_u32(bmp, static_cast<std::uint32_t>(pixels_at));
+        Bytes header(dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(pixels_at - 14 + row_bytes));
+        header[8] = 1;
+        bytes::put_bytes(bmp, header);
+        const auto picture = decode_bmp(bmp);
+        ASSERT_TRUE(picture.ok()) << c.name << ": " << picture.failure().text;
+        EXPECT_EQ(cursor->frames[0].image, picture->image) << c.name;
     }
 }
 
