@@ -30,8 +30,8 @@ void write_or_throw(const FileWriter& write, const fs::path& path, const Encoded
 
 void save_through_bitmap(const RgbaImage& image, const fs::path& ico_path, const FileWriter& write) {
     const auto temp = platform::create_temp_file(platform::os().temp_dir(), ".bmp");
-    if (temp.error) throw std::runtime_error("无法创建临时文件: " + temp.error->message);
-    const fs::path& temp_bmp = temp.path;
+    if (!temp) throw std::runtime_error("无法创建临时文件: " + temp.error().message);
+    const fs::path& temp_bmp = *temp;
     diagnostic("创建临时 BMP 文件: " + path_text(temp_bmp));
     write_or_throw(write, temp_bmp, encode_image(image, "BMP"));
     diagnostic("BMP 文件保存成功");

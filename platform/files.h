@@ -50,11 +50,7 @@ std::optional<Error> probe_write(const std::filesystem::path& path, std::string_
 
 // Creates a new, empty file with a fresh name ending in `suffix` in `folder`;
 // the name is reserved atomically, so no other process can claim it first.
-struct TempFileResult {
-    std::filesystem::path path;
-    std::optional<Error> error;
-};
-TempFileResult create_temp_file(const std::filesystem::path& folder, std::string_view suffix);
+Result<std::filesystem::path> create_temp_file(const std::filesystem::path& folder, std::string_view suffix);
 
 // A scratch file: a new, empty file named SCRATCH_PREFIX + a fresh ending +
 // a suffix, marked as this program's and held for as long as the object

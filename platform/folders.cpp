@@ -13,9 +13,7 @@ Result<bool> make_folder(const std::filesystem::path& folder) {
         error = std::make_error_code(std::errc::file_exists);
     }
     if (!error) return existed;
-    const bool denied = error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
-                        error == std::errc::read_only_file_system;
-    return Error{error.value(), error.message(), denied};
+    return Error{error.value(), error.message(), kind_of(error)};
 }
 
 }  // namespace quorvel::platform

@@ -106,7 +106,7 @@ fs::path state_folder() { return base_folder("XDG_STATE_HOME", fs::path(".local"
 Error windows_error(int code) { return windows_error(code, std::string(windows_text(code))); }
 
 Error windows_error(int code, std::string message) {
-    return Error{code, std::move(message), code == WINDOWS_ERROR_ACCESS_DENIED};
+    return Error{code, std::move(message), kind_of_windows_code(code)};
 }
 
 std::optional<SystemCursor> system_cursor(std::uint32_t id) {

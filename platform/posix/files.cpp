@@ -111,9 +111,7 @@ std::optional<Error> link_in(OpenPart& part, const std::filesystem::path& folder
 }  // namespace
 
 Error error_from(const std::error_code& code) {
-    return Error{code.value(), code.message(),
-                 code == std::errc::permission_denied || code == std::errc::operation_not_permitted ||
-                     code == std::errc::read_only_file_system};
+    return Error{code.value(), code.message(), kind_of(code)};
 }
 
 namespace {
@@ -196,13 +194,13 @@ std::optional<Error> probe_write(const std::filesystem::path& path, std::string_
     return failure;
 }
 
-TempFileResult create_temp_file(const std::filesystem::path& folder, std::string_view suffix) {
+Result<std::filesystem::path> create_temp_file(const std::filesystem::path& folder, std::string_view suffix) {
     std::string pattern = (folder / "quorvel-XXXXXX").string();
     pattern += suffix;
     const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
-    if (fd < 0) return {{}, errno_error(errno)};
+    if (fd < 0) return errno_error(errno);
     ::close(fd);
-    return {std::filesystem::path(pattern), std::nullopt};
+    return std::filesystem::path(pattern);
 }
 
 Result<bool> rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -41,7 +41,7 @@ std::optional<Error> read_report(int report) {
 }  // namespace
 
 Error errno_error(int code) {
-    return Error{code, std::strerror(code), code == EACCES || code == EPERM || code == EROFS};
+    return Error{code, std::strerror(code), kind_of(std::error_code(code, std::generic_category()))};
 }
 
 std::vector<char*> argv_of(std::vector<std::string>& arguments) {

@@ -139,7 +139,7 @@ std::optional<Error> probe_write(const std::filesystem::path& path, std::string_
     return failure;
 }
 
-TempFileResult create_temp_file(const std::filesystem::path& folder, std::string_view suffix) {
+Result<std::filesystem::path> create_temp_file(const std::filesystem::path& folder, std::string_view suffix) {
     static std::mt19937_64 generator{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto name = "quorvel-" + std::to_string(generator() % 1000000000000ULL) + std::string(suffix);
@@ -147,11 +147,11 @@ TempFileResult create_temp_file(const std::filesystem::path& folder, std::string
         HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             CloseHandle(file);
-            return {path, std::nullopt};
+            return path;
         }
-        if (GetLastError() != ERROR_FILE_EXISTS) return {{}, last_error()};
+        if (GetLastError() != ERROR_FILE_EXISTS) return last_error();
     }
-    return {{}, win32::error_for(ERROR_FILE_EXISTS)};
+    return win32::error_for(ERROR_FILE_EXISTS);
 }
 
 Result<bool> rename_if_free(const std::filesystem::path& from, const std::filesystem::path& to) {

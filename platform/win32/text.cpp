@@ -28,7 +28,7 @@ Error error_for(DWORD code) {
     std::wstring text = length && buffer ? std::wstring(buffer, length) : std::wstring();
     if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
-    return Error{static_cast<int>(code), narrow(text), code == ERROR_ACCESS_DENIED};
+    return Error{static_cast<int>(code), narrow(text), kind_of_windows_code(static_cast<long>(code))};
 }
 
 std::wstring quote_argument(const std::wstring& argument) {

@@ -30,7 +30,7 @@ TEST(TemporaryFiles, TheNextCallRemovesWhatAKilledCallLeftAndNothingElse) {
     const std::string users_file = std::string(platform::SCRATCH_PREFIX) + "Ab3xYz.cur";
     std::ofstream(temp / users_file) << "the user's";
     const auto theme_cursor = platform::create_temp_file(temp.path(), ".cur");
-    ASSERT_FALSE(theme_cursor.error);
+    ASSERT_TRUE(theme_cursor);
     const auto before = names_in(temp.path());
 
     // A call that made its files and stopped, as one does midway through a

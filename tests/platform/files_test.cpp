@@ -85,11 +85,11 @@ TEST(TempFile, EachCallReservesANewNameWithTheSuffix) {
     TempFolder folder;
     const auto first = create_temp_file(folder.path(), ".png");
     const auto second = create_temp_file(folder.path(), ".png");
-    ASSERT_FALSE(first.error);
-    ASSERT_FALSE(second.error);
-    EXPECT_NE(first.path, second.path);
-    EXPECT_EQ(first.path.extension(), ".png");
-    EXPECT_TRUE(fs::exists(first.path));
+    ASSERT_TRUE(first) << first.error().message;
+    ASSERT_TRUE(second) << second.error().message;
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(first->extension(), ".png");
+    EXPECT_TRUE(fs::exists(*first));
 }
 
 // A scratch file lives as long as its object, can be filled in place, and
@@ -145,4 +145,51 @@ TEST(MakeFolder, SaysWhetherTheFolderWasThereAndRefusesAFileInItsPlace) {
     }
     EXPECT_EQ(quorvel::platform::make_folder(folder / "a file").error().message,
               std::make_error_code(std::errc::file_exists).message());
+}
+
+// Each backend gives its errors their kind where it makes them, so a caller
+// decides on the kind: the same refusals are of the same kind on every system.
+TEST(FileErrors, CarryTheKindOfTheRefusalOnEverySystem) {
+    TempFolder folder;
+    std::ofstream(folder / "a file") << "x";
+    using quorvel::FailureKind;
+    const auto bytes = bytes_of("data");
+    const struct {
+        const char* name;
+        std::optional<quorvel::platform::Error> error;
+        FailureKind kind;
+    } cases[] = {
+        {"writing into a missing folder", write_file_atomically(folder / "missing" / "out.cur", bytes), FailureKind::not_found},
+        {"probing a missing folder", probe_write(folder / "missing" / "probe", "x"), FailureKind::not_found},
+        {"making a folder inside a file", quorvel::platform::make_folder(folder / "a file" / "below").error(),
+         FailureKind::not_found},
+        {"making a temporary file in a missing folder", create_temp_file(folder / "missing", ".png").error(),
+         FailureKind::not_found},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.error) << c.name;
+        EXPECT_EQ(c.error->kind, c.kind) << c.name << ": " << c.error->message;
+        EXPECT_EQ(quorvel::platform::failure_of(*c.error).kind, c.kind) << c.name;
+        EXPECT_EQ(quorvel::platform::failure_of(*c.error).system_code, c.error->code) << c.name;
+    }
+}
+
+// Rights, room and presence, in the codes of both systems.
+TEST(FileErrors, SystemCodesTranslateToKinds) {
+    using quorvel::FailureKind;
+    using quorvel::platform::kind_of;
+    using quorvel::platform::kind_of_windows_code;
+    const auto posix = [](std::errc code) { return kind_of(std::make_error_code(code)); };
+    EXPECT_EQ(posix(std::errc::permission_denied), FailureKind::access_denied);
+    EXPECT_EQ(posix(std::errc::read_only_file_system), FailureKind::access_denied);
+    EXPECT_EQ(posix(std::errc::no_such_file_or_directory), FailureKind::not_found);
+    EXPECT_EQ(posix(std::errc::no_space_on_device), FailureKind::no_space);
+    EXPECT_EQ(posix(std::errc::file_exists), FailureKind::refused_by_system);
+    EXPECT_EQ(kind_of_windows_code(5), FailureKind::access_denied);
+    EXPECT_EQ(kind_of_windows_code(3), FailureKind::not_found);
+    EXPECT_EQ(kind_of_windows_code(112), FailureKind::no_space);
+    EXPECT_EQ(kind_of_windows_code(87), FailureKind::refused_by_system);
+    // The flag callers read so far agrees with the kind.
+    EXPECT_TRUE(quorvel::platform::Error(5, "Access is denied.", FailureKind::access_denied).access_denied);
+    EXPECT_EQ(quorvel::platform::Error(13, "denied", true).kind, FailureKind::access_denied);
 }
