@@ -20,8 +20,6 @@ int main(int argc, char* argv[]) {
     quorvel::keep_start_arguments(
         quorvel::sort_start_arguments(given, argc, argv, quorvel::platform::process_arguments()));
     quorvel::install_qt_translation();
-    // The image formats only Qt's plug-ins read, after the engine's own.
-    quorvel::install_qt_image_decoder();
     // Where QSettings keeps the choices the program remembers between runs.
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel"));

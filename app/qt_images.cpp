@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -82,9 +83,23 @@ Orientation orientation_of(QImageIOHandler::Transformations turn) {
     }
 }
 
-std::optional<ImageResult> decode_with_qt(std::span<const std::uint8_t> data) {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
-                                                     static_cast<qsizetype>(data.size()));
+QByteArray unowned(std::span<const std::uint8_t> data) {
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+}
+
+// Whether an image plug-in takes the bytes, by their content.
+bool qt_reads(std::span<const std::uint8_t> data) {
+    QBuffer buffer;
+    buffer.setData(unowned(data));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead();
+}
+
+// Qt's plug-ins read at the stored size; the request changes nothing.
+ImageResult decode_with_qt(std::span<const std::uint8_t> data, int) {
+    const QByteArray bytes = unowned(data);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -92,7 +107,7 @@ std::optional<ImageResult> decode_with_qt(std::span<const std::uint8_t> data) {
     reader.setDecideFormatFromContent(true);
     // Some plug-ins turn by default; the check below compares stored pixels.
     reader.setAutoTransform(false);
-    if (!reader.canRead()) return std::nullopt;
+    if (!reader.canRead()) return ImageResult{{}, UNSUPPORTED_IMAGE_FORMAT};
     const QByteArray format = reader.format();
     if (const std::string refused = apply_image_limit(reader); !refused.empty()) return ImageResult{{}, refused};
     const QImage image = reader.read();
@@ -112,12 +127,21 @@ std::optional<ImageResult> decode_with_qt(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
-void install_qt_image_decoder() { install_extra_image_decoder(decode_with_qt); }
+ImageDecoders window_image_decoders() {
+    // The engine's own formats first, then every plug-in's.
+    static const std::vector<ImageDecoder> decoders = [] {
+        const ImageDecoders own = engine_image_decoders();
+        std::vector<ImageDecoder> all(own.begin(), own.end());
+        all.push_back({qt_reads, decode_with_qt});
+        return all;
+    }();
+    return decoders;
+}
 
 ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, int target_side) {
     return decode_image_data(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                        static_cast<std::size_t>(bytes.size())),
-                             name, target_side);
+                             name, target_side, window_image_decoders());
 }
 
 std::string apply_image_limit(QImageReader& reader) {

@@ -18,11 +18,11 @@ class QImageReader;
 
 namespace quorvel {
 
-// Lets the engine read, from now on, every format a Qt image plug-in reads
-// (after its own). Called once, by the window, when it starts.
-void install_qt_image_decoder();
+// The formats the window reads: the engine's own, then every format a Qt
+// image plug-in reads. The window hands them to each reader of images.
+ImageDecoders window_image_decoders();
 
-// The engine's decoding of a file already in memory in a QByteArray.
+// The window's decoding of a file already in memory in a QByteArray.
 ImageResult decode_image_data(const QByteArray& bytes, const std::string& name, int target_side = 0);
 
 // Lets `reader` allocate any image within the engine's pixel limit

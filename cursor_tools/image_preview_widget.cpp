@@ -26,7 +26,8 @@ void ImagePreviewWidget::set_image(const QString& image_path) {
     // a file cut short shows no picture instead of hanging or showing noise.
     // Read for the preview's size, so a large photograph is shrunk while it
     // is read rather than held whole, twice over, for 200 pixels.
-    const quorvel::ImageResult decoded = quorvel::decode_image(quorvel::path_of(image_path), preview_size);
+    const quorvel::ImageResult decoded = quorvel::decode_image(quorvel::path_of(image_path), preview_size,
+                                                                  quorvel::window_image_decoders());
     load_error_ = decoded.error;
     pixmap_ = decoded.ok() ? QPixmap::fromImage(quorvel::to_qimage(decoded.image.pixels)) : QPixmap();
     if (pixmap_.isNull()) return;

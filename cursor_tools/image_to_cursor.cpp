@@ -3,6 +3,7 @@
 
 #include "app/application_paths.h"
 #include "app/dialogs.h"
+#include "app/qt_images.h"
 #include "app/main_window.h"
 #include "cursor_tools/hotspot_dialog.h"
 #include "cursor_tools/image_preview_widget.h"
@@ -79,7 +80,7 @@ void QuorvelGUI::convert_image_to_cursor() {
     if (!prepare_save_folder(this, save.parent_path())) return;
 
     const auto failure = quorvel::write_cursor_from_image(quorvel::path_of(image_path), save, hot_spot.x(),
-                                                          hot_spot.y(), sizes);
+                                                          hot_spot.y(), sizes, quorvel::window_image_decoders());
     if (failure) {
         report_conversion_failure(this, *failure);
     } else {

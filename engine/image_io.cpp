@@ -20,10 +20,7 @@ namespace quorvel {
 
 namespace {
 
-ExtraImageDecoder& extra_decoder() {
-    static ExtraImageDecoder decoder;
-    return decoder;
-}
+ImageResult failure(const std::string& why) { return {{}, why}; }
 
 ImageResult failure(const std::string& name, const std::string& why) {
     return {{}, "cannot read the image " + name + ": " + why};
@@ -44,38 +41,38 @@ bool has_icon_signature(std::span<const std::uint8_t> data) {
            (data[4] != 0 || data[5] != 0);
 }
 
-ImageResult decode_jpeg_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+ImageResult decode_jpeg_data(std::span<const std::uint8_t> data, int target_side) {
     Outcome<JpegImage> jpeg = decode_jpeg(data, target_side);
-    if (!jpeg) return failure(name, jpeg.failure().text);
+    if (!jpeg) return failure(jpeg.failure().text);
     return decoded(std::move(jpeg->pixels), jpeg->width, jpeg->height, jpeg->grey ? PixelMode::grey : PixelMode::rgb,
                    false);
 }
 
-ImageResult decode_png_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+ImageResult decode_png_data(std::span<const std::uint8_t> data, int target_side) {
     // Refused past the engine's own pixel limit, in its words.
     const PngLimits limits{std::numeric_limits<std::int32_t>::max(), MAX_IMAGE_PIXELS, image_too_large};
     Outcome<PngDecoded> png = decode_png(data, limits, target_side);
-    if (!png) return failure(name, png.failure().text);
+    if (!png) return failure(png.failure().text);
     return decoded(std::move(png->image), png->width, png->height, png->mode, png->transparency);
 }
 
-ImageResult decode_webp_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+ImageResult decode_webp_data(std::span<const std::uint8_t> data, int target_side) {
     Outcome<WebpDecoded> webp = decode_webp(data, target_side);
-    if (!webp) return failure(name, webp.failure().text);
+    if (!webp) return failure(webp.failure().text);
     return decoded(std::move(webp->image), webp->width, webp->height, webp->alpha ? PixelMode::rgba : PixelMode::rgb,
                    webp->alpha);
 }
 
-ImageResult decode_bmp_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+ImageResult decode_bmp_data(std::span<const std::uint8_t> data, int target_side) {
     Outcome<BmpDecoded> bmp = decode_bmp(data, target_side);
-    if (!bmp) return failure(name, bmp.failure().text);
+    if (!bmp) return failure(bmp.failure().text);
     return decoded(std::move(bmp->image), bmp->width, bmp->height, bmp->mode, bmp->mode == PixelMode::rgba);
 }
 
 // The first frame on the GIF's whole screen, as a browser first shows it.
-ImageResult decode_gif_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+ImageResult decode_gif_data(std::span<const std::uint8_t> data, int target_side) {
     Outcome<GifStill> still = read_gif_still(data, target_side);
-    if (!still) return failure(name, still.failure().text);
+    if (!still) return failure(still.failure().text);
     return decoded(std::move(still->image), still->width, still->height, PixelMode::palette, still->clear);
 }
 
@@ -83,9 +80,9 @@ ImageResult decode_gif_data(std::span<const std::uint8_t> data, const std::strin
 // best, whether it is then resized or shrunk to a cursor; of two the same
 // size, the one with more colours.
 // Every size of them is small; the request changes nothing.
-ImageResult decode_icon_data(std::span<const std::uint8_t> data, const std::string& name, int) {
+ImageResult decode_icon_data(std::span<const std::uint8_t> data, int) {
     Outcome<CursorFile> read = read_cursor(data);
-    if (!read) return failure(name, read.failure().text);
+    if (!read) return failure(read.failure().text);
     auto& frames = read->frames;
     const auto rank = [](const CursorFrame& f) {
         return std::pair(std::int64_t{f.image.width()} * f.image.height(), f.bits_per_pixel);
@@ -96,64 +93,60 @@ ImageResult decode_icon_data(std::span<const std::uint8_t> data, const std::stri
     return decoded(std::move(best->image), width, height, PixelMode::rgba, true);
 }
 
-// The formats the engine reads itself, each told by its signature, in this
-// order; `orientation` for those that record which way up they are shown.
-struct OwnFormat {
-    bool (*sniff)(std::span<const std::uint8_t>);
-    ImageResult (*decode)(std::span<const std::uint8_t>, const std::string&, int);
-    Orientation (*orientation)(std::span<const std::uint8_t>);
-};
-
-constexpr OwnFormat OWN_FORMATS[] = {
-    {has_jpeg_signature, decode_jpeg_data, jpeg_orientation},
-    {has_png_signature, decode_png_data, png_orientation},
-    {has_webp_signature, decode_webp_data, webp_orientation},
-    {has_gif_signature, decode_gif_data, nullptr},
-    {has_bmp_signature, decode_bmp_data, nullptr},
-    {has_icon_signature, decode_icon_data, nullptr},
-};
-
 // Turned as viewers show it. The decoders are asked for a square, which a
 // quarter turn leaves as it is; the pixel limit counts width times height,
 // the same either way up.
-void turn_upright(DecodedImage& image, Orientation orientation) {
-    image.pixels = upright(std::move(image.pixels), orientation);
-    if (swaps_sides(orientation)) image.size = ImageSize(image.size.height(), image.size.width());
+template <ImageResult (*decode)(std::span<const std::uint8_t>, int), Orientation (*orientation)(std::span<const std::uint8_t>)>
+ImageResult upright_decode(std::span<const std::uint8_t> data, int target_side) {
+    ImageResult read = decode(data, target_side);
+    if (!read.ok()) return read;
+    const Orientation turn = orientation(data);
+    read.image.pixels = upright(std::move(read.image.pixels), turn);
+    if (swaps_sides(turn)) read.image.size = ImageSize(read.image.size.height(), read.image.size.width());
+    return read;
 }
+
+// The formats the engine reads itself, each told by its signature, in this
+// order; turned upright where they record which way up they are shown.
+constexpr ImageDecoder ENGINE_DECODERS[] = {
+    {has_jpeg_signature, upright_decode<decode_jpeg_data, jpeg_orientation>},
+    {has_png_signature, upright_decode<decode_png_data, png_orientation>},
+    {has_webp_signature, upright_decode<decode_webp_data, webp_orientation>},
+    {has_gif_signature, decode_gif_data},
+    {has_bmp_signature, decode_bmp_data},
+    {has_icon_signature, decode_icon_data},
+};
 
 }  // namespace
 
-void install_extra_image_decoder(ExtraImageDecoder decoder) { extra_decoder() = std::move(decoder); }
+ImageDecoders engine_image_decoders() { return ENGINE_DECODERS; }
 
-ImageResult decode_image(const std::filesystem::path& path, int target_side) {
+ImageResult decode_image(const std::filesystem::path& path, int target_side, ImageDecoders decoders) {
     const InputFile file = read_input_file(path);
     if (!file) return failure(path_text(path), file.failure().text);
-    return decode_image_data(*file, path_text(path), target_side);
+    return decode_image_data(*file, path_text(path), target_side, decoders);
 }
 
 ImageResult decode_icon_file(const std::filesystem::path& path) {
     const std::string name = path_text(path);
     const InputFile file = read_input_file(path, MAX_ICON_FILE_BYTES);
-    if (!file) return failure(name, file.failure().text);
+    if (!file) return failure(file.failure().text);
     if (file->empty()) return failure(name, "the file is empty");
     if (!has_icon_signature(*file)) return failure(name, "it is not an ICO file (it does not start with an icon directory)");
     if ((*file)[2] != icon_container::TYPE_ICON) return failure(name, "it is a cursor file, not an icon");
-    return decode_icon_data(*file, name, 0);
+    ImageResult read = decode_icon_data(*file, 0);
+    if (!read.ok()) return failure(name, read.error);
+    return read;
 }
 
-ImageResult decode_image_data(std::span<const std::uint8_t> data, const std::string& name, int target_side) {
+ImageResult decode_image_data(std::span<const std::uint8_t> data, const std::string& name, int target_side,
+                              ImageDecoders decoders) {
     if (data.empty()) return failure(name, "the file is empty");
-    for (const OwnFormat& format : OWN_FORMATS) {
+    for (const ImageDecoder& format : decoders) {
         if (!format.sniff(data)) continue;
-        ImageResult read = format.decode(data, name, target_side);
-        if (read.ok() && format.orientation) turn_upright(read.image, format.orientation(data));
+        ImageResult read = format.decode(data, target_side);
+        if (!read.ok()) return failure(name, read.error);
         return read;
-    }
-    if (const ExtraImageDecoder& extra = extra_decoder()) {
-        if (std::optional<ImageResult> read = extra(data)) {
-            if (!read->ok()) return failure(name, read->error);
-            return std::move(*read);
-        }
     }
     return failure(name, UNSUPPORTED_IMAGE_FORMAT);
 }

@@ -5,16 +5,14 @@
 // libjpeg-turbo, PNG through libspng, WebP through libwebp, GIF through
 // giflib; BMP, ICO and CUR through the project's own readers. Each refuses a
 // file that is cut short or damaged. Formats beyond these are read only where
-// the program has installed a decoder for them (the window installs Qt's
-// image plug-ins).
+// a caller hands a decoder for them in (the window hands Qt's image
+// plug-ins in).
 
 #include "formats/pixel_mode.h"
 #include "formats/rgba_image.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -49,12 +47,27 @@ struct ImageResult {
     bool ok() const { return error.empty(); }
 };
 
-// Decodes the first image of the file at `path`. A caller that will shrink
-// the image to `target_side` pixels a side lets a large image be reduced
-// while it is decoded, to no less than four times that size.
-ImageResult decode_image(const std::filesystem::path& path, int target_side = 0);
+// A format read by its content: whether the bytes are of it, and the image
+// they hold, or why not in a text without the file's name. Each reader of
+// images is handed the formats it reads, in the order they are tried.
+struct ImageDecoder {
+    bool (*sniff)(std::span<const std::uint8_t> bytes);
+    ImageResult (*decode)(std::span<const std::uint8_t> bytes, int target_side);
+};
+using ImageDecoders = std::span<const ImageDecoder>;
+
+// The formats the engine reads itself: JPEG, PNG, WebP, GIF, BMP, ICO and CUR.
+ImageDecoders engine_image_decoders();
+
+// Decodes the first image of the file at `path` in the first of `decoders`
+// that takes it. A caller that will shrink the image to `target_side` pixels
+// a side lets a large image be reduced while it is decoded, to no less than
+// four times that size.
+ImageResult decode_image(const std::filesystem::path& path, int target_side = 0,
+                         ImageDecoders decoders = engine_image_decoders());
 // The same for a file already in memory; `name` only appears in the error.
-ImageResult decode_image_data(std::span<const std::uint8_t> bytes, const std::string& name, int target_side = 0);
+ImageResult decode_image_data(std::span<const std::uint8_t> bytes, const std::string& name, int target_side = 0,
+                              ImageDecoders decoders = engine_image_decoders());
 
 // The icon a folder or a shortcut is given, read as decode_image reads it,
 // before the shell is told to show it: the shell shows only an icon
@@ -62,13 +75,6 @@ ImageResult decode_image_data(std::span<const std::uint8_t> bytes, const std::st
 // format under an .ico name is refused, as is a file past MAX_ICON_FILE_BYTES.
 inline constexpr std::uintmax_t MAX_ICON_FILE_BYTES = 64u << 20;
 ImageResult decode_icon_file(const std::filesystem::path& path);
-
-// Reads an image in a format the engine does not read itself, or gives
-// nothing when it does not read it either. Its errors are texts without the
-// file's name.
-using ExtraImageDecoder = std::function<std::optional<ImageResult>(std::span<const std::uint8_t> bytes)>;
-// Installed once, at start-up, before any image is read.
-void install_extra_image_decoder(ExtraImageDecoder decoder);
 
 // The error text of a file in a format nothing here reads.
 inline constexpr const char* UNSUPPORTED_IMAGE_FORMAT = "Unsupported image format";

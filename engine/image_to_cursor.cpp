@@ -63,7 +63,7 @@ Built multi_size_cursor(const DecodedImage& image, std::int64_t hot_x, std::int6
 
 // Into `temporary`'s file when given, else a lasting file written whole.
 void convert(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path, std::int64_t hot_x,
-             std::int64_t hot_y, CursorSizes sizes, const TemporaryFiles* temporary) {
+             std::int64_t hot_y, CursorSizes sizes, const TemporaryFiles* temporary, ImageDecoders decoders) {
     const bool multi = sizes == CursorSizes::multi;
     // Decoded once; a large JPEG at a reduced scale, as far as the largest
     // size allows. Libjpeg's scaled transform averages whole blocks as it
@@ -71,7 +71,7 @@ void convert(const std::filesystem::path& image_path, const std::filesystem::pat
     // smaller than itself rather than the four times a 32 one is given:
     // Lanczos does the rest of the way.
     constexpr int MULTI_SIZE_DECODE_SIDE = MULTI_CURSOR_SIZES.back() / 4;
-    ImageResult decoded = decode_image(image_path, multi ? MULTI_SIZE_DECODE_SIDE : CURSOR_SIZE);
+    ImageResult decoded = decode_image(image_path, multi ? MULTI_SIZE_DECODE_SIDE : CURSOR_SIZE, decoders);
     if (!decoded.ok()) throw std::runtime_error(decoded.error);
     DecodedImage& image = decoded.image;
     diagnostic("原始图片尺寸: (" + std::to_string(image.size.width()) + ", " + std::to_string(image.size.height()) +
@@ -92,9 +92,9 @@ void convert(const std::filesystem::path& image_path, const std::filesystem::pat
 std::optional<std::string> convert_reporting_failure(const std::filesystem::path& image_path,
                                                      const std::filesystem::path& cursor_path, std::int64_t hot_x,
                                                      std::int64_t hot_y, CursorSizes sizes,
-                                                     const TemporaryFiles* temporary) {
+                                                     const TemporaryFiles* temporary, ImageDecoders decoders) {
     try {
-        convert(image_path, cursor_path, hot_x, hot_y, sizes, temporary);
+        convert(image_path, cursor_path, hot_x, hot_y, sizes, temporary, decoders);
         return std::nullopt;
     } catch (const std::exception& error) {
         const std::string reason = exception_text(error);
@@ -130,13 +130,14 @@ bool image_to_cursor(const std::filesystem::path& image_path, const std::filesys
 
 std::optional<std::string> write_cursor_from_image(const std::filesystem::path& image_path,
                                                    const std::filesystem::path& cursor_path, std::int64_t hot_x,
-                                                   std::int64_t hot_y, CursorSizes sizes) {
-    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, sizes, nullptr);
+                                                   std::int64_t hot_y, CursorSizes sizes, ImageDecoders decoders) {
+    return convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, sizes, nullptr, decoders);
 }
 
 bool detail::image_to_temporary_cursor(const std::filesystem::path& image_path, const TemporaryFiles& temporary,
                                        const std::filesystem::path& cursor_path, std::int64_t hot_x, std::int64_t hot_y) {
-    return !convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, CursorSizes::single, &temporary);
+    return !convert_reporting_failure(image_path, cursor_path, hot_x, hot_y, CursorSizes::single, &temporary,
+                                      engine_image_decoders());
 }
 
 }  // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/image_io.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,9 +18,9 @@ inline constexpr int CURSOR_SIZE = 32;
 // instead of a stretched one.
 enum class CursorSizes { single, multi };
 
-// Turns any image Qt can decode into a static cursor file with the given hot
-// spot, each coordinate 0..65535. Single size: 32x32 (4,286 bytes), the hot
-// spot stored as given. Multi-size: the source is decoded once and every
+// Turns an image of the engine's own formats into a static cursor file with
+// the given hot spot, each coordinate 0..65535. Single size: 32x32 (4,286
+// bytes), the hot spot stored as given. Multi-size: the source is decoded once and every
 // size resampled from it; the hot spot, in 32x32 pixels, is scaled to each
 // size and kept inside it. Reports each step on the diagnostic stream; true
 // once the file is written. A failure leaves any earlier file at
@@ -26,11 +28,13 @@ enum class CursorSizes { single, multi };
 bool image_to_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
                      std::int64_t hot_x = 0, std::int64_t hot_y = 0, CursorSizes sizes = CursorSizes::single);
 
-// The same, saying why it failed: nothing once the file is written,
-// otherwise the reason its line "图片转换失败: {reason}" gives.
+// The same for an image of any of `decoders`' formats, saying why it failed:
+// nothing once the file is written, otherwise the reason its line
+// "图片转换失败: {reason}" gives.
 std::optional<std::string> write_cursor_from_image(const std::filesystem::path& image_path,
                                                    const std::filesystem::path& cursor_path, std::int64_t hot_x,
-                                                   std::int64_t hot_y, CursorSizes sizes);
+                                                   std::int64_t hot_y, CursorSizes sizes,
+                                                   ImageDecoders decoders = engine_image_decoders());
 
 class TemporaryFiles;
 

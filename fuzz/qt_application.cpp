@@ -8,6 +8,5 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Qt finds its image plug-ins through the application.
     static QCoreApplication application(*argc, *argv);
-    quorvel::install_qt_image_decoder();
     return 0;
 }

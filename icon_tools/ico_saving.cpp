@@ -36,7 +36,7 @@ void save_through_bitmap(const RgbaImage& image, const fs::path& ico_path, const
     write_or_throw(write, temp_bmp, encode_image(image, "BMP"));
     diagnostic("BMP 文件保存成功");
 
-    const ImageResult reopened = decode_image(temp_bmp);
+    const ImageResult reopened = decode_image(temp_bmp, 0, window_image_decoders());
     if (!reopened.ok()) throw std::runtime_error(reopened.error);
     diagnostic("打开 BMP 文件: " + std::string(mode_name(reopened.image.mode)) + ", " +
                size_text(reopened.image.size.width(), reopened.image.size.height()));

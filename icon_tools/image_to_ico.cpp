@@ -3,6 +3,7 @@
 
 #include "app/application_paths.h"
 #include "app/dialogs.h"
+#include "app/qt_images.h"
 #include "app/main_window.h"
 #include "engine/diagnostics.h"
 #include "formats/resample.h"
@@ -65,7 +66,7 @@ void convert(const fs::path& image_path, const fs::path& ico_path) {
         throw std::runtime_error(refused->message);
     }
 
-    const quorvel::ImageResult decoded = quorvel::decode_image(image_path, ICON_SIDE);
+    const quorvel::ImageResult decoded = quorvel::decode_image(image_path, ICON_SIDE, quorvel::window_image_decoders());
     if (!decoded.ok()) throw ImageUnreadable(decoded.error);
     const quorvel::DecodedImage& image = decoded.image;
     diagnostic("图片信息: " + std::string(mode_name(image.mode)) + ", " + size_text(image.size.width(), image.size.height()));
@@ -92,7 +93,7 @@ void convert(const fs::path& image_path, const fs::path& ico_path) {
     }
     diagnostic("ICO 文件保存成功，大小: " + std::to_string(fs::file_size(ico_path, error)) + " 字节");
     // A file the library cannot read back is still reported as saved.
-    const quorvel::ImageResult reopened = quorvel::decode_image(ico_path);
+    const quorvel::ImageResult reopened = quorvel::decode_image(ico_path, 0, quorvel::window_image_decoders());
     if (reopened.ok()) {
         diagnostic("✓ 可以打开 ICO 文件: " + std::string(quorvel::mode_name(reopened.image.mode)) + ", " +
                    size_text(reopened.image.size.width(), reopened.image.size.height()));

@@ -3,6 +3,7 @@
 
 #include "app/application_paths.h"
 #include "app/dialogs.h"
+#include "app/qt_images.h"
 #include "app/main_window.h"
 #include "engine/diagnostics.h"
 #include "formats/icon_container.h"
@@ -47,7 +48,7 @@ QString unstorable_size(int width, int height) {
 }
 
 void resize_and_save(const QString& ico_path, const QString& save_path, int new_width, int new_height) {
-    const quorvel::ImageResult decoded = quorvel::decode_image(quorvel::path_of(ico_path));
+    const quorvel::ImageResult decoded = quorvel::decode_image(quorvel::path_of(ico_path), 0, quorvel::window_image_decoders());
     if (!decoded.ok()) throw std::runtime_error(decoded.error);
     const quorvel::RgbaImage resized = quorvel::resize_lanczos3(decoded.image.pixels, new_width, new_height);
     diagnostic("调整后的尺寸: " + size_text(resized.width(), resized.height()));
@@ -71,7 +72,8 @@ void QuorvelGUI::resize_ico_file() {
         }
         line(QStringLiteral("选择的 ICO 文件: ") + ico_path);
 
-        const quorvel::ImageResult source = quorvel::decode_image(quorvel::path_of(ico_path));
+        const quorvel::ImageResult source =
+            quorvel::decode_image(quorvel::path_of(ico_path), 0, quorvel::window_image_decoders());
         if (!source.ok()) {
             dialogs().critical(this, QStringLiteral("错误"),
                                QStringLiteral("无法打开 ICO 文件:\n") + text_of(source.error));

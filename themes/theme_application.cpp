@@ -3,6 +3,7 @@
 
 #include "app/application_paths.h"
 #include "app/dialogs.h"
+#include "app/qt_images.h"
 #include "app/elevation.h"
 #include "app/main_window.h"
 #include "app/pointer_size_choice.h"
@@ -63,7 +64,7 @@ std::optional<PreparedKind> prepare_kind(const std::string& theme_key, const fs:
     prepared.cursor_path = file;
     if (!platform::utf8_of(file).ends_with(".png")) return prepared;
 
-    const ImageResult opened = decode_image(file);
+    const ImageResult opened = decode_image(file, 0, window_image_decoders());
     EncodedFile cursor =
         opened.ok() ? encode_theme_cursor(theme_key, opened.image.pixels) : EncodedFile{{}, opened.error};
     if (!cursor.ok()) {

@@ -159,7 +159,7 @@ void ThemeBrowser::add_theme_item(const std::string& theme_name, const CursorFil
     // An unreadable hand file leaves the tile without a picture; only a
     // failure while drawing shrinks it.
     // Read as every other image is: a pipe or a damaged file gives no picture.
-    const ImageResult decoded = decode_image(*cursor_files.find("hand"));
+    const ImageResult decoded = decode_image(*cursor_files.find("hand"), 0, window_image_decoders());
     const QImage hand = decoded.ok() ? to_qimage(decoded.image.pixels) : QImage();
     if (!hand.isNull()) {
         try {

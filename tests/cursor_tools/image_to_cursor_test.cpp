@@ -75,6 +75,24 @@ TEST_P(ImageToCursorHotSpot, WritesTheCursorWithTheHotSpotTheDialogGave) {
     EXPECT_EQ(w.window->preview_widget, nullptr);
 }
 
+// The window reads the formats of Qt's plug-ins beside the engine's own, in
+// the preview and in the conversion alike.
+TEST(ImageToCursor, AnImageOnlyAQtPlugInReadsBecomesACursor) {
+    ToolWindow w;
+    const fs::path save = w.work_dir() / "Output" / "arrow.cur";
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(QColor(20, 120, 220));
+    ASSERT_TRUE(image.save(QString::fromStdString((w.root / "picture.ppm").string()), "PPM"));
+    w.dialogs.chosen_paths = {QString::fromStdString((w.root / "picture.ppm").string()), text_of(save)};
+    ModalDriver modal;
+    modal.then([&](QWidget& dialog) { click_button(dialog, QStringLiteral("确定")); });
+
+    w.window->convert_image_to_cursor();
+
+    ASSERT_EQ(w.dialogs.summary(), (QStringList{"open:选择图片文件", "save:保存光标文件", "information:成功"}));
+    EXPECT_EQ(bytes_of(save).size(), 4286u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ImageToCursorHotSpot,
                          ::testing::Values(HotSpotCase{"AClickBeatsSpinsEditedAfterIt", QPoint(100, 100), {3, 4}, {16, 16}},
                                            HotSpotCase{"AClickInTheMarginLeavesItToTheSpins", QPoint(100, 125), {3, 4}, {3, 4}},

@@ -85,7 +85,7 @@ TEST_F(ImageIo, WebpIsReadWithoutAnyPlugIn) {
 }
 
 // The console has no Qt: it reads what the engine reads itself. The window
-// adds the formats of Qt's plug-ins, which these tests have installed.
+// hands the formats of Qt's plug-ins in beside them.
 TEST_F(ImageIo, WithoutTheWindowsDecoderOnlyTheEnginesOwnFormatsAreRead) {
     const QImage image = pattern_image(8, 8, QImage::Format_RGB888);
     const auto own = encode_image(to_rgba(image), "BMP");
@@ -94,11 +94,15 @@ TEST_F(ImageIo, WithoutTheWindowsDecoderOnlyTheEnginesOwnFormatsAreRead) {
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(QImageWriter(&buffer, "PPM").write(image));
     ASSERT_TRUE(decode_image_data(ppm, "picture.ppm").ok());
+    ASSERT_TRUE(decode_image_data(std::span(reinterpret_cast<const std::uint8_t*>(ppm.constData()),
+                                            static_cast<std::size_t>(ppm.size())),
+                                  "picture.ppm", 0, window_image_decoders())
+                    .ok());
 
-    install_extra_image_decoder({});
-    const auto refused = decode_image_data(ppm, "picture.ppm");
+    const auto refused = decode_image_data(std::span(reinterpret_cast<const std::uint8_t*>(ppm.constData()),
+                                                     static_cast<std::size_t>(ppm.size())),
+                                           "picture.ppm");
     const auto read = decode_image(save_bytes(own.bytes, "picture.bmp"));
-    install_qt_image_decoder();
     EXPECT_EQ(refused.error, std::string("cannot read the image picture.ppm: ") + UNSUPPORTED_IMAGE_FORMAT);
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.image.pixels, to_rgba(image));

@@ -76,10 +76,8 @@ TEST_F(ImageOrientation, PhotographsAreReadTurnedAsViewersShowThem) {
 // same values as EXIF's.
 TEST_F(ImageOrientation, ATiffIsTurnedByItsOwnTag) {
     if (!QImageReader::supportedImageFormats().contains("tiff")) GTEST_SKIP() << "no TIFF plug-in in this build";
-    install_qt_image_decoder();
     const Bytes tiff = tiff_file(1, 3, 2, false, 6);
-    const ImageResult read = decode_image_data(tiff, "page.tiff");
-    install_extra_image_decoder({});
+    const ImageResult read = decode_image_data(tiff, "page.tiff", 0, window_image_decoders());
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.image.size, ImageSize(2, 3));
     // The grey levels the builder writes, i * 7: 0 7 14 over 21 28 35,

@@ -111,6 +111,8 @@ TEST(ImageToIco, EveryPixelModeBecomesA128IconAndReportsTheModeItHad) {
         {"alpha.png", with_alpha, "PNG", "RGBA, (300, 150)"},
         {"photo.jpg", two_halves(), "JPEG", "RGB, (300, 150)"},
         {"plain.bmp", two_halves(), "BMP", "RGB, (300, 150)"},
+        // A format only a Qt plug-in reads: the window hands them in.
+        {"plain.ppm", two_halves(), "PPM", "RGB, (300, 150)"},
     };
     for (const auto& c : cases) {
         IconWindow w;

@@ -79,7 +79,6 @@ int main(int argc, char** argv) {
     // As the fuzz targets read: the engine's decoders, then Qt's image
     // plug-ins, which Qt finds through the application.
     QCoreApplication application(argc, argv);
-    quorvel::install_qt_image_decoder();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -37,7 +37,6 @@ int main(int argc, char** argv) {
         quorvel::sort_start_arguments(given, argc, argv, quorvel::platform::process_arguments()));
     // Qt's standard buttons speak Chinese, as in the program.
     quorvel::install_qt_translation();
-    quorvel::install_qt_image_decoder();
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationName(QStringLiteral("Quorvel tests"));
     const QTemporaryDir settings;
