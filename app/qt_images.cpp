@@ -107,13 +107,15 @@ ImageResult decode_with_qt(std::span<const std::uint8_t> data, int) {
     reader.setDecideFormatFromContent(true);
     // Some plug-ins turn by default; the check below compares stored pixels.
     reader.setAutoTransform(false);
-    if (!reader.canRead()) return ImageResult{{}, UNSUPPORTED_IMAGE_FORMAT};
+    if (!reader.canRead()) return ImageResult{{}, UNSUPPORTED_IMAGE_FORMAT, FailureKind::unsupported};
     const QByteArray format = reader.format();
-    if (const std::string refused = apply_image_limit(reader); !refused.empty()) return ImageResult{{}, refused};
+    if (const std::string refused = apply_image_limit(reader); !refused.empty()) {
+        return ImageResult{{}, refused, FailureKind::too_large};
+    }
     const QImage image = reader.read();
     if (image.isNull()) return ImageResult{{}, reader.errorString().toStdString()};
     if (!reaches_its_end(bytes, format) || !decoder_wrote_every_pixel(bytes, format, image)) {
-        return ImageResult{{}, "the file ends before the image does"};
+        return ImageResult{{}, "the file ends before the image does", FailureKind::cut_short};
     }
     // Read as stored, which the check above needs, and turned here as the
     // engine turns its own formats (a TIFF records its orientation too).

@@ -20,10 +20,11 @@ namespace quorvel {
 
 namespace {
 
-ImageResult failure(const std::string& why) { return {{}, why}; }
+ImageResult failure(const Failure& why) { return {{}, why.text, why.kind}; }
 
-ImageResult failure(const std::string& name, const std::string& why) {
-    return {{}, "cannot read the image " + name + ": " + why};
+// The refusal of the file `name`, in the words every reader of images uses.
+ImageResult failure(const std::string& name, const std::string& why, FailureKind kind) {
+    return {{}, "cannot read the image " + name + ": " + why, kind};
 }
 
 ImageResult decoded(RgbaImage pixels, int width, int height, PixelMode mode, bool has_alpha) {
@@ -43,7 +44,7 @@ bool has_icon_signature(std::span<const std::uint8_t> data) {
 
 ImageResult decode_jpeg_data(std::span<const std::uint8_t> data, int target_side) {
     Outcome<JpegImage> jpeg = decode_jpeg(data, target_side);
-    if (!jpeg) return failure(jpeg.failure().text);
+    if (!jpeg) return failure(jpeg.failure());
     return decoded(std::move(jpeg->pixels), jpeg->width, jpeg->height, jpeg->grey ? PixelMode::grey : PixelMode::rgb,
                    false);
 }
@@ -52,27 +53,27 @@ ImageResult decode_png_data(std::span<const std::uint8_t> data, int target_side)
     // Refused past the engine's own pixel limit, in its words.
     const PngLimits limits{std::numeric_limits<std::int32_t>::max(), MAX_IMAGE_PIXELS, image_too_large};
     Outcome<PngDecoded> png = decode_png(data, limits, target_side);
-    if (!png) return failure(png.failure().text);
+    if (!png) return failure(png.failure());
     return decoded(std::move(png->image), png->width, png->height, png->mode, png->transparency);
 }
 
 ImageResult decode_webp_data(std::span<const std::uint8_t> data, int target_side) {
     Outcome<WebpDecoded> webp = decode_webp(data, target_side);
-    if (!webp) return failure(webp.failure().text);
+    if (!webp) return failure(webp.failure());
     return decoded(std::move(webp->image), webp->width, webp->height, webp->alpha ? PixelMode::rgba : PixelMode::rgb,
                    webp->alpha);
 }
 
 ImageResult decode_bmp_data(std::span<const std::uint8_t> data, int target_side) {
     Outcome<BmpDecoded> bmp = decode_bmp(data, target_side);
-    if (!bmp) return failure(bmp.failure().text);
+    if (!bmp) return failure(bmp.failure());
     return decoded(std::move(bmp->image), bmp->width, bmp->height, bmp->mode, bmp->mode == PixelMode::rgba);
 }
 
 // The first frame on the GIF's whole screen, as a browser first shows it.
 ImageResult decode_gif_data(std::span<const std::uint8_t> data, int target_side) {
     Outcome<GifStill> still = read_gif_still(data, target_side);
-    if (!still) return failure(still.failure().text);
+    if (!still) return failure(still.failure());
     return decoded(std::move(still->image), still->width, still->height, PixelMode::palette, still->clear);
 }
 
@@ -82,7 +83,7 @@ ImageResult decode_gif_data(std::span<const std::uint8_t> data, int target_side)
 // Every size of them is small; the request changes nothing.
 ImageResult decode_icon_data(std::span<const std::uint8_t> data, int) {
     Outcome<CursorFile> read = read_cursor(data);
-    if (!read) return failure(read.failure().text);
+    if (!read) return failure(read.failure());
     auto& frames = read->frames;
     const auto rank = [](const CursorFrame& f) {
         return std::pair(std::int64_t{f.image.width()} * f.image.height(), f.bits_per_pixel);
@@ -123,32 +124,34 @@ ImageDecoders engine_image_decoders() { return ENGINE_DECODERS; }
 
 ImageResult decode_image(const std::filesystem::path& path, int target_side, ImageDecoders decoders) {
     const InputFile file = read_input_file(path);
-    if (!file) return failure(path_text(path), file.failure().text);
+    if (!file) return failure(path_text(path), file.failure().text, file.failure().kind);
     return decode_image_data(*file, path_text(path), target_side, decoders);
 }
 
 ImageResult decode_icon_file(const std::filesystem::path& path) {
     const std::string name = path_text(path);
     const InputFile file = read_input_file(path, MAX_ICON_FILE_BYTES);
-    if (!file) return failure(file.failure().text);
-    if (file->empty()) return failure(name, "the file is empty");
-    if (!has_icon_signature(*file)) return failure(name, "it is not an ICO file (it does not start with an icon directory)");
-    if ((*file)[2] != icon_container::TYPE_ICON) return failure(name, "it is a cursor file, not an icon");
+    if (!file) return failure(name, file.failure().text, file.failure().kind);
+    if (file->empty()) return failure(name, "the file is empty", FailureKind::cut_short);
+    if (!has_icon_signature(*file)) {
+        return failure(name, "it is not an ICO file (it does not start with an icon directory)", FailureKind::unsupported);
+    }
+    if ((*file)[2] != icon_container::TYPE_ICON) return failure(name, "it is a cursor file, not an icon", FailureKind::unsupported);
     ImageResult read = decode_icon_data(*file, 0);
-    if (!read.ok()) return failure(name, read.error);
+    if (!read.ok()) return failure(name, read.error, read.kind);
     return read;
 }
 
 ImageResult decode_image_data(std::span<const std::uint8_t> data, const std::string& name, int target_side,
                               ImageDecoders decoders) {
-    if (data.empty()) return failure(name, "the file is empty");
+    if (data.empty()) return failure(name, "the file is empty", FailureKind::cut_short);
     for (const ImageDecoder& format : decoders) {
         if (!format.sniff(data)) continue;
         ImageResult read = format.decode(data, target_side);
-        if (!read.ok()) return failure(name, read.error);
+        if (!read.ok()) return failure(name, read.error, read.kind);
         return read;
     }
-    return failure(name, UNSUPPORTED_IMAGE_FORMAT);
+    return failure(name, UNSUPPORTED_IMAGE_FORMAT, FailureKind::unsupported);
 }
 
 PixelMode resized_mode(const DecodedImage& image) {

@@ -8,6 +8,7 @@
 // a caller hands a decoder for them in (the window hands Qt's image
 // plug-ins in).
 
+#include "formats/outcome.h"
 #include "formats/pixel_mode.h"
 #include "formats/rgba_image.h"
 
@@ -44,6 +45,7 @@ struct DecodedImage {
 struct ImageResult {
     DecodedImage image;
     std::string error;  // empty on success
+    FailureKind kind = FailureKind::damaged;  // of a failure: why it was refused
     bool ok() const { return error.empty(); }
 };
 

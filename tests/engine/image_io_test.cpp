@@ -1,6 +1,7 @@
 #include "app/qt_images.h"
 #include "engine/diagnostics.h"
 #include "formats/byte_io.h"
+#include "formats/cur_writer.h"
 #include "formats/png.h"
 #include "engine/image_io.h"
 #include "tests/engine/engine_fixture.h"
@@ -261,6 +262,36 @@ TEST_F(ImageIo, BmpClaimingMoreRowsThanItHoldsIsRefused) {
     const auto decoded = decode_image(save_bytes(bmp, "tall.bmp"));
     EXPECT_FALSE(decoded.ok());
     EXPECT_NE(decoded.error.find("the file ends before the image does"), std::string::npos) << decoded.error;
+}
+
+// Every refusal names the file, in the same words for an image and for an
+// icon a folder is given, and says of what kind it is.
+TEST_F(ImageIo, RefusalsNameTheFileAndTheirKind) {
+    std::filesystem::create_directory(folder / "a folder.ico");
+    const auto cursor = save_bytes(encode_cur(RgbaImage(4, 4, {1, 2, 3, 255}), 0, 0).bytes, "arrow.ico");
+    const auto text = save_bytes({'h', 'i'}, "text.ico");
+    const struct {
+        const char* name;
+        ImageResult read;
+        std::filesystem::path path;
+        const char* why;
+        FailureKind kind;
+    } cases[] = {
+        {"a missing image", decode_image(folder / "missing.ico"), folder / "missing.ico", "File not found",
+         FailureKind::not_found},
+        {"a missing icon", decode_icon_file(folder / "missing.ico"), folder / "missing.ico", "File not found",
+         FailureKind::not_found},
+        {"a folder as an icon", decode_icon_file(folder / "a folder.ico"), folder / "a folder.ico",
+         "it is a folder, not a file", FailureKind::unsupported},
+        {"a cursor as an icon", decode_icon_file(cursor), cursor, "it is a cursor file, not an icon",
+         FailureKind::unsupported},
+        {"text as an image", decode_image(text), text, UNSUPPORTED_IMAGE_FORMAT, FailureKind::unsupported},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.read.ok()) << c.name;
+        EXPECT_EQ(c.read.error, "cannot read the image " + path_text(c.path) + ": " + c.why) << c.name;
+        EXPECT_EQ(c.read.kind, c.kind) << c.name;
+    }
 }
 
 TEST_F(ImageIo, WhatIsNotARegularFileIsRefusedWithItsReason) {
