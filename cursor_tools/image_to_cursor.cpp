@@ -79,10 +79,11 @@ void QuorvelGUI::convert_image_to_cursor() {
     const fs::path save = quorvel::path_of(save_path);
     if (!prepare_save_folder(this, save.parent_path())) return;
 
-    const auto failure = quorvel::write_cursor_from_image(quorvel::path_of(image_path), save, hot_spot.x(),
-                                                          hot_spot.y(), sizes, quorvel::window_image_decoders());
-    if (failure) {
-        report_conversion_failure(this, *failure);
+    quorvel::StandardOutputSink lines;
+    const auto written = quorvel::write_cursor_from_image(quorvel::path_of(image_path), save, hot_spot.x(),
+                                                          hot_spot.y(), sizes, quorvel::window_image_decoders(), lines);
+    if (!written) {
+        report_conversion_failure(this, written.failure().text);
     } else {
         dialogs().information(this, QStringLiteral("成功"), QStringLiteral("图片转换为光标成功！"));
     }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "engine/diagnostics.h"
 #include "engine/image_io.h"
+#include "formats/outcome.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -28,20 +29,22 @@ enum class CursorSizes { single, multi };
 bool image_to_cursor(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
                      std::int64_t hot_x = 0, std::int64_t hot_y = 0, CursorSizes sizes = CursorSizes::single);
 
-// The same for an image of any of `decoders`' formats, saying why it failed:
-// nothing once the file is written, otherwise the reason its line
-// "图片转换失败: {reason}" gives.
-std::optional<std::string> write_cursor_from_image(const std::filesystem::path& image_path,
-                                                   const std::filesystem::path& cursor_path, std::int64_t hot_x,
-                                                   std::int64_t hot_y, CursorSizes sizes,
-                                                   ImageDecoders decoders = engine_image_decoders());
+// The same for an image of any of `decoders`' formats, its lines written to
+// `lines`: done once the file is written, otherwise why not, the text the
+// reason its line "图片转换失败: {reason}" gives.
+Outcome<void> write_cursor_from_image(const std::filesystem::path& image_path, const std::filesystem::path& cursor_path,
+                                      std::int64_t hot_x, std::int64_t hot_y, CursorSizes sizes, ImageDecoders decoders,
+                                      DiagnosticSink& lines);
 
 class TemporaryFiles;
 
 namespace detail {
 
-// A typed hot spot coordinate as the cursor file stores it; out of range, an
-// exception that says why.
+// A typed hot spot coordinate as the cursor file stores it, or why it does
+// not fit (unsupported).
+Outcome<std::uint16_t> hot_spot_value(std::int64_t value, const char* axis);
+// The same, throwing std::out_of_range with that reason, for the animated
+// cursor's writer until it returns outcomes too.
 std::uint16_t hot_spot_field(std::int64_t value, const char* axis);
 
 // The last line of a multi-size conversion: every size and the hot spot

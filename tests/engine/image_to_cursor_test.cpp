@@ -159,3 +159,40 @@ TEST_F(ImageToCursor, BadInputGivesTheFailureLineAndLeavesTheOutputAlone) {
     EXPECT_EQ(read_bytes(cursor), png);
     EXPECT_EQ(take_lines().back().rfind("图片转换失败: ", 0), 0u);
 }
+
+// The conversion writes its lines to the sink it is handed, none to standard
+// output, and says of what kind a failure is; its text is the reason the
+// failure's line gives.
+TEST_F(ImageToCursor, WritesItsLinesToTheSinkAndFailsWithAKind) {
+    const auto picture = save(pattern_image(40, 20, QImage::Format_ARGB32), "in.png", "PNG");
+    RecordingSink lines;
+    ASSERT_TRUE(write_cursor_from_image(picture, cursor, 1, 2, CursorSizes::single, engine_image_decoders(), lines));
+    EXPECT_EQ(lines.text(), "原始图片尺寸: (40, 20), 模式: RGBA\n调整图片大小为 32x32\n光标文件已保存: " +
+                                path_text(cursor) + "\n尺寸: 32x32, 热点: (1, 2)\n");
+    EXPECT_TRUE(take_lines().empty());
+
+    auto cut = read_bytes(picture);
+    cut.resize(cut.size() / 2);
+    const struct {
+        const char* name;
+        std::filesystem::path image;
+        std::filesystem::path cursor;
+        std::int64_t hot_x;
+        FailureKind kind;
+    } cases[] = {
+        {"a missing image", folder / "missing.png", cursor, 0, FailureKind::not_found},
+        {"an image cut short", save_bytes(cut, "cut.png"), cursor, 0, FailureKind::cut_short},
+        {"a hot spot past the file's range", picture, cursor, 70000, FailureKind::unsupported},
+        {"a cursor in a missing folder", picture, folder / "missing" / "out.cur", 0, FailureKind::not_found},
+    };
+    for (const auto& c : cases) {
+        RecordingSink refused;
+        const Outcome<void> written =
+            write_cursor_from_image(c.image, c.cursor, c.hot_x, 0, CursorSizes::single, engine_image_decoders(), refused);
+        ASSERT_FALSE(written.ok()) << c.name;
+        EXPECT_EQ(written.failure().kind, c.kind) << c.name << ": " << written.failure().text;
+        EXPECT_TRUE(refused.text().ends_with("图片转换失败: " + written.failure().text + "\n")) << c.name;
+        EXPECT_NE(error_text().find(written.failure().text), std::string::npos) << c.name;
+    }
+    EXPECT_TRUE(take_lines().empty());
+}
