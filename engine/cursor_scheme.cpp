@@ -2,11 +2,11 @@
 
 #include "engine/cursor_kinds.h"
 #include "engine/diagnostics.h"
+#include "engine/scheme_steps.h"
 #include "engine/system_cursors.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
-#include <exception>
 #include <string>
 
 namespace quorvel {
@@ -16,147 +16,146 @@ namespace {
 using platform::Error;
 using platform::os;
 
-// The failure that ends an operation: its line, and the step that failed on
-// the error stream.
-bool give_up(std::string_view operation, std::string_view prefix, std::string_view step, const Error& error) {
-    if (error.access_denied) {
-        diagnostic("权限不足，需要管理员权限来修改注册表");
-    } else {
-        diagnostic(std::string(prefix) + error_text(error));
-    }
-    report_error(operation, std::string(step) + " failed with error " + std::to_string(error.code) + ": " +
-                                error.message);
-    return false;
-}
-
-bool unexpected(std::string_view operation, std::string_view prefix, const std::exception& error) {
-    diagnostic(std::string(prefix) + exception_text(error));
-    report_error(operation, error.what());
-    return false;
-}
+constexpr std::string_view SET = "set_permanent_cursor";
+constexpr std::string_view SET_FAILED = "设置永久光标失败: ";
+constexpr std::string_view RESTORE = "restore_permanent_cursor";
+constexpr std::string_view RESTORE_FAILED = "恢复永久光标失败: ";
 
 // How many kinds' values the key took.
 enum class Stored { all, some, none };
 
 // Every kind's value, going on past a refused one as the live replacement
 // does, each refused value named with its reason.
-Stored store_every_kind(platform::RegistryKey& key, const std::string& stored) {
-    bool denied = false;
+Stored store_every_kind(platform::RegistryKey& key, const std::string& stored, bool& denied, DiagnosticSink& lines) {
     std::size_t written = 0;
     for (const CursorKind& kind : CURSOR_KINDS) {
         const std::string reg_name(kind.registry_value);
         if (auto write_failed = key.set_string(reg_name, stored)) {
-            diagnostic("设置 " + std::string(kind.label) + " (" + reg_name + ") 失败: " + error_text(*write_failed));
-            report_error("set_permanent_cursor", "setting " + reg_name + " failed with error " +
-                                                     std::to_string(write_failed->code) + ": " + write_failed->message);
+            lines.line("设置 " + std::string(kind.label) + " (" + reg_name + ") 失败: " + error_text(*write_failed));
+            report_error(SET, "setting " + reg_name + " failed with error " + std::to_string(write_failed->code) + ": " +
+                                  write_failed->message);
             denied = denied || write_failed->access_denied;
             continue;
         }
-        diagnostic("设置注册表: " + reg_name + " = " + stored);
+        lines.line("设置注册表: " + reg_name + " = " + stored);
         ++written;
     }
-    if (denied) diagnostic("权限不足，需要管理员权限来修改注册表");
+    if (denied) lines.line(std::string(RIGHTS_REFUSED));
     if (written == CURSOR_KINDS.size()) return Stored::all;
     return written == 0 ? Stored::none : Stored::some;
 }
 
-bool write_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type,
-                            bool reload) {
-    constexpr std::string_view operation = "set_permanent_cursor";
-    constexpr std::string_view failed = "设置永久光标失败: ";
-    if (!check_cursor_file(cursor_path) || !check_cursor_content(cursor_path)) return false;
+// The failure of a run of kinds of which the key refused some or all.
+Failure kinds_refused(bool denied) {
+    return fail(denied ? FailureKind::access_denied : FailureKind::refused_by_system, "注册表未能写入全部光标类型");
+}
+
+Outcome<void> write_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type,
+                                     bool reload, DiagnosticSink& lines) {
+    if (Outcome<void> named = check_cursor_file(cursor_path, lines); !named) return named;
+    if (Outcome<void> whole = check_cursor_content(cursor_path, lines); !whole) return whole;
     std::error_code error;
     const auto absolute = std::filesystem::absolute(cursor_path, error).lexically_normal();
-    if (error) return give_up(operation, failed, "making the path absolute", platform::error_from(error));
+    if (error) return refused_step(lines, SET, SET_FAILED, "making the path absolute", platform::error_from(error));
     const std::string stored = path_text(absolute);
 
     Stored written = Stored::all;
+    bool denied = false;
     {
         // The key is opened before the id is looked at, and closed on every
         // way out of this block.
         auto key = os().open_cursor_scheme();
-        if (!key) return give_up(operation, failed, "opening Control Panel\\Cursors", key.error());
+        if (!key) return refused_step(lines, SET, SET_FAILED, "opening Control Panel\\Cursors", key.error());
         if (!cursor_type) {
-            written = store_every_kind(**key, stored);
+            written = store_every_kind(**key, stored, denied, lines);
         } else if (const auto found = cursor_registry_map().find(*cursor_type); found != cursor_registry_map().end()) {
             const std::string reg_name(found->second);
             if (auto write_failed = (*key)->set_string(reg_name, stored)) {
-                return give_up(operation, failed, "setting " + reg_name, *write_failed);
+                return refused_step(lines, SET, SET_FAILED, "setting " + reg_name, *write_failed);
             }
-            diagnostic("设置注册表: " + reg_name + " = " + stored);
+            lines.line("设置注册表: " + reg_name + " = " + stored);
         } else {
-            diagnostic("不支持的光标类型: " + std::to_string(*cursor_type));
-            return false;
+            const std::string unknown = "不支持的光标类型: " + std::to_string(*cursor_type);
+            lines.line(unknown);
+            return fail(FailureKind::unsupported, unknown);
         }
     }
     // With every value refused there is nothing to reload; the reasons are
     // the whole report.
-    if (written == Stored::none) return false;
-    if (!reload) return written == Stored::all;
+    if (written == Stored::none) return kinds_refused(denied);
+    if (!reload) return written == Stored::all ? Outcome<void>() : Outcome<void>(kinds_refused(denied));
     if (written == Stored::some) {
         // The values that were written still take effect.
-        reload_system_cursors_reporting("其余光标类型已设置，重启后生效", "注册表设置成功，但系统通知失败");
-        return false;
+        (void)reload_system_cursors_reporting("其余光标类型已设置，重启后生效", "注册表设置成功，但系统通知失败", lines);
+        return kinds_refused(denied);
     }
-    return reload_system_cursors_reporting("永久光标设置成功，重启后生效", "注册表设置成功，但系统通知失败");
+    return reload_system_cursors_reporting("永久光标设置成功，重启后生效", "注册表设置成功，但系统通知失败", lines);
 }
 
-bool empty_permanent_cursors() {
+Outcome<void> empty_permanent_cursors(DiagnosticSink& lines) {
     {
         auto key = os().open_cursor_scheme();
-        if (!key) {
-            return give_up("restore_permanent_cursor", "恢复永久光标失败: ", "opening Control Panel\\Cursors",
-                           key.error());
-        }
+        if (!key) return refused_step(lines, RESTORE, RESTORE_FAILED, "opening Control Panel\\Cursors", key.error());
         // A refused value does not stop the others.
         for (const CursorKind& kind : CURSOR_KINDS) {
             const std::string reg_name(kind.registry_value);
             if (auto write_failed = (*key)->set_string(reg_name, "")) {
-                diagnostic("恢复 " + reg_name + " 失败: " + error_text(*write_failed));
+                lines.line("恢复 " + reg_name + " 失败: " + error_text(*write_failed));
             } else {
-                diagnostic("恢复注册表: " + reg_name + " = ");
+                lines.line("恢复注册表: " + reg_name + " = ");
             }
         }
     }
-    return reload_system_cursors_reporting("永久光标恢复成功，重启后生效", "注册表恢复成功，但系统通知失败");
+    return reload_system_cursors_reporting("永久光标恢复成功，重启后生效", "注册表恢复成功，但系统通知失败", lines);
 }
 
 }  // namespace
 
-bool reload_system_cursors_reporting(std::string_view success, std::string_view notification_failed) {
+Outcome<void> reload_system_cursors_reporting(std::string_view success, std::string_view notification_failed,
+                                              DiagnosticSink& lines) {
     // The desktop's reason for a failed reload comes first: on X11 it names
     // the theme folder that could not be written or found.
     if (const auto failed = os().reload_system_cursors()) {
-        diagnostic("重新加载系统光标失败: " + error_text(*failed));
-        diagnostic(notification_failed);
-        return false;
+        lines.line("重新加载系统光标失败: " + error_text(*failed));
+        lines.line(notification_failed);
+        return platform::failure_of(*failed);
     }
-    diagnostic(success);
-    return true;
+    lines.line(success);
+    return {};
+}
+
+bool reload_system_cursors_reporting(std::string_view success, std::string_view notification_failed) {
+    StandardOutputSink lines;
+    return reload_system_cursors_reporting(success, notification_failed, lines).ok();
+}
+
+Outcome<void> set_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type,
+                                   DiagnosticSink& lines) {
+    return guarded_step(lines, SET, SET_FAILED, [&] { return write_permanent_cursor(cursor_path, cursor_type, true, lines); });
+}
+
+Outcome<void> store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type,
+                                     DiagnosticSink& lines) {
+    return guarded_step(lines, SET, SET_FAILED, [&] { return write_permanent_cursor(cursor_path, cursor_type, false, lines); });
+}
+
+Outcome<void> restore_permanent_cursor(DiagnosticSink& lines) {
+    return guarded_step(lines, RESTORE, RESTORE_FAILED, [&] { return empty_permanent_cursors(lines); });
 }
 
 bool set_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
-    try {
-        return write_permanent_cursor(cursor_path, cursor_type, true);
-    } catch (const std::exception& error) {
-        return unexpected("set_permanent_cursor", "设置永久光标失败: ", error);
-    }
+    StandardOutputSink lines;
+    return set_permanent_cursor(cursor_path, cursor_type, lines).ok();
 }
 
 bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
-    try {
-        return write_permanent_cursor(cursor_path, cursor_type, false);
-    } catch (const std::exception& error) {
-        return unexpected("set_permanent_cursor", "设置永久光标失败: ", error);
-    }
+    StandardOutputSink lines;
+    return store_permanent_cursor(cursor_path, cursor_type, lines).ok();
 }
 
 bool restore_permanent_cursor() {
-    try {
-        return empty_permanent_cursors();
-    } catch (const std::exception& error) {
-        return unexpected("restore_permanent_cursor", "恢复永久光标失败: ", error);
-    }
+    StandardOutputSink lines;
+    return restore_permanent_cursor(lines).ok();
 }
 
 }  // namespace quorvel

@@ -1,9 +1,13 @@
 #pragma once
 
 // The user's stored cursor scheme (HKEY_CURRENT_USER\Control Panel\Cursors):
-// changes that outlive the running desktop. Both operations write their
-// progress and failures on the diagnostic stream, details of unexpected
-// failures on the standard error stream, and never throw.
+// changes that outlive the running desktop. The operations write their
+// progress and failures to the sink they are handed (the ones without, to
+// standard output), details of unexpected failures on the standard error
+// stream, and never throw.
+
+#include "engine/diagnostics.h"
+#include "formats/outcome.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,5 +37,16 @@ bool restore_permanent_cursor();
 // Reloads the system cursors and says how it went: `success`, or the
 // desktop's reason followed by `notification_failed`. The reload's result.
 bool reload_system_cursors_reporting(std::string_view success, std::string_view notification_failed);
+
+// The same four, their lines written to `lines`: done, or why not, of the
+// kind the failing step gives (a run of kinds some of which the key refused
+// is access_denied when any was refused for lack of rights).
+Outcome<void> set_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type,
+                                   DiagnosticSink& lines);
+Outcome<void> store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type,
+                                     DiagnosticSink& lines);
+Outcome<void> restore_permanent_cursor(DiagnosticSink& lines);
+Outcome<void> reload_system_cursors_reporting(std::string_view success, std::string_view notification_failed,
+                                              DiagnosticSink& lines);
 
 }  // namespace quorvel

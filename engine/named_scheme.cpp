@@ -3,11 +3,11 @@
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
 #include "engine/diagnostics.h"
+#include "engine/scheme_steps.h"
 #include "platform/platform.h"
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,18 +66,8 @@ struct Failed {
     Error error;
 };
 
-bool report(std::string_view operation, std::string_view prefix, const Failed& failed) {
-    if (failed.error.access_denied) {
-        diagnostic("权限不足，需要管理员权限来修改注册表");
-    } else if (failed.error.code == 0) {
-        // A reason of the program's own, with no system code to show.
-        diagnostic(std::string(prefix) + failed.error.message);
-    } else {
-        diagnostic(std::string(prefix) + error_text(failed.error));
-    }
-    report_error(operation, failed.step + " failed with error " + std::to_string(failed.error.code) + ": " +
-                                failed.error.message);
-    return false;
+Failure report(DiagnosticSink& lines, std::string_view operation, std::string_view prefix, const Failed& failed) {
+    return refused_step(lines, operation, prefix, failed.step, failed.error);
 }
 
 // The kept scheme, when one was kept whole.
@@ -136,28 +126,30 @@ std::optional<Failed> keep_size_beside(RegistryKey& kept) {
     return std::nullopt;
 }
 
-bool keep_scheme() {
-    constexpr std::string_view operation = "keep_original_cursor_scheme";
-    constexpr std::string_view prefix = "保存原来的光标方案失败: ";
+constexpr std::string_view KEEP = "keep_original_cursor_scheme";
+constexpr std::string_view KEEP_FAILED = "保存原来的光标方案失败: ";
+
+Outcome<void> keep_scheme(DiagnosticSink& lines) {
     {
         std::unique_ptr<RegistryKey> kept;
-        if (auto failed = open_kept(kept)) return report(operation, prefix, *failed);
+        if (auto failed = open_kept(kept)) return report(lines, KEEP, KEEP_FAILED, *failed);
         if (kept) {
-            if (auto failed = keep_size_beside(*kept)) return report(operation, prefix, *failed);
-            return true;
+            if (auto failed = keep_size_beside(*kept)) return report(lines, KEEP, KEEP_FAILED, *failed);
+            return {};
         }
     }
     // Whatever an interrupted run left is no scheme of the user's.
-    if (auto failed = os().delete_original_scheme()) return report(operation, prefix, {"tidying", *failed});
+    if (auto failed = os().delete_original_scheme()) return report(lines, KEEP, KEEP_FAILED, {"tidying", *failed});
     if (auto failed = copy_current_scheme()) {
         (void)os().delete_original_scheme();
-        return report(operation, prefix, *failed);
+        return report(lines, KEEP, KEEP_FAILED, *failed);
     }
-    diagnostic("已保存原来的光标方案");
-    return true;
+    lines.line("已保存原来的光标方案");
+    return {};
 }
 
-std::optional<Failed> write_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied) {
+std::optional<Failed> write_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied,
+                                         DiagnosticSink& lines) {
     auto scheme = os().open_cursor_scheme();
     if (!scheme) return Failed{"opening Control Panel\\Cursors", scheme.error()};
     std::string cursors;
@@ -180,19 +172,19 @@ std::optional<Failed> write_named_scheme(const std::string& scheme_name, const s
     if (auto failed = (*schemes)->set_value(scheme_name, RegistryValue{RegistryValue::Type::expand_string, cursors, 0})) {
         return Failed{"setting Schemes\\" + scheme_name, *failed};
     }
-    diagnostic("设置注册表: Schemes\\" + scheme_name + " = " + cursors);
+    lines.line("设置注册表: Schemes\\" + scheme_name + " = " + cursors);
     if (auto failed = (*scheme)->set_string(CHOSEN_SCHEME, scheme_name)) return Failed{"setting (default)", *failed};
-    diagnostic("设置注册表: (默认) = " + scheme_name);
+    lines.line("设置注册表: (默认) = " + scheme_name);
     if (auto failed = (*scheme)->set_value(SCHEME_SOURCE, RegistryValue{RegistryValue::Type::dword, {}, USER_SCHEME})) {
         return Failed{"setting Scheme Source", *failed};
     }
-    diagnostic("设置注册表: Scheme Source = " + std::to_string(USER_SCHEME));
+    lines.line("设置注册表: Scheme Source = " + std::to_string(USER_SCHEME));
     return std::nullopt;
 }
 
 // Every value of the kept scheme, or of the system's default one, back in
 // the cursor scheme; a refused value does not stop the others.
-std::optional<Failed> put_back(bool& all_put_back) {
+std::optional<Failed> put_back(bool& all_put_back, DiagnosticSink& lines) {
     std::unique_ptr<RegistryKey> kept;
     if (auto failed = open_kept(kept)) return failed;
     auto scheme = os().open_cursor_scheme();
@@ -219,57 +211,67 @@ std::optional<Failed> put_back(bool& all_put_back) {
         }
         const auto failed = value ? (*scheme)->set_value(name, *value) : (*scheme)->delete_value(name);
         if (failed) {
-            diagnostic("恢复 " + shown_name(name) + " 失败: " + error_text(*failed));
+            lines.line("恢复 " + shown_name(name) + " 失败: " + error_text(*failed));
             all_put_back = false;
         } else {
-            diagnostic("恢复注册表: " + shown_name(name) + " = " + (value ? shown_value(*value) : ""));
+            lines.line("恢复注册表: " + shown_name(name) + " = " + (value ? shown_value(*value) : ""));
         }
     }
     return std::nullopt;
 }
 
-template <typename Operation>
-bool guarded(std::string_view operation, std::string_view prefix, Operation run) {
-    try {
-        return run();
-    } catch (const std::exception& error) {
-        diagnostic(std::string(prefix) + exception_text(error));
-        report_error(operation, error.what());
-        return false;
-    }
-}
-
 }  // namespace
 
+Outcome<void> keep_original_cursor_scheme(DiagnosticSink& lines) {
+    return guarded_step(lines, KEEP, KEEP_FAILED, [&] { return keep_scheme(lines); });
+}
+
+Outcome<void> save_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied, bool reload,
+                                DiagnosticSink& lines) {
+    constexpr std::string_view operation = "save_named_scheme";
+    constexpr std::string_view prefix = "保存光标方案失败: ";
+    return guarded_step(lines, operation, prefix, [&]() -> Outcome<void> {
+        // The default value of the schemes key is no scheme.
+        if (scheme_name.empty()) return report(lines, operation, prefix, {"naming", Error{0, "方案名称为空"}});
+        if (auto failed = write_named_scheme(scheme_name, applied, lines)) return report(lines, operation, prefix, *failed);
+        if (!reload) return {};
+        return reload_system_cursors_reporting("光标方案 " + scheme_name + " 已保存", "注册表设置成功，但系统通知失败",
+                                               lines);
+    });
+}
+
+Outcome<void> restore_original_cursor_scheme(DiagnosticSink& lines) {
+    constexpr std::string_view operation = "restore_original_cursor_scheme";
+    constexpr std::string_view prefix = "恢复原来的光标方案失败: ";
+    return guarded_step(lines, operation, prefix, [&]() -> Outcome<void> {
+        bool all_put_back = false;
+        if (auto failed = put_back(all_put_back, lines)) return report(lines, operation, prefix, *failed);
+        // Kept until every value is back, so another try can finish the job.
+        if (all_put_back) {
+            if (auto failed = os().delete_original_scheme()) {
+                return report(lines, operation, prefix, {"dropping the kept scheme", *failed});
+            }
+        }
+        const Outcome<void> reloaded =
+            reload_system_cursors_reporting("原来的光标方案已恢复", "注册表恢复成功，但系统通知失败", lines);
+        if (!all_put_back) return fail(FailureKind::refused_by_system, "原来的光标方案未能全部恢复");
+        return reloaded;
+    });
+}
+
 bool keep_original_cursor_scheme() {
-    return guarded("keep_original_cursor_scheme", "保存原来的光标方案失败: ", keep_scheme);
+    StandardOutputSink lines;
+    return keep_original_cursor_scheme(lines).ok();
 }
 
 bool save_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied, bool reload) {
-    constexpr std::string_view operation = "save_named_scheme";
-    constexpr std::string_view prefix = "保存光标方案失败: ";
-    return guarded(operation, prefix, [&] {
-        // The default value of the schemes key is no scheme.
-        if (scheme_name.empty()) return report(operation, prefix, {"naming", Error{0, "方案名称为空"}});
-        if (auto failed = write_named_scheme(scheme_name, applied)) return report(operation, prefix, *failed);
-        if (!reload) return true;
-        return reload_system_cursors_reporting("光标方案 " + scheme_name + " 已保存", "注册表设置成功，但系统通知失败");
-    });
+    StandardOutputSink lines;
+    return save_named_scheme(scheme_name, applied, reload, lines).ok();
 }
 
 bool restore_original_cursor_scheme() {
-    constexpr std::string_view operation = "restore_original_cursor_scheme";
-    constexpr std::string_view prefix = "恢复原来的光标方案失败: ";
-    return guarded(operation, prefix, [&] {
-        bool all_put_back = false;
-        if (auto failed = put_back(all_put_back)) return report(operation, prefix, *failed);
-        // Kept until every value is back, so another try can finish the job.
-        if (all_put_back) {
-            if (auto failed = os().delete_original_scheme()) return report(operation, prefix, {"dropping the kept scheme", *failed});
-        }
-        const bool reloaded = reload_system_cursors_reporting("原来的光标方案已恢复", "注册表恢复成功，但系统通知失败");
-        return all_put_back && reloaded;
-    });
+    StandardOutputSink lines;
+    return restore_original_cursor_scheme(lines).ok();
 }
 
 }  // namespace quorvel

@@ -4,8 +4,11 @@
 // theme applied becomes a scheme of its name under
 // HKEY_CURRENT_USER\Control Panel\Cursors\Schemes and the user's chosen
 // scheme; and the way back to the scheme the user had before the program
-// first applied one. Each operation writes its progress and failures on the
-// diagnostic stream and never throws.
+// first applied one. Each operation writes its progress and failures to the
+// sink it is handed (the ones without, to standard output) and never throws.
+
+#include "engine/diagnostics.h"
+#include "formats/outcome.h"
 
 #include <cstdint>
 #include <set>
@@ -31,5 +34,12 @@ bool save_named_scheme(const std::string& scheme_name, const std::set<std::uint3
 // program never changed it); drops what was kept and reloads the system
 // cursors.
 bool restore_original_cursor_scheme();
+
+// The same three, their lines written to `lines`: done, or why not, of the
+// kind the failing step gives.
+Outcome<void> keep_original_cursor_scheme(DiagnosticSink& lines);
+Outcome<void> save_named_scheme(const std::string& scheme_name, const std::set<std::uint32_t>& applied, bool reload,
+                                DiagnosticSink& lines);
+Outcome<void> restore_original_cursor_scheme(DiagnosticSink& lines);
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include "engine/cursor_scheme.h"
 #include "engine/diagnostics.h"
 #include "engine/named_scheme.h"
+#include "engine/scheme_steps.h"
 #include "platform/platform.h"
 
 #include <exception>
@@ -12,7 +13,6 @@ namespace quorvel {
 
 namespace {
 
-using platform::Error;
 using platform::LARGEST_POINTER_SIZE;
 using platform::POINTER_SIZE_VALUE;
 using platform::RegistryValue;
@@ -21,50 +21,29 @@ using platform::os;
 constexpr std::string_view OPERATION = "set_pointer_size";
 constexpr std::string_view FAILED = "设置指针大小失败: ";
 
-bool give_up(std::string_view step, const Error& error) {
-    if (error.access_denied) {
-        diagnostic("权限不足，需要管理员权限来修改注册表");
-    } else {
-        diagnostic(std::string(FAILED) + error_text(error));
-    }
-    report_error(OPERATION, std::string(step) + " failed with error " + std::to_string(error.code) + ": " +
-                                error.message);
-    return false;
-}
-
-bool store(std::optional<std::uint32_t> size) {
+Outcome<void> store(std::optional<std::uint32_t> size, DiagnosticSink& lines) {
     if (size && (*size == 0 || *size > LARGEST_POINTER_SIZE)) {
-        diagnostic(std::string(FAILED) + "无效的指针大小 " + std::to_string(*size));
-        return false;
+        const std::string invalid = "无效的指针大小 " + std::to_string(*size);
+        lines.line(std::string(FAILED) + invalid);
+        return fail(FailureKind::unsupported, invalid);
     }
     // The way back needs the size the user had, so it is kept before the
     // first change.
-    if (!keep_original_cursor_scheme()) return false;
+    if (Outcome<void> kept = keep_original_cursor_scheme(lines); !kept) return kept;
     auto scheme = os().open_cursor_scheme();
-    if (!scheme) return give_up("opening Control Panel\\Cursors", scheme.error());
+    if (!scheme) return refused_step(lines, OPERATION, FAILED, "opening Control Panel\\Cursors", scheme.error());
     if (!size) {
         if (auto failed = (*scheme)->delete_value(POINTER_SIZE_VALUE)) {
-            return give_up(std::string("deleting ") + POINTER_SIZE_VALUE, *failed);
+            return refused_step(lines, OPERATION, FAILED, std::string("deleting ") + POINTER_SIZE_VALUE, *failed);
         }
-        diagnostic(std::string("删除注册表: ") + POINTER_SIZE_VALUE + " (系统默认大小)");
-        return true;
+        lines.line(std::string("删除注册表: ") + POINTER_SIZE_VALUE + " (系统默认大小)");
+        return {};
     }
     if (auto failed = (*scheme)->set_value(POINTER_SIZE_VALUE, RegistryValue{RegistryValue::Type::dword, {}, *size})) {
-        return give_up(std::string("setting ") + POINTER_SIZE_VALUE, *failed);
+        return refused_step(lines, OPERATION, FAILED, std::string("setting ") + POINTER_SIZE_VALUE, *failed);
     }
-    diagnostic(std::string("设置注册表: ") + POINTER_SIZE_VALUE + " = " + std::to_string(*size));
-    return true;
-}
-
-template <typename Operation>
-bool guarded(Operation run) {
-    try {
-        return run();
-    } catch (const std::exception& error) {
-        diagnostic(std::string(FAILED) + exception_text(error));
-        report_error(OPERATION, error.what());
-        return false;
-    }
+    lines.line(std::string("设置注册表: ") + POINTER_SIZE_VALUE + " = " + std::to_string(*size));
+    return {};
 }
 
 }  // namespace
@@ -96,16 +75,26 @@ bool pointer_size_changes(std::optional<std::uint32_t> size) {
     return size && size != os().desktop_pointer_size();
 }
 
+Outcome<void> store_pointer_size(std::optional<std::uint32_t> size, DiagnosticSink& lines) {
+    return guarded_step(lines, OPERATION, FAILED, [&] { return store(size, lines); });
+}
+
+Outcome<void> set_pointer_size(std::optional<std::uint32_t> size, DiagnosticSink& lines) {
+    return guarded_step(lines, OPERATION, FAILED, [&]() -> Outcome<void> {
+        if (Outcome<void> stored = store(size, lines); !stored) return stored;
+        const std::string done = size ? "指针大小已设置为 " + std::to_string(*size) : "指针大小已恢复为系统默认";
+        return reload_system_cursors_reporting(done, "注册表设置成功，但系统通知失败", lines);
+    });
+}
+
 bool store_pointer_size(std::optional<std::uint32_t> size) {
-    return guarded([&] { return store(size); });
+    StandardOutputSink lines;
+    return store_pointer_size(size, lines).ok();
 }
 
 bool set_pointer_size(std::optional<std::uint32_t> size) {
-    return guarded([&] {
-        if (!store(size)) return false;
-        const std::string done = size ? "指针大小已设置为 " + std::to_string(*size) : "指针大小已恢复为系统默认";
-        return reload_system_cursors_reporting(done, "注册表设置成功，但系统通知失败");
-    });
+    StandardOutputSink lines;
+    return set_pointer_size(size, lines).ok();
 }
 
 }  // namespace quorvel

@@ -4,9 +4,11 @@
 // own pointer size setting writes and which every system cursor is drawn at.
 // Changing it keeps the user's scheme first, so the way back to it
 // (restore_original_cursor_scheme) puts the size back as well. Each
-// operation writes its progress and failures on the diagnostic stream and
-// never throws.
+// operation writes its progress and failures to the sink it is handed (the
+// ones without, to standard output) and never throws.
 
+#include "engine/diagnostics.h"
+#include "formats/outcome.h"
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -44,5 +46,10 @@ bool store_pointer_size(std::optional<std::uint32_t> size);
 // store_pointer_size, then reloads the system cursors so the size applies
 // at once; the reload's result.
 bool set_pointer_size(std::optional<std::uint32_t> size);
+
+// The same two, their lines written to `lines`: done, or why not, of the
+// kind the failing step gives (unsupported for a size out of range).
+Outcome<void> store_pointer_size(std::optional<std::uint32_t> size, DiagnosticSink& lines);
+Outcome<void> set_pointer_size(std::optional<std::uint32_t> size, DiagnosticSink& lines);
 
 }  // namespace quorvel

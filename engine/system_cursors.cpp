@@ -54,27 +54,33 @@ std::optional<platform::Error> replace(platform::CursorHandle cursor, std::uint3
 
 }  // namespace
 
-bool check_cursor_file(const std::filesystem::path& cursor_path) {
+Outcome<void> check_cursor_file(const std::filesystem::path& cursor_path, DiagnosticSink& lines) {
     std::error_code ignored;
     if (!std::filesystem::exists(cursor_path, ignored)) {
-        diagnostic("光标文件不存在: " + path_text(cursor_path));
-        return false;
+        const std::string missing = "光标文件不存在: " + path_text(cursor_path);
+        lines.line(missing);
+        return fail(FailureKind::not_found, missing);
     }
     const std::string file_ext = lower_extension(cursor_path);
     if (file_ext != ".cur" && file_ext != ".ani") {
-        diagnostic("不支持的文件格式: " + file_ext + "，请使用 .cur 或 .ani 文件");
-        return false;
+        const std::string other = "不支持的文件格式: " + file_ext + "，请使用 .cur 或 .ani 文件";
+        lines.line(other);
+        return fail(FailureKind::unsupported, other);
     }
-    return true;
+    return {};
 }
 
-bool check_cursor_content(const std::filesystem::path& cursor_path) {
+Outcome<void> check_cursor_content(const std::filesystem::path& cursor_path, DiagnosticSink& lines) {
     const InputFile input = read_input_file(cursor_path, MAX_CURSOR_FILE_BYTES);
     const Outcome<CursorFile> read = input ? read_cursor(*input) : Outcome<CursorFile>(input.failure());
-    if (read) return true;
-    const std::string& why = read.failure().text;
-    diagnostic("光标文件已损坏或无法读取: " + path_text(cursor_path) + " (" + why + ")");
-    return false;
+    if (read) return {};
+    lines.line("光标文件已损坏或无法读取: " + path_text(cursor_path) + " (" + read.failure().text + ")");
+    return read.failure();
+}
+
+bool check_cursor_file(const std::filesystem::path& cursor_path) {
+    StandardOutputSink lines;
+    return check_cursor_file(cursor_path, lines).ok();
 }
 
 bool set_system_cursor(const std::filesystem::path& cursor_path) {

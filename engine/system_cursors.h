@@ -4,6 +4,8 @@
 // reloads its cursors, and nothing is stored. Each operation explains every
 // failure on the diagnostic stream and returns false; none throws.
 
+#include "engine/diagnostics.h"
+#include "formats/outcome.h"
 #include "platform/error.h"
 
 #include <cstdint>
@@ -13,14 +15,15 @@
 namespace quorvel {
 
 // Something exists at `cursor_path` and its extension, lower-cased, is ".cur"
-// or ".ani"; otherwise writes the reason and returns false.
-bool check_cursor_file(const std::filesystem::path& cursor_path);
+// or ".ani"; otherwise writes the reason to `lines` (not_found, unsupported).
+Outcome<void> check_cursor_file(const std::filesystem::path& cursor_path, DiagnosticSink& lines);
+bool check_cursor_file(const std::filesystem::path& cursor_path);  // the lines to standard output
 
 // The file holds a cursor that reads whole, as the program's own reader
-// reads it; otherwise writes the reason and returns false. The cursor scheme
-// stores only a file's name, and a file the system cannot load there leaves
-// its kind with no picture the system can show.
-bool check_cursor_content(const std::filesystem::path& cursor_path);
+// reads it; otherwise writes the reason to `lines`, the failure the reader's.
+// The cursor scheme stores only a file's name, and a file the system cannot
+// load there leaves its kind with no picture the system can show.
+Outcome<void> check_cursor_content(const std::filesystem::path& cursor_path, DiagnosticSink& lines);
 
 // Replaces every kind, in CURSOR_TYPES order, from one load of the file. A
 // kind the system refuses is reported and the others still change; false

@@ -172,7 +172,7 @@ void ThemeBrowser::apply_theme() {
         }
         // The way back needs the user's own scheme, so nothing is written
         // before it is kept.
-        if (auto failure = captured_step(QStringLiteral("原来的光标方案"), keep_original_cursor_scheme)) {
+        if (auto failure = captured_step(QStringLiteral("原来的光标方案"), [] { return keep_original_cursor_scheme(); })) {
             dialogs().warning(this, QStringLiteral("失败"), QStringLiteral("光标主题应用失败。\n\n详细信息:\n") + *failure);
             window_.status_label->setText(QStringLiteral("就绪"));
             return;

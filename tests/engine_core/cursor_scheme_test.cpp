@@ -238,3 +238,39 @@ TEST_F(CursorScheme, RestoreGoesOnPastARefusedValueButNotPastARefusedKey) {
     EXPECT_EQ(lines().back(), "权限不足，需要管理员权限来修改注册表");
     EXPECT_EQ(fake.calls, Lines{"open_cursor_scheme"});
 }
+
+// Handed a sink, the permanent cursor writes its lines there and none to
+// standard output, and a failure says of what kind it is: a run of kinds of
+// which one was refused for lack of rights is refused so, whatever the rest.
+TEST_F(CursorScheme, TheLinesGoToTheSinkAndAFailureHasItsKind) {
+    cursor("arrow.cur");
+    file("notes.txt");
+    file("broken.cur");
+    const struct {
+        const char* name;
+        const char* path;
+        std::optional<std::uint32_t> kind;
+        std::map<std::string, Error> refused_values;
+        FailureKind failure;
+    } cases[] = {
+        {"a missing file", "missing.cur", std::nullopt, {}, FailureKind::not_found},
+        {"another format", "notes.txt", std::nullopt, {}, FailureKind::unsupported},
+        {"text under a cursor name", "broken.cur", std::nullopt, {}, FailureKind::unsupported},
+        {"an unlisted kind", "arrow.cur", 1u, {}, FailureKind::unsupported},
+        {"one kind refused for rights", "arrow.cur", std::nullopt, {{"Hand", ACCESS_DENIED}}, FailureKind::access_denied},
+        {"one kind missing", "arrow.cur", std::nullopt, {{"Hand", NOT_FOUND}}, FailureKind::refused_by_system},
+    };
+    for (const auto& c : cases) {
+        fake.set_string_errors = c.refused_values;
+        RecordingSink lines;
+        const Outcome<void> set = set_permanent_cursor(c.path, c.kind, lines);
+        ASSERT_FALSE(set.ok()) << c.name;
+        EXPECT_EQ(set.failure().kind, c.failure) << c.name << ": " << set.failure().text;
+        EXPECT_FALSE(lines.text().empty()) << c.name;
+    }
+    fake.set_string_errors.clear();
+    RecordingSink lines;
+    ASSERT_TRUE(restore_permanent_cursor(lines));
+    EXPECT_TRUE(lines.text().ends_with("永久光标恢复成功，重启后生效\n")) << lines.text();
+    EXPECT_EQ(output(), "");
+}

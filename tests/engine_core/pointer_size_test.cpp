@@ -140,3 +140,37 @@ TEST_F(PointerSize, ASchemeKeptWithoutTheSizeTakesTheUsersSizeBeforeTheFirstChan
     EXPECT_EQ(fake.scheme.at("CursorBaseSize"), "48");
     EXPECT_EQ(fake.scheme_types.at("CursorBaseSize"), Type::dword);
 }
+
+// Handed a sink, the operations write their lines there and none to
+// standard output, and a failure says of what kind it is.
+TEST_F(PointerSize, TheLinesGoToTheSinkAndAFailureHasItsKind) {
+    RecordingSink lines;
+    ASSERT_TRUE(set_pointer_size(48u, lines));
+    EXPECT_EQ(lines.text(), "已保存原来的光标方案\n设置注册表: CursorBaseSize = 48\n指针大小已设置为 48\n");
+    EXPECT_EQ(output(), "");
+
+    const struct {
+        const char* name;
+        std::optional<std::uint32_t> size;
+        std::optional<Error> open_error;
+        std::optional<Error> reload_error;
+        FailureKind kind;
+        const char* last_line;
+    } cases[] = {
+        {"no size at all", 0u, {}, {}, FailureKind::unsupported, "设置指针大小失败: 无效的指针大小 0"},
+        {"the scheme refused for lack of rights", 32u, Error{5, "Access is denied.", true}, {},
+         FailureKind::access_denied, "权限不足，需要管理员权限来修改注册表"},
+        {"the reload refused", 32u, {}, Error{1439, "Invalid system-wide (SPI_*) parameter."},
+         FailureKind::refused_by_system, "注册表设置成功，但系统通知失败"},
+    };
+    for (const auto& c : cases) {
+        fake.open_scheme_error = c.open_error;
+        fake.reload_error = c.reload_error;
+        RecordingSink refused;
+        const Outcome<void> set = set_pointer_size(c.size, refused);
+        ASSERT_FALSE(set.ok()) << c.name;
+        EXPECT_EQ(set.failure().kind, c.kind) << c.name << ": " << set.failure().text;
+        EXPECT_TRUE(refused.text().ends_with(std::string(c.last_line) + "\n")) << c.name << ": " << refused.text();
+    }
+    EXPECT_EQ(output(), "");
+}
