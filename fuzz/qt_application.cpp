@@ -1,12 +1,10 @@
-// Linked into the fuzz targets that decode through the window's path: the
-// engine's decoders, then Qt's image plug-ins.
-
-#include "app/qt_images.h"
+// Linked into the fuzz targets that decode through the window's path (the
+// engine's decoders, then Qt's image plug-ins): Qt finds its plug-ins
+// through an application object.
 
 #include <QCoreApplication>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // Qt finds its image plug-ins through the application.
     static QCoreApplication application(*argc, *argv);
     return 0;
 }

@@ -1,8 +1,6 @@
-// The engine is tested as the window uses it, Qt's image plug-ins read after
-// its own decoders; they are found through the application object, so the
-// tests run inside one, on the offscreen platform.
-
-#include "app/qt_images.h"
+// Some engine tests read images as the window does, Qt's image plug-ins
+// after the engine's own decoders; Qt finds its plug-ins through the
+// application object, so the tests run inside one, on the offscreen platform.
 
 #include <QGuiApplication>
 
