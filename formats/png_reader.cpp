@@ -157,6 +157,59 @@ Outcome<void> check_chunks(std::span<const std::uint8_t> data, std::uint8_t colo
     return {};
 }
 
+// One decoded row at a time, 16-bit samples rounded to 8 bits: libspng
+// fills `out`, and row() is what the reductions take.
+class RowBuffer {
+public:
+    explicit RowBuffer(const spng_ihdr& header)
+        : deep_(header.bit_depth == 16), samples_(std::size_t{header.width} * 4), row_(samples_),
+          deep_row_(deep_ ? samples_ : 0) {}
+    int decode_next(spng_ctx* ctx) {
+        void* out = deep_ ? static_cast<void*>(deep_row_.data()) : row_.data();
+        const int code = spng_decode_row(ctx, out, samples_ * (deep_ ? 2 : 1));
+        if (deep_) round_to_eight_bits(deep_row_.data(), row_.data(), samples_);
+        return code;
+    }
+    const std::uint8_t* row() const { return row_.data(); }
+
+private:
+    bool deep_;
+    std::size_t samples_;
+    std::vector<std::uint8_t> row_;
+    std::vector<std::uint16_t> deep_row_;
+};
+
+// Rows come one at a time, each reduced as it comes, so a large image is
+// never held whole.
+Outcome<RgbaImage> decode_rows(spng_ctx* ctx, const spng_ihdr& header, ReductionFactors factors) {
+    const int width = static_cast<int>(header.width), height = static_cast<int>(header.height);
+    RowBuffer buffer(header);
+    BoxReduction reduce(width, height, factors);
+    for (int y = 0; y < height; ++y) {
+        const int code = buffer.decode_next(ctx);
+        if (code != 0 && !(code == SPNG_EOI && y == height - 1)) return library_failure(code);
+        reduce.add_row(buffer.row());
+    }
+    return reduce.take();
+}
+
+// An interlaced image's rows come in passes, each pass's pixels summed into
+// their blocks as they come.
+Outcome<RgbaImage> decode_passes(spng_ctx* ctx, const spng_ihdr& header, ReductionFactors factors) {
+    RowBuffer buffer(header);
+    PassReduction reduce(static_cast<int>(header.width), static_cast<int>(header.height), factors);
+    for (int code = 0; code != SPNG_EOI;) {
+        // Where the row about to come lies: its pass places its pixels
+        // ADAM7_X_STEP apart in the row libspng fills.
+        spng_row_info info{};
+        if (const int state = spng_get_row_info(ctx, &info)) return library_failure(state);
+        code = buffer.decode_next(ctx);
+        if (code != 0 && code != SPNG_EOI) return library_failure(code);
+        reduce.add_pixels(static_cast<int>(info.row_num), ADAM7_X_START[info.pass], ADAM7_X_STEP[info.pass], buffer.row());
+    }
+    return reduce.take();
+}
+
 }  // namespace
 
 bool has_png_signature(std::span<const std::uint8_t> data) {
@@ -169,50 +222,18 @@ Outcome<PngDecoded> decode_png(std::span<const std::uint8_t> data, const PngLimi
     spng_ihdr header{};
     Outcome<PngDecoded> read = read_header(ctx.get(), data, limits, header);
     if (!read) return read;
-    PngDecoded& decoded = *read;
-    const std::int64_t width = header.width, height = header.height;
-    const bool deep = header.bit_depth == 16;
-    const bool interlaced = header.interlace_method != 0;
-    const ReductionFactors factors = reduction_factors(width, height, target_side);
+    const ReductionFactors factors = reduction_factors(header.width, header.height, target_side);
     if (const std::uint64_t held = decoding_bytes(header, factors); held > MAX_DECODING_BYTES) {
         return fail(FailureKind::too_large, too_costly_to_decode(held));
     }
-    const int format = deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
-    const std::size_t row_samples = static_cast<std::size_t>(width) * 4;
-
-    // Rows come one at a time, each reduced as it comes, so a large image
-    // is never held whole; an interlaced one's come in passes, each pass's
-    // pixels summed into their blocks as they come.
+    const int format = header.bit_depth == 16 ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8;
     if (const int code = spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE)) {
         return library_failure(code);
     }
-    std::vector<std::uint8_t> row(row_samples);
-    std::vector<std::uint16_t> deep_row(deep ? row_samples : 0);
-    void* out = deep ? static_cast<void*>(deep_row.data()) : row.data();
-    const std::size_t out_bytes = row_samples * (deep ? 2 : 1);
-    if (!interlaced) {
-        BoxReduction reduce(decoded.width, decoded.height, factors);
-        for (int y = 0; y < decoded.height; ++y) {
-            const int code = spng_decode_row(ctx.get(), out, out_bytes);
-            if (code != 0 && !(code == SPNG_EOI && y == decoded.height - 1)) return library_failure(code);
-            if (deep) round_to_eight_bits(deep_row.data(), row.data(), row_samples);
-            reduce.add_row(row.data());
-        }
-        decoded.image = reduce.take();
-    } else {
-        PassReduction reduce(decoded.width, decoded.height, factors);
-        for (int code = 0; code != SPNG_EOI;) {
-            // Where the row about to come lies: its pass places its pixels
-            // ADAM7_X_STEP apart in the row libspng fills.
-            spng_row_info info{};
-            if (const int state = spng_get_row_info(ctx.get(), &info)) return library_failure(state);
-            code = spng_decode_row(ctx.get(), out, out_bytes);
-            if (code != 0 && code != SPNG_EOI) return library_failure(code);
-            if (deep) round_to_eight_bits(deep_row.data(), row.data(), row_samples);
-            reduce.add_pixels(static_cast<int>(info.row_num), ADAM7_X_START[info.pass], ADAM7_X_STEP[info.pass], row.data());
-        }
-        decoded.image = reduce.take();
-    }
+    Outcome<RgbaImage> pixels = header.interlace_method != 0 ? decode_passes(ctx.get(), header, factors)
+                                                             : decode_rows(ctx.get(), header, factors);
+    if (!pixels) return pixels.failure();
+    read->image = std::move(*pixels);
     // The chunks after the pixels, up to the end: a file cut there is cut short.
     if (const int code = spng_decode_chunks(ctx.get())) return library_failure(code);
     return read;
