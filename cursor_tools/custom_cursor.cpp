@@ -7,12 +7,12 @@
 #include "app/main_window.h"
 #include "app/pointer_size_choice.h"
 #include "cursor_tools/cursor_selection_dialog.h"
-#include "cursor_tools/status_activity.h"
+#include "app/status_activity.h"
 #include "engine/diagnostics.h"
 #include "engine/system_cursors.h"
 
 using quorvel::dialogs;
-using quorvel::cursor_tools::StatusActivity;
+using quorvel::StatusActivity;
 
 void QuorvelGUI::set_custom_cursor() {
     if (!quorvel::require_admin(this, QStringLiteral("设置系统光标需要管理员权限，是否以管理员身份重新运行？"),

@@ -9,7 +9,7 @@
 #include "cursor_tools/animation_options_dialog.h"
 #include "cursor_tools/cursor_frames.h"
 #include "cursor_tools/output_folder.h"
-#include "cursor_tools/status_activity.h"
+#include "app/status_activity.h"
 #include "engine/animated_cursor.h"
 #include "engine/diagnostics.h"
 
@@ -104,7 +104,7 @@ void QuorvelGUI::convert_gif_to_animated_cursor() {
             return;
         }
 
-        quorvel::cursor_tools::StatusActivity activity(*this, QStringLiteral("正在将GIF转换为动态光标..."));
+        quorvel::StatusActivity activity(*this, QStringLiteral("正在将GIF转换为动态光标..."));
         try {
             const Conversion done = convert(this, gif, save, *sizes);
             switch (done.outcome) {

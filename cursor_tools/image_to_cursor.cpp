@@ -7,7 +7,7 @@
 #include "cursor_tools/hotspot_dialog.h"
 #include "cursor_tools/image_preview_widget.h"
 #include "cursor_tools/output_folder.h"
-#include "cursor_tools/status_activity.h"
+#include "app/status_activity.h"
 #include "engine/diagnostics.h"
 #include "engine/image_to_cursor.h"
 #include "platform/files.h"
@@ -74,7 +74,7 @@ void QuorvelGUI::convert_image_to_cursor() {
     const QPoint hot_spot = dialog.hot_spot();
     const quorvel::CursorSizes sizes = dialog.sizes();
 
-    quorvel::cursor_tools::StatusActivity activity(*this, QStringLiteral("正在转换图片..."));
+    quorvel::StatusActivity activity(*this, QStringLiteral("正在转换图片..."));
     const fs::path save = quorvel::path_of(save_path);
     if (!prepare_save_folder(this, save.parent_path())) return;
 

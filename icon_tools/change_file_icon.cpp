@@ -4,26 +4,24 @@
 #include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/status_activity.h"
 #include "engine/diagnostics.h"
 #include "engine/folder_icon.h"
 #include "engine/image_io.h"
 #include "icon_tools/target_type_dialog.h"
 #include "platform/platform.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 
 #include <exception>
 #include <filesystem>
 
 using quorvel::diagnostic;
 using quorvel::dialogs;
+using quorvel::StatusActivity;
 
 namespace {
-
-const QString ready = QStringLiteral("就绪");
 
 void line(const QString& text) { diagnostic(text.toStdString()); }
 
@@ -125,8 +123,7 @@ void QuorvelGUI::change_file_icon() {
             return;
         }
         line(QStringLiteral("选择的图标文件: ") + icon_path);
-        status_label->setText(QStringLiteral("正在更改文件图标..."));
-        QCoreApplication::processEvents();
+        StatusActivity activity(*this, QStringLiteral("正在更改文件图标..."));
 
         // The suffix decides first: even a folder named like a shortcut is one.
         if (file_path.toLower().endsWith(QStringLiteral(".lnk"))) {
@@ -138,11 +135,9 @@ void QuorvelGUI::change_file_icon() {
                                   QStringLiteral("此功能目前仅支持快捷方式和文件夹的图标更改。\n"
                                                  "对于其他文件类型，可能需要更复杂的处理。"));
         }
-        status_label->setText(ready);
     } catch (const std::exception& error) {
         line(QStringLiteral("整个过程出错: ") + text_of(quorvel::exception_text(error)));
         dialogs().critical(this, QStringLiteral("错误"),
                            QStringLiteral("操作过程中发生错误:\n") + text_of(quorvel::exception_text(error)));
-        status_label->setText(ready);
     }
 }

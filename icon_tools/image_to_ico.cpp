@@ -4,15 +4,14 @@
 #include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/status_activity.h"
 #include "engine/diagnostics.h"
 #include "formats/resample.h"
 #include "engine/image_io.h"
 #include "icon_tools/ico_saving.h"
 #include "platform/files.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
 
 #include <exception>
 #include <filesystem>
@@ -21,6 +20,7 @@
 namespace fs = std::filesystem;
 using quorvel::diagnostic;
 using quorvel::dialogs;
+using quorvel::StatusActivity;
 using quorvel::path_text;
 using quorvel::icon_tools::size_text;
 
@@ -128,19 +128,17 @@ QString failed_methods(const std::exception& error) {
 }  // namespace
 
 void QuorvelGUI::convert_image_to_ico() {
-    const QString ready = QStringLiteral("就绪");
+    StatusActivity activity(*this);
     try {
         const QString image_path = dialogs().open_file_name(this, QStringLiteral("选择图片文件"), QString(),
                                                             QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp)"));
         if (image_path.isEmpty()) {
             line(QStringLiteral("用户取消了选择图片"));
-            status_label->setText(ready);
             return;
         }
         line(QStringLiteral("选择的图片路径: ") + image_path);
         line(QStringLiteral("当前工作目录: ") + work_dir);
-        status_label->setText(QStringLiteral("正在准备转换..."));
-        QCoreApplication::processEvents();
+        activity.show(QStringLiteral("正在准备转换..."));
 
         const fs::path default_save_path = choose_output_folder(quorvel::path_of(work_dir)) / "icon.ico";
         diagnostic("默认保存路径: " + path_text(default_save_path));
@@ -151,12 +149,10 @@ void QuorvelGUI::convert_image_to_ico() {
         line(QStringLiteral("保存路径: ") + ico_path);
         if (ico_path.isEmpty()) {
             line(QStringLiteral("用户取消了保存操作"));
-            status_label->setText(ready);
             return;
         }
         line(QStringLiteral("用户选择了保存路径，开始转换..."));
-        status_label->setText(QStringLiteral("正在转换图片..."));
-        QCoreApplication::processEvents();
+        activity.show(QStringLiteral("正在转换图片..."));
 
         try {
             convert(quorvel::path_of(image_path), quorvel::path_of(ico_path));
@@ -164,30 +160,25 @@ void QuorvelGUI::convert_image_to_ico() {
             dialogs().warning(this, QStringLiteral("权限错误"),
                               QStringLiteral("没有权限写入目录: %1\n请尝试保存到桌面或文档文件夹。")
                                   .arg(QDir::toNativeSeparators(quorvel::qstring_of(refused.save_dir))));
-            status_label->setText(ready);
             return;
         } catch (const ImageUnreadable& error) {
             const QString reason = QString::fromStdString(error.what());
             line(QStringLiteral("转换过程出错: ") + reason);
             dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("读取图片时发生错误:\n") + reason);
-            status_label->setText(ready);
             return;
         } catch (const std::exception& error) {
             const QString reason = QString::fromStdString(quorvel::exception_text(error));
             line(QStringLiteral("转换过程出错: ") + reason);
             dialogs().critical(this, QStringLiteral("错误"),
                                QStringLiteral("保存文件时发生错误:\n") + reason + failed_methods(error));
-            status_label->setText(ready);
             return;
         }
         line(QStringLiteral("保存成功"));
         dialogs().information(this, QStringLiteral("成功"),
                               QStringLiteral("图片转换为 ICO 文件成功！\n保存位置: ") + QDir::toNativeSeparators(ico_path));
-        status_label->setText(ready);
     } catch (const std::exception& error) {
         const QString reason = QString::fromStdString(quorvel::exception_text(error));
         line(QStringLiteral("整个过程出错: ") + reason);
         dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("操作过程中发生错误:\n") + reason);
-        status_label->setText(ready);
     }
 }

@@ -4,6 +4,7 @@
 #include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/status_activity.h"
 #include "engine/diagnostics.h"
 #include "formats/icon_container.h"
 #include "formats/resample.h"
@@ -12,16 +13,15 @@
 #include "icon_tools/resize_ico_dialog.h"
 #include "platform/files.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 
 #include <exception>
 #include <stdexcept>
 
 using quorvel::diagnostic;
 using quorvel::dialogs;
+using quorvel::StatusActivity;
 using quorvel::icon_tools::size_text;
 
 namespace {
@@ -61,7 +61,6 @@ void resize_and_save(const QString& ico_path, const QString& save_path, int new_
 }  // namespace
 
 void QuorvelGUI::resize_ico_file() {
-    const QString ready = QStringLiteral("就绪");
     try {
         const QString ico_path = dialogs().open_file_name(this, QStringLiteral("选择 ICO 文件"), QString(),
                                                           QStringLiteral("ICO 文件 (*.ico)"));
@@ -102,14 +101,12 @@ void QuorvelGUI::resize_ico_file() {
             line(QStringLiteral("用户取消了保存"));
             return;
         }
-        status_label->setText(QStringLiteral("正在修改 ICO 尺寸..."));
-        QCoreApplication::processEvents();
+        StatusActivity activity(*this, QStringLiteral("正在修改 ICO 尺寸..."));
 
         try {
             resize_and_save(ico_path, save_path, new_width, new_height);
         } catch (const std::exception& error) {
             report_resize_failure(this, text_of(quorvel::exception_text(error)));
-            status_label->setText(ready);
             return;
         }
         dialogs().information(this, QStringLiteral("成功"),
@@ -119,11 +116,9 @@ void QuorvelGUI::resize_ico_file() {
                                   .arg(new_width)
                                   .arg(new_height)
                                   .arg(QDir::toNativeSeparators(save_path)));
-        status_label->setText(ready);
     } catch (const std::exception& error) {
         const QString reason = text_of(quorvel::exception_text(error));
         line(QStringLiteral("整个过程出错: ") + reason);
         dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("操作过程中发生错误:\n") + reason);
-        status_label->setText(ready);
     }
 }

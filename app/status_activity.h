@@ -5,7 +5,7 @@
 class QLabel;
 class QuorvelGUI;
 
-namespace quorvel::cursor_tools {
+namespace quorvel {
 
 // Shows an operation's activity on the window's status line and lets it paint
 // before the long step; the line reads "就绪" again when this ends, on every
@@ -13,12 +13,18 @@ namespace quorvel::cursor_tools {
 class StatusActivity {
 public:
     StatusActivity(QuorvelGUI& window, const QString& text);
+    // An activity whose first step comes later, after the user's choices; the
+    // line reads "就绪" at its end even when the user stopped before it.
+    explicit StatusActivity(QuorvelGUI& window);
     ~StatusActivity();
     StatusActivity(const StatusActivity&) = delete;
     StatusActivity& operator=(const StatusActivity&) = delete;
+
+    // The operation's next step, shown and painted before it runs.
+    void show(const QString& text);
 
 private:
     QLabel* status_label_;
 };
 
-}  // namespace quorvel::cursor_tools
+}  // namespace quorvel
