@@ -1,15 +1,15 @@
 #include "app/status_activity.h"
 
-#include "app/main_window.h"
+#include "app/tool_host.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 
 namespace quorvel {
 
-StatusActivity::StatusActivity(QuorvelGUI& window) : status_label_(window.status_label) {}
+StatusActivity::StatusActivity(ToolHost& window) : status_label_(window.status_label) {}
 
-StatusActivity::StatusActivity(QuorvelGUI& window, const QString& text) : StatusActivity(window) { show(text); }
+StatusActivity::StatusActivity(ToolHost& window, const QString& text) : StatusActivity(window) { show(text); }
 
 StatusActivity::~StatusActivity() { status_label_->setText(QStringLiteral("就绪")); }
 

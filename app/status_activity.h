@@ -3,7 +3,7 @@
 #include <QString>
 
 class QLabel;
-class QuorvelGUI;
+class ToolHost;
 
 namespace quorvel {
 
@@ -12,10 +12,10 @@ namespace quorvel {
 // way out of the operation, after its result box.
 class StatusActivity {
 public:
-    StatusActivity(QuorvelGUI& window, const QString& text);
+    StatusActivity(ToolHost& window, const QString& text);
     // An activity whose first step comes later, after the user's choices; the
     // line reads "就绪" at its end even when the user stopped before it.
-    explicit StatusActivity(QuorvelGUI& window);
+    explicit StatusActivity(ToolHost& window);
     ~StatusActivity();
     StatusActivity(const StatusActivity&) = delete;
     StatusActivity& operator=(const StatusActivity&) = delete;

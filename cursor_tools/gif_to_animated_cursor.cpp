@@ -2,14 +2,16 @@
 // cursor, shown for 100 ms with its hot spot in the middle, at 32 x 32 or at
 // every cursor size.
 
+#include "cursor_tools/cursor_tools.h"
+
 #include "app/application_paths.h"
 #include "app/dialogs.h"
-#include "app/main_window.h"
 #include "app/step_progress.h"
 #include "cursor_tools/animation_options_dialog.h"
 #include "cursor_tools/cursor_frames.h"
 #include "cursor_tools/output_folder.h"
 #include "app/status_activity.h"
+#include "app/tool_host.h"
 #include "engine/animated_cursor.h"
 #include "engine/diagnostics.h"
 
@@ -77,19 +79,21 @@ std::optional<quorvel::CursorSizes> chosen_sizes(QWidget* parent, const fs::path
 
 }  // namespace
 
-void QuorvelGUI::convert_gif_to_animated_cursor() {
+namespace quorvel::cursor_tools {
+
+void convert_gif_to_animated_cursor(ToolHost& window) {
     try {
-        const QString gif_path = dialogs().open_file_name(this, QStringLiteral("选择GIF动图文件"), QString(),
+        const QString gif_path = dialogs().open_file_name(&window, QStringLiteral("选择GIF动图文件"), QString(),
                                                           QStringLiteral("GIF文件 (*.gif)"));
         if (gif_path.isEmpty()) {
             diagnostic("用户取消了选择GIF文件");
             return;
         }
-        const fs::path output_folder = quorvel::cursor_tools::prepare_output_folder(*this);
+        const fs::path output_folder = quorvel::cursor_tools::prepare_output_folder(window);
         fs::path preset_name = quorvel::path_of(gif_path).stem();
         preset_name += ".ani";
         const QString save_path =
-            dialogs().save_file_name(this, QStringLiteral("保存动态光标文件"),
+            dialogs().save_file_name(&window, QStringLiteral("保存动态光标文件"),
                                      quorvel::qstring_of(output_folder / preset_name), QStringLiteral("动画光标文件 (*.ani)"));
         if (save_path.isEmpty()) {
             diagnostic("用户取消了保存");
@@ -98,31 +102,31 @@ void QuorvelGUI::convert_gif_to_animated_cursor() {
 
         const fs::path gif = quorvel::path_of(gif_path);
         const fs::path save = quorvel::path_of(save_path);
-        const auto sizes = chosen_sizes(this, gif, save);
+        const auto sizes = chosen_sizes(&window, gif, save);
         if (!sizes) {
             diagnostic("用户取消了转换");
             return;
         }
 
-        quorvel::StatusActivity activity(*this, QStringLiteral("正在将GIF转换为动态光标..."));
+        quorvel::StatusActivity activity(window, QStringLiteral("正在将GIF转换为动态光标..."));
         try {
-            const Conversion done = convert(this, gif, save, *sizes);
+            const Conversion done = convert(&window, gif, save, *sizes);
             switch (done.outcome) {
             case Conversion::cancelled:
                 diagnostic("用户取消了转换");
                 break;
             case Conversion::unreadable:
-                report_failure(this, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), done.error);
+                report_failure(&window, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), done.error);
                 break;
             case Conversion::too_few_frames:
-                dialogs().warning(this, QStringLiteral("警告"), QStringLiteral("GIF文件至少需要2帧才能创建动画光标"));
+                dialogs().warning(&window, QStringLiteral("警告"), QStringLiteral("GIF文件至少需要2帧才能创建动画光标"));
                 break;
             case Conversion::write_failed:
-                dialogs().warning(this, QStringLiteral("警告"),
+                dialogs().warning(&window, QStringLiteral("警告"),
                                   QStringLiteral("GIF转换为动态光标失败\n") + QString::fromStdString(done.error));
                 break;
             case Conversion::written:
-                dialogs().information(this, QStringLiteral("成功"),
+                dialogs().information(&window, QStringLiteral("成功"),
                                       QStringLiteral("GIF转换为动态光标成功！\n输入文件: %1\n输出文件: %2\n帧数: %3\n保存位置: %4")
                                           .arg(quorvel::qstring_of(gif.filename()), quorvel::qstring_of(save.filename()),
                                                QString::number(done.frames),
@@ -130,9 +134,11 @@ void QuorvelGUI::convert_gif_to_animated_cursor() {
                 break;
             }
         } catch (const std::exception& error) {
-            report_failure(this, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), quorvel::exception_text(error));
+            report_failure(&window, "处理GIF文件失败: ", QStringLiteral("处理GIF文件失败:\n"), quorvel::exception_text(error));
         }
     } catch (const std::exception& error) {
-        report_failure(this, "转换过程出错: ", QStringLiteral("转换过程中发生错误:\n"), quorvel::exception_text(error));
+        report_failure(&window, "转换过程出错: ", QStringLiteral("转换过程中发生错误:\n"), quorvel::exception_text(error));
     }
 }
+
+}  // namespace quorvel::cursor_tools

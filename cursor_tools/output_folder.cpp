@@ -1,7 +1,7 @@
 #include "cursor_tools/output_folder.h"
 
 #include "app/application_paths.h"
-#include "app/main_window.h"
+#include "app/tool_host.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ bool make_folder(const fs::path& folder) {
 
 }  // namespace
 
-fs::path prepare_output_folder(QuorvelGUI& window) {
+fs::path prepare_output_folder(ToolHost& window) {
     if (!make_folder(path_of(window.work_dir))) window.work_dir = qstring_of(platform::os().home_dir());
     const fs::path work_dir = path_of(window.work_dir);
     const fs::path output = work_dir / "Output";

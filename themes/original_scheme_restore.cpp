@@ -3,7 +3,7 @@
 
 #include "app/dialogs.h"
 #include "app/elevation.h"
-#include "app/main_window.h"
+#include "app/tool_host.h"
 #include "app/pointer_size_choice.h"
 #include "app/status_activity.h"
 #include "engine/diagnostics.h"

@@ -4,7 +4,7 @@
 #include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/elevation.h"
-#include "app/main_window.h"
+#include "app/tool_host.h"
 #include "app/pointer_size_choice.h"
 #include "app/step_progress.h"
 #include "engine/cursor_kinds.h"

@@ -1,7 +1,7 @@
 #include "themes/theme_browser.h"
 
 #include "app/application_paths.h"
-#include "app/main_window.h"
+#include "app/tool_host.h"
 #include "app/pointer_size_choice.h"
 #include "app/styles.h"
 #include "engine/diagnostics.h"
@@ -26,7 +26,7 @@
 namespace quorvel {
 
 
-ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : QDialog(&window), window_(window) {
+ThemeBrowser::ThemeBrowser(ToolHost& window, const ThemeCatalogue& themes) : QDialog(&window), window_(window) {
     setObjectName("theme_dialog");
     setWindowTitle(QStringLiteral("选择光标主题"));
     setGeometry(200, 200, 800, 500);

@@ -8,7 +8,7 @@
 
 class QLabel;
 class QListWidget;
-class QuorvelGUI;
+class ToolHost;
 
 namespace quorvel {
 
@@ -24,7 +24,7 @@ class ThemeBrowser : public QDialog {
     Q_OBJECT
 
 public:
-    ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes);
+    ThemeBrowser(ToolHost& window, const ThemeCatalogue& themes);
 
     QListWidget* theme_list() const { return theme_list_; }
     PointerSizeChoice* pointer_size() const { return pointer_size_; }
@@ -50,7 +50,7 @@ private:
     // Imports the pack at `source`; the new theme then shows, selected.
     void import_pack_from(const std::filesystem::path& source);
 
-    QuorvelGUI& window_;
+    ToolHost& window_;
     QListWidget* theme_list_ = nullptr;
     QLabel* note_ = nullptr;
     PointerSizeChoice* pointer_size_ = nullptr;
