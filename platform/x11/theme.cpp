@@ -62,9 +62,10 @@ constexpr std::string_view SOURCES = ".sources-1";
 bool same_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(file, error)) || fs::file_size(file, error) != bytes.size()) return false;
-    const auto text = file_text(file);
-    return text && std::equal(text->begin(), text->end(), bytes.begin(), bytes.end(),
-                              [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+    // Read as the cursor it was made from is: a settings file's limit would
+    // take an animation of a few large frames for changed.
+    const auto kept = posix::read_cursor_bytes_for_loading(file);
+    return kept && *kept == bytes;
 }
 
 // Links the cursor `name` of `made` into `folder` when it was made from

@@ -8,6 +8,8 @@
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
 #include "engine/diagnostics.h"
+#include "formats/ani_writer.h"
+#include "formats/cur_writer.h"
 #include "platform/x11/theme.h"
 
 #include <fcntl.h>
@@ -79,6 +81,24 @@ TEST_F(ThemeMadeOnce, AReloadMakesAgainOnlyTheCursorsWhoseFilesChanged) {
     EXPECT_NE(inode_of(theme_cursor("hand2")), hand_before);
     expect_shown("left_ptr", arrow);
     expect_shown("pointer", new_hand);
+}
+
+// An animation of large frames, larger than any settings file, is told
+// unchanged by its bytes as well.
+TEST_F(ThemeMadeOnce, ALargeAnimationUnchangedIsTakenNotMadeAgain) {
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (int frame = 0; frame < 5; ++frame) {
+        const auto colour = static_cast<std::uint8_t>(40 * frame);
+        frames.push_back(encode_cur(marked_image(256, {colour, 100, 30, 255}), 3, 4).bytes);
+    }
+    const fs::path busy = write_file("busy.ani", encode_ani(frames, 6));
+    ASSERT_GT(fs::file_size(busy), std::uintmax_t{1} << 20);
+    set_scheme("Wait", busy);
+    ASSERT_FALSE(desktop().reload_system_cursors());
+    const ino_t before = inode_of(theme_cursor("watch"));
+    ASSERT_NE(before, 0u);
+    ASSERT_FALSE(desktop().reload_system_cursors());
+    EXPECT_EQ(inode_of(theme_cursor("watch")), before);
 }
 
 TEST_F(ThemeMadeOnce, TheReloadTakesWhatWasMadeAheadWhichNoProgramSawBefore) {
