@@ -185,9 +185,9 @@ TEST_F(ThemeMadeOnce, TheFolderMadeAheadIsTheThemeOnlyWhenItHoldsTheSchemeAsItsF
 
 // Files changed over a second before they were made ahead are known
 // unchanged by their place, size and times, not read again; changed after,
-// at the same size, even with the modification time set back, they are
-// read again: the store refuses one no longer a cursor, and the theme shows
-// what a rewritten one holds now.
+// at the same size, even with the modification time set back, or replaced
+// by a pipe, they are read again: the store refuses one no longer a cursor
+// without waiting on a pipe, and the theme shows what a rewritten one holds.
 TEST_F(ThemeMadeOnce, ASettledFileChangedAfterItWasMadeAheadIsReadAgain) {
     const RgbaImage arrow = marked_image(24, {10, 200, 30, 255});
     const RgbaImage hand = marked_image(24, {200, 10, 30, 255});
@@ -195,9 +195,10 @@ TEST_F(ThemeMadeOnce, ASettledFileChangedAfterItWasMadeAheadIsReadAgain) {
     const fs::path arrow_file = write_cur("arrow.cur", arrow, 3, 4);
     const fs::path hand_file = write_cur("hand.cur", hand, 5, 6);
     const fs::path busy_file = write_cur("busy.cur", hand, 5, 6);
+    const fs::path text_file = write_cur("text.cur", hand, 5, 6);
     std::vector<std::uint8_t> damaged(fs::file_size(busy_file), 0x5a);
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    ASSERT_TRUE(prepare({{OCR_NORMAL, arrow_file, {}}, {OCR_HAND, hand_file, {}}, {OCR_WAIT, busy_file, {}}}));
+    ASSERT_TRUE(prepare({{OCR_NORMAL, arrow_file, {}}, {OCR_HAND, hand_file, {}}, {OCR_WAIT, busy_file, {}}, {OCR_IBEAM, text_file, {}}}));
     EXPECT_TRUE(desktop().cursor_read_ahead(arrow_file));
 
     struct stat before {};
@@ -206,21 +207,26 @@ TEST_F(ThemeMadeOnce, ASettledFileChangedAfterItWasMadeAheadIsReadAgain) {
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, hand_file.c_str(), times, 0), 0);
     write_file("busy.cur", damaged);
+    fs::remove(text_file);
+    ASSERT_EQ(::mkfifo(text_file.c_str(), 0600), 0);
     EXPECT_FALSE(desktop().cursor_read_ahead(hand_file));
     EXPECT_FALSE(desktop().cursor_read_ahead(busy_file));
 
     RecordingSink lines;
-    const auto stored =
-        store_permanent_cursors({{arrow_file, OCR_NORMAL}, {hand_file, OCR_HAND}, {busy_file, OCR_WAIT}}, lines);
-    ASSERT_EQ(stored.size(), 3u);
+    const auto stored = store_permanent_cursors(
+        {{arrow_file, OCR_NORMAL}, {hand_file, OCR_HAND}, {busy_file, OCR_WAIT}, {text_file, OCR_IBEAM}}, lines);
+    ASSERT_EQ(stored.size(), 4u);
     EXPECT_TRUE(stored[0].ok());
     EXPECT_TRUE(stored[1].ok());
-    ASSERT_FALSE(stored[2].ok());
-    EXPECT_EQ(stored[2].failure().kind, FailureKind::damaged);
+    for (const std::size_t refused : {2, 3}) {
+        ASSERT_FALSE(stored[refused].ok());
+        EXPECT_EQ(stored[refused].failure().kind, FailureKind::damaged);
+    }
     ASSERT_FALSE(desktop().reload_system_cursors());
     expect_shown("left_ptr", arrow);
     expect_shown("hand2", new_hand);
     EXPECT_FALSE(fs::exists(fs::symlink_status(theme_cursor("watch"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(theme_cursor("xterm"))));
 }
 
 // Made ahead in a home without an icons folder, applied, then taken away: the
