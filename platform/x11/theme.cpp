@@ -342,15 +342,20 @@ Result<MadeAhead> make_cursors_ahead(const std::vector<SchemeCursor>& cursors, c
         return folder.error();
     }
     MadeAhead made{*folder, {}};
+    // A cursor the theme in place holds, made from the same bytes, is
+    // linked rather than made again, as a reload takes it.
+    std::vector<fs::path> in_place;
+    const fs::path installed = icons_folder() / std::string(THEME_NAME);
+    if (written_by_us(installed)) in_place.push_back(installed);
     std::optional<Error> failed;
     for (std::size_t done = 0; done < cursors.size() && !failed && !stopped; ++done) {
         const SchemeCursor& cursor = cursors[done];
         MadeCursor& record = made.cursors.emplace_back(MadeCursor{cursor.id, cursor.file, std::nullopt, false});
         if (!cursor.contents.empty()) {
-            failed = write_cursor(*folder, cursor.id, cursor.contents, {});
+            failed = write_cursor(*folder, cursor.id, cursor.contents, in_place);
         } else if (auto read = read_with_version(cursor.file)) {
             record.version = read->version;
-            failed = write_cursor(*folder, cursor.id, read->bytes, {});
+            failed = write_cursor(*folder, cursor.id, read->bytes, in_place);
         }
         const auto names = x_cursor_names(cursor.id);
         record.made = !failed && !names.empty() &&

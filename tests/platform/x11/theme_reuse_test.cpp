@@ -229,6 +229,27 @@ TEST_F(ThemeMadeOnce, ASettledFileChangedAfterItWasMadeAheadIsReadAgain) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(theme_cursor("xterm"))));
 }
 
+// Applying a theme again makes ahead only what changed: an unchanged
+// cursor of the theme in place is linked, and goes on into the new theme.
+TEST_F(ThemeMadeOnce, MakingAheadTakesTheUnchangedCursorsOfTheThemeInPlace) {
+    const fs::path arrow = write_cur("arrow.cur", marked_image(24, {10, 200, 30, 255}), 3, 4);
+    const fs::path hand = write_cur("hand.cur", marked_image(24, {200, 10, 30, 255}), 5, 6);
+    set_scheme("Arrow", arrow);
+    set_scheme("Hand", hand);
+    ASSERT_FALSE(desktop().reload_system_cursors());
+    const ino_t arrow_before = inode_of(theme_cursor("left_ptr"));
+    const ino_t hand_before = inode_of(theme_cursor("hand2"));
+
+    const RgbaImage new_hand = marked_image(24, {20, 20, 220, 255});
+    write_cur("hand.cur", new_hand, 5, 6);
+    ASSERT_TRUE(prepare({{OCR_NORMAL, arrow, {}}, {OCR_HAND, hand, {}}}));
+    EXPECT_EQ(inode_of(made_ahead_folder() / "cursors" / "left_ptr"), arrow_before);
+    EXPECT_NE(inode_of(made_ahead_folder() / "cursors" / "hand2"), hand_before);
+    ASSERT_FALSE(desktop().reload_system_cursors());
+    EXPECT_EQ(inode_of(theme_cursor("left_ptr")), arrow_before);
+    expect_shown("pointer", new_hand);
+}
+
 // Made ahead in a home without an icons folder, applied, then taken away: the
 // way back leaves the home as it found it, the folder made ahead for the
 // theme included.
