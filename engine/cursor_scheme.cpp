@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace quorvel {
 
@@ -101,6 +102,65 @@ bool write_permanent_cursor(const std::filesystem::path& cursor_path, std::optio
     return reload_system_cursors_reporting("永久光标设置成功，重启后生效", "注册表设置成功，但系统通知失败");
 }
 
+// The line a refused key or value gives, as give_up writes it.
+Failure refused(std::string_view step, const Error& error) {
+    report_error("set_permanent_cursor",
+                 std::string(step) + " failed with error " + std::to_string(error.code) + ": " + error.message);
+    return fail(error.access_denied ? FailureKind::access_denied : FailureKind::refused_by_system,
+                error.access_denied ? std::string("权限不足，需要管理员权限来修改注册表")
+                                    : "设置永久光标失败: " + error_text(error),
+                error.code);
+}
+
+std::vector<Outcome<void>> store_run(const std::vector<KindCursor>& cursors, DiagnosticSink& sink) {
+    std::vector<Outcome<void>> outcomes(cursors.size());
+    // The values to write, and which cursor each one is.
+    std::vector<std::pair<std::string, platform::RegistryValue>> values;
+    std::vector<std::size_t> of_cursor;
+    for (std::size_t i = 0; i < cursors.size(); ++i) {
+        const KindCursor& cursor = cursors[i];
+        Outcome<void> checked = examine_cursor_file(cursor.file);
+        // A file the desktop has just read whole, unchanged since, is not
+        // read again: on X11 that read made its theme cursor ahead.
+        if (checked && !os().cursor_read_ahead(cursor.file)) checked = examine_cursor_content(cursor.file);
+        if (!checked) {
+            outcomes[i] = checked;
+            continue;
+        }
+        const auto found = cursor_registry_map().find(cursor.id);
+        if (found == cursor_registry_map().end()) {
+            outcomes[i] = fail(FailureKind::unsupported, "不支持的光标类型: " + std::to_string(cursor.id));
+            continue;
+        }
+        std::error_code error;
+        const auto absolute = std::filesystem::absolute(cursor.file, error).lexically_normal();
+        if (error) {
+            outcomes[i] = refused("making the path absolute", platform::error_from(error));
+            continue;
+        }
+        values.emplace_back(std::string(found->second),
+                            platform::RegistryValue{platform::RegistryValue::Type::string, path_text(absolute), 0});
+        of_cursor.push_back(i);
+    }
+    if (values.empty()) return outcomes;
+    auto key = os().open_cursor_scheme();
+    if (!key) {
+        const Failure failure = refused("opening Control Panel\\Cursors", key.error());
+        for (const std::size_t i : of_cursor) outcomes[i] = failure;
+        return outcomes;
+    }
+    const auto written = (*key)->set_values(values);
+    for (std::size_t v = 0; v < values.size(); ++v) {
+        const auto& [name, value] = values[v];
+        if (written[v]) {
+            outcomes[of_cursor[v]] = refused("setting " + name, *written[v]);
+        } else {
+            sink.line("设置注册表: " + name + " = " + value.text);
+        }
+    }
+    return outcomes;
+}
+
 bool empty_permanent_cursors() {
     {
         auto key = os().open_cursor_scheme();
@@ -148,6 +208,16 @@ bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optio
         return write_permanent_cursor(cursor_path, cursor_type, false);
     } catch (const std::exception& error) {
         return unexpected("set_permanent_cursor", "设置永久光标失败: ", error);
+    }
+}
+
+std::vector<Outcome<void>> store_permanent_cursors(const std::vector<KindCursor>& cursors, DiagnosticSink& sink) {
+    try {
+        return store_run(cursors, sink);
+    } catch (const std::exception& error) {
+        report_error("set_permanent_cursor", error.what());
+        return std::vector<Outcome<void>>(
+            cursors.size(), fail(FailureKind::refused_by_system, "设置永久光标失败: " + exception_text(error)));
     }
 }
 

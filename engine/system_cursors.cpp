@@ -57,26 +57,39 @@ std::optional<platform::Error> replace(platform::CursorHandle cursor, std::uint3
 
 }  // namespace
 
-bool check_cursor_file(const std::filesystem::path& cursor_path) {
+Outcome<void> examine_cursor_file(const std::filesystem::path& cursor_path) {
     std::error_code ignored;
     if (!std::filesystem::exists(cursor_path, ignored)) {
-        diagnostic("光标文件不存在: " + path_text(cursor_path));
-        return false;
+        return fail(FailureKind::not_found, "光标文件不存在: " + path_text(cursor_path));
     }
     const std::string file_ext = lower_extension(cursor_path);
     if (file_ext != ".cur" && file_ext != ".ani") {
-        diagnostic("不支持的文件格式: " + file_ext + "，请使用 .cur 或 .ani 文件");
-        return false;
+        return fail(FailureKind::unsupported, "不支持的文件格式: " + file_ext + "，请使用 .cur 或 .ani 文件");
     }
-    return true;
+    return {};
 }
 
-bool check_cursor_content(const std::filesystem::path& cursor_path) {
+Outcome<void> examine_cursor_content(const std::filesystem::path& cursor_path) {
     const InputFile input = read_input_file(cursor_path, MAX_CURSOR_FILE_BYTES);
     const std::string why = input.ok() ? read_cursor_file(input.bytes).error : input.error;
-    if (why.empty()) return true;
-    diagnostic("光标文件已损坏或无法读取: " + path_text(cursor_path) + " (" + why + ")");
-    return false;
+    if (why.empty()) return {};
+    return fail(FailureKind::damaged, "光标文件已损坏或无法读取: " + path_text(cursor_path) + " (" + why + ")");
+}
+
+namespace {
+
+// The outcome's line, when it failed; whether it was done.
+bool reported(const Outcome<void>& outcome) {
+    if (!outcome) diagnostic(outcome.failure().text);
+    return outcome.ok();
+}
+
+}  // namespace
+
+bool check_cursor_file(const std::filesystem::path& cursor_path) { return reported(examine_cursor_file(cursor_path)); }
+
+bool check_cursor_content(const std::filesystem::path& cursor_path) {
+    return reported(examine_cursor_content(cursor_path));
 }
 
 bool set_system_cursor(const std::filesystem::path& cursor_path) {

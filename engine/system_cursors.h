@@ -4,6 +4,7 @@
 // reloads its cursors, and nothing is stored. Each operation explains every
 // failure on the diagnostic stream and returns false; none throws.
 
+#include "formats/outcome.h"
 #include "platform/error.h"
 
 #include <cstdint>
@@ -21,6 +22,10 @@ bool check_cursor_file(const std::filesystem::path& cursor_path);
 // stores only a file's name, and a file the system cannot load there leaves
 // its kind with no picture the system can show.
 bool check_cursor_content(const std::filesystem::path& cursor_path);
+
+// The same checks as outcomes, whose failure's text is the line each writes.
+Outcome<void> examine_cursor_file(const std::filesystem::path& cursor_path);
+Outcome<void> examine_cursor_content(const std::filesystem::path& cursor_path);
 
 // Replaces every kind, in CURSOR_TYPES order, from one load of the file. A
 // kind the system refuses is reported and the others still change; false

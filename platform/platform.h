@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel::platform {
@@ -68,6 +69,16 @@ public:
     // Creates or overwrites the REG_SZ value `name` with `text`.
     std::optional<Error> set_string(const std::string& name, const std::string& text) {
         return set_value(name, RegistryValue{RegistryValue::Type::string, text, 0});
+    }
+    // Sets each of `values` as set_value does; the result, one for each in
+    // order, says which were refused. Where a key is written whole (the
+    // simulated desktop's files, each write flushed to the disk), once for
+    // them all: a run of values costs one write, not one each.
+    virtual std::vector<std::optional<Error>> set_values(
+        const std::vector<std::pair<std::string, RegistryValue>>& values) {
+        std::vector<std::optional<Error>> results;
+        for (const auto& [name, value] : values) results.push_back(set_value(name, value));
+        return results;
     }
 };
 
@@ -158,6 +169,14 @@ public:
         (void)cursors;
         (void)progress;
         return Prepared::not_needed;
+    }
+    // Whether the last prepare_reload read `file` whole as a cursor, and the
+    // file is unchanged since, so a check of what it holds may take that
+    // read's word instead of reading it again. Until the reload that follows
+    // it, and only where something was made ahead.
+    virtual bool cursor_read_ahead(const std::filesystem::path& file) {
+        (void)file;
+        return false;
     }
     // The pointer sizes to offer (one of the lists above).
     virtual std::span<const std::uint32_t> pointer_sizes() = 0;
