@@ -15,13 +15,12 @@ namespace {
 // The images of one nominal size: the frames of its animation, in order.
 using SizeFrames = std::vector<const XcursorImage*>;
 
-// One line however many sizes went: a file may list thousands.
-std::string dropped_note(const std::vector<std::uint32_t>& dropped) {
+// Sizes named in one line however many there are: a file may list thousands.
+std::string sizes_text(const std::vector<std::uint32_t>& sizes) {
     constexpr std::size_t NAMED = 4;
     std::string text = "尺寸 ";
-    for (std::size_t i = 0; i < std::min(NAMED, dropped.size()); ++i) text += (i ? "、" : "") + std::to_string(dropped[i]);
-    text += dropped.size() > NAMED ? " 等 " + std::to_string(dropped.size()) + " 个尺寸" : " ";
-    return text + "超过 256 像素，Windows 光标无法容纳，已舍弃";
+    for (std::size_t i = 0; i < std::min(NAMED, sizes.size()); ++i) text += (i ? "、" : "") + std::to_string(sizes[i]);
+    return text + (sizes.size() > NAMED ? " 等 " + std::to_string(sizes.size()) + " 个尺寸" : " ");
 }
 
 std::map<std::uint32_t, SizeFrames> frames_by_size(const XcursorFile& file, std::vector<std::string>& notes) {
@@ -37,7 +36,7 @@ std::map<std::uint32_t, SizeFrames> frames_by_size(const XcursorFile& file, std:
         if (!fits) dropped.push_back(size.first);
         return !fits;
     });
-    if (!dropped.empty()) notes.push_back(dropped_note(dropped));
+    if (!dropped.empty()) notes.push_back(sizes_text(dropped) + "超过 256 像素，Windows 光标无法容纳，已舍弃");
     return sizes;
 }
 
@@ -61,15 +60,14 @@ Outcome<WindowsCursor> windows_cursor_of(const XcursorFile& file) {
     });
     const std::uint32_t leading_size = leading->first;
     const std::size_t frame_count = leading->second.size();
-    for (auto it = sizes.begin(); it != sizes.end();) {
-        if (it->second.size() == frame_count) {
-            ++it;
-            continue;
-        }
-        cursor.notes.push_back("尺寸 " + std::to_string(it->first) + " 有 " + std::to_string(it->second.size()) +
-                               " 帧，与尺寸 " + std::to_string(leading_size) + " 的 " + std::to_string(frame_count) +
-                               " 帧不同，已舍弃");
-        it = sizes.erase(it);
+    std::vector<std::uint32_t> out_of_step;
+    std::erase_if(sizes, [&](const auto& size) {
+        if (size.second.size() != frame_count) out_of_step.push_back(size.first);
+        return size.second.size() != frame_count;
+    });
+    if (!out_of_step.empty()) {
+        cursor.notes.push_back(sizes_text(out_of_step) + "的帧数与尺寸 " + std::to_string(leading_size) + " 的 " +
+                               std::to_string(frame_count) + " 帧不同，已舍弃");
     }
 
     std::vector<std::vector<std::uint8_t>> frames;

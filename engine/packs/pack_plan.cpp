@@ -131,11 +131,12 @@ public:
 
     // An Xcursor theme names its roles itself, by the X names of its files.
     void take_theme_roles(const XcursorTheme& theme) {
-        for (const auto& [id, path] : theme.roles) {
+        for (const auto& role : theme.roles) {
             const auto file = std::find_if(source_.files.begin(), source_.files.end(),
-                                           [&](const PackFile& candidate) { return candidate.path == path; });
-            if (file != source_.files.end()) candidates_[id] = {&*file};
+                                           [&](const PackFile& candidate) { return candidate.path == role.second; });
+            if (file != source_.files.end()) candidates_[role.first] = {&*file};
         }
+        for (const SkippedEntry& note : theme.notes) plan_.unused.push_back({note.path, note.reason});
         // X takes the cursors a theme lacks from the themes it inherits from.
         if (!theme.inherits.empty() && theme.roles.size() < CURSOR_TYPES.size()) {
             plan_.unused.push_back({"index.theme", "缺少的光标在 X 中由它继承的主题“" + theme.inherits + "”提供，未导入"});

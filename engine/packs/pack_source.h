@@ -45,6 +45,9 @@ struct XcursorTheme {
     std::string inherits;  // index.theme's Inherits: where X finds the cursors it lacks
     // Per cursor kind, in X_CURSOR_NAMES order, the file serving it.
     std::vector<std::pair<std::uint32_t, std::string>> roles;
+    // What the conversion of a file taken left out (a size above 256 pixels),
+    // with the file's path.
+    std::vector<SkippedEntry> notes;
 };
 
 struct PackSource {

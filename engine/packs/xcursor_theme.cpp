@@ -186,7 +186,7 @@ void take_xcursor_theme(PackSource& pack) {
     const auto index = by_path.find(base + "index.theme");
     const IndexTheme about = index == by_path.end() ? IndexTheme{} : read_index_theme(index->second->bytes);
 
-    XcursorTheme theme{about.name, about.comment, about.inherits, {}};
+    XcursorTheme theme{about.name, about.comment, about.inherits, {}, {}};
     if (theme.name.empty()) theme.name = root->empty() ? pack.name : std::string(name_of(*root));
 
     // Each file read and converted once, however many kinds and links lead to it.
@@ -221,7 +221,7 @@ void take_xcursor_theme(PackSource& pack) {
     for (PackFile& file : pack.files) {
         const auto done = converted.find(file.path);
         if (done != converted.end() && done->second) {
-            for (std::string& note : done->second->notes) skipped.push_back({file.path, std::move(note)});
+            for (std::string& note : done->second->notes) theme.notes.push_back({file.path, std::move(note)});
             file.bytes = std::move(done->second->bytes);
             files.push_back(std::move(file));
         } else if (done != converted.end()) {

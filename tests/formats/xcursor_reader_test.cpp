@@ -185,8 +185,7 @@ TEST(XcursorToWindows, TakesTheDelaysOfTheSizeWithMostFramesAndDropsSizesOutOfSt
     ASSERT_TRUE(read.ok());
     const auto converted = windows_cursor_of(*read);
     ASSERT_TRUE(converted.ok()) << converted.failure().text;
-    EXPECT_EQ(converted->notes, (std::vector<std::string>{"尺寸 24 有 2 帧，与尺寸 32 的 3 帧不同，已舍弃",
-                                                          "尺寸 48 有 1 帧，与尺寸 32 的 3 帧不同，已舍弃"}));
+    EXPECT_EQ(converted->notes, (std::vector<std::string>{"尺寸 24、48 的帧数与尺寸 32 的 3 帧不同，已舍弃"}));
     const CursorReadResult back = read_cursor_file(converted->bytes);
     ASSERT_TRUE(back.ok()) << back.error;
     // 100 ms is 6 jiffies; a zero delay the shortest the format holds.

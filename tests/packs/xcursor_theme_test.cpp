@@ -63,7 +63,6 @@ TEST_P(XcursorThemeForms, TakesEachKindFromItsXNamesAndListsTheRest) {
     const auto skipped = skipped_of(*pack);
     const std::map<std::string, std::string> expected{
         {"Neon/cursors/hand2", "Xcursor 文件不完整：第 1 个图像的头部在文件末尾之后"},
-        {"Neon/cursors/watch", "尺寸 512 超过 256 像素，Windows 光标无法容纳，已舍弃"},
         {"Neon/cursors/xterm", "符号链接指向主题之外，未跟随"},
         {"Neon/cursors/text", "符号链接指向主题之外，未跟随"},
         {"Neon/cursors/ibeam", "符号链接过多层或循环，未跟随"},
@@ -74,6 +73,9 @@ TEST_P(XcursorThemeForms, TakesEachKindFromItsXNamesAndListsTheRest) {
         {"Other/text", "不属于光标主题"},
     };
     EXPECT_EQ(skipped, expected);
+    ASSERT_EQ(pack->xcursor->notes.size(), 1u);
+    EXPECT_EQ(pack->xcursor->notes[0].path, "Neon/cursors/watch");
+    EXPECT_EQ(pack->xcursor->notes[0].reason, "尺寸 512 超过 256 像素，Windows 光标无法容纳，已舍弃");
 
     const auto plan = quorvel::packs::plan_pack(*pack);
     EXPECT_EQ(plan.scheme_name, "霓虹 Neon");
