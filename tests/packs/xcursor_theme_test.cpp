@@ -49,7 +49,11 @@ class XcursorThemeForms : public testing::TestWithParam<ArchiveFormat> {};
 // leads to a good file inside the theme, and everything else is listed.
 TEST_P(XcursorThemeForms, TakesEachKindFromItsXNamesAndListsTheRest) {
     if (GetParam() == ArchiveFormat::tar_bzip2 && !archive_bzlib_version()) {
-        GTEST_SKIP() << "this build's libarchive reads no bzip2";
+        // Built without libbz2 (the Windows build): said so, never handed to an outside program.
+        const auto refused = read_pack_archive(quorvel::testing::bytes_of("BZh91AY&SY"), "neon-theme", {});
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error().message.find("bzip2"), std::string::npos) << refused.error().message;
+        return;
     }
     auto pack = read_pack_archive(write_archive(GetParam(), quorvel::testing::neon_theme()), "neon-theme", {});
     ASSERT_TRUE(pack) << pack.error().message;
