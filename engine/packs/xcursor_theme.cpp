@@ -181,22 +181,27 @@ void take_xcursor_theme(PackSource& pack) {
     const std::string cursors = base + std::string(CURSORS_FOLDER) + "/";
     const ThemeLinks links(pack, base);
 
-    std::unordered_map<std::string, const PackFile*> by_path;
-    for (const PackFile& file : pack.files) by_path.emplace(file.path, &file);
+    std::unordered_map<std::string, PackFile*> by_path;
+    for (PackFile& file : pack.files) by_path.emplace(file.path, &file);
     const auto index = by_path.find(base + "index.theme");
     const IndexTheme about = index == by_path.end() ? IndexTheme{} : read_index_theme(index->second->bytes);
 
     XcursorTheme theme{about.name, about.comment, about.inherits, {}, {}};
     if (theme.name.empty()) theme.name = root->empty() ? pack.name : std::string(name_of(*root));
 
-    // Each file read and converted once, however many kinds and links lead to it.
-    std::map<std::string, Outcome<WindowsCursor>> converted;
-    const auto convert = [&](const std::string& path) -> const Outcome<WindowsCursor>& {
+    // Each file read and converted once, however many kinds and links lead to
+    // it, its bytes replaced by the Windows cursor at once: a pack's worth of
+    // pixels is held once, not twice. What stays is the conversion's notes.
+    std::map<std::string, Outcome<std::vector<std::string>>> converted;
+    const auto convert = [&](const std::string& path) -> bool {
         auto found = converted.find(path);
-        if (found != converted.end()) return found->second;
-        const auto read = read_xcursor_file(by_path.at(path)->bytes);
+        if (found != converted.end()) return found->second.ok();
+        PackFile& file = *by_path.at(path);
+        const auto read = read_xcursor_file(file.bytes);
         auto cursor = read ? windows_cursor_of(*read) : Outcome<WindowsCursor>(read.failure());
-        return converted.emplace(path, std::move(cursor)).first->second;
+        if (!cursor) return converted.emplace(path, cursor.failure()).first->second.ok();
+        file.bytes = std::move(cursor->bytes);
+        return converted.emplace(path, std::move(cursor->notes)).first->second.ok();
     };
     for (const XCursorNames& row : X_CURSOR_NAMES) {
         for (const char* name : row.list()) {
@@ -221,8 +226,7 @@ void take_xcursor_theme(PackSource& pack) {
     for (PackFile& file : pack.files) {
         const auto done = converted.find(file.path);
         if (done != converted.end() && done->second) {
-            for (std::string& note : done->second->notes) theme.notes.push_back({file.path, std::move(note)});
-            file.bytes = std::move(done->second->bytes);
+            for (std::string& note : *done->second) theme.notes.push_back({file.path, std::move(note)});
             files.push_back(std::move(file));
         } else if (done != converted.end()) {
             const Failure& failure = done->second.failure();

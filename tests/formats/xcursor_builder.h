@@ -37,8 +37,9 @@ inline constexpr std::uint32_t XCURSOR_COMMENT_CHUNK = 0xfffe0001;
 inline std::vector<std::uint8_t> xcursor_file(const std::vector<XcursorFixtureImage>& images,
                                               const XcursorLayout& layout = {}) {
     const std::uint32_t chunks = static_cast<std::uint32_t>(images.size()) + (layout.comment ? 1 : 0);
-    std::vector<std::uint8_t> out;
-    bytes::put_fourcc(out, "Xcur");
+    // The magic as its first bytes: an insert into the empty vector trips
+    // GCC 12's overflow warning at -O3.
+    std::vector<std::uint8_t> out{'X', 'c', 'u', 'r'};
     bytes::put_u32(out, layout.header_bytes);
     bytes::put_u32(out, 0x10000);
     bytes::put_u32(out, layout.announced_entries.value_or(chunks));
