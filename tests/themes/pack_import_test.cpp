@@ -375,6 +375,6 @@ TEST_F(PackImport, TheBrowserImportsAnInstalledXcursorThemeChosenByName) {
                                    QStringLiteral(")")}));
     EXPECT_EQ(plain_preview_title, QStringLiteral("光标包: <b>霓虹</b>"));
     EXPECT_EQ(selected, "_b_霓虹__b_");
-    EXPECT_EQ(quorvel::testing::entries_of(user_root / "_b_霓虹__b_"),
+    EXPECT_EQ(quorvel::testing::entries_of(user_root / quorvel::platform::path_from_utf8("_b_霓虹__b_")),
               (std::set<std::string>{"normal.cur", "hand.cur", "wait.ani"}));
 }
