@@ -133,6 +133,9 @@ public:
     virtual std::filesystem::path user_data_dir() = 0;
     // The value of an environment variable, or nothing when it is unset.
     virtual std::optional<std::string> environment_variable(const std::string& name) = 0;
+    // The folders that hold the Xcursor themes installed on this system, the
+    // user's own first; none where cursors are no Xcursor themes (Windows).
+    virtual std::vector<std::filesystem::path> cursor_theme_folders() = 0;
 
     // Starts the file manager on `folder` without waiting for it.
     virtual void open_folder(const std::filesystem::path& folder) = 0;

@@ -13,7 +13,7 @@ packages=(
 case "${1:-run}" in
     test)
         packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64 xvfb xauth
-            xcursor-themes gsettings-desktop-schemas libglib2.0-bin openbox weston libwayland-dev wayland-protocols sway dbus-daemon dbus-bin
+            xcursor-themes adwaita-icon-theme dmz-cursor-theme gsettings-desktop-schemas libglib2.0-bin openbox weston libwayland-dev wayland-protocols sway dbus-daemon dbus-bin
             dpkg-dev xz-utils liblzma-dev perl x11-utils
             debhelper lintian appstream desktop-file-utils mmdebstrap nsis binutils)
         ;;

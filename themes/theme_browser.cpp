@@ -7,6 +7,7 @@
 #include "engine/diagnostics.h"
 #include "app/qt_images.h"
 #include "engine/image_io.h"
+#include "themes/installed_theme_dialog.h"
 #include "themes/pack_import.h"
 #include "themes/theme_names.h"
 #include "themes/theme_thumbnail.h"
@@ -68,6 +69,15 @@ ThemeBrowser::ThemeBrowser(ToolHost& window, const ThemeCatalogue& themes) : QDi
     import_button->setObjectName("import_pack_button");
     connect(import_button, &QPushButton::clicked, this, &ThemeBrowser::import_pack);
     buttons->addWidget(import_button);
+    // Only where themes are installed in the Xcursor places (Linux).
+    if (auto installed = packs::installed_cursor_themes(); !installed.empty()) {
+        auto* installed_button = new QPushButton(QStringLiteral("导入已安装的主题"));
+        installed_button->setObjectName("import_installed_button");
+        connect(installed_button, &QPushButton::clicked, this, [this, installed = std::move(installed)] {
+            if (const auto folder = choose_installed_theme(this, installed)) import_pack_from(*folder);
+        });
+        buttons->addWidget(installed_button);
+    }
     auto* restore_button = new QPushButton(QStringLiteral("恢复系统默认方案"));
     restore_button->setObjectName("restore_scheme_button");
     connect(restore_button, &QPushButton::clicked, this, &ThemeBrowser::restore_original_scheme);

@@ -129,6 +129,20 @@ public:
         }
     }
 
+    // An Xcursor theme names its roles itself, by the X names of its files.
+    void take_theme_roles(const XcursorTheme& theme) {
+        for (const auto& role : theme.roles) {
+            const auto file = std::find_if(source_.files.begin(), source_.files.end(),
+                                           [&](const PackFile& candidate) { return candidate.path == role.second; });
+            if (file != source_.files.end()) candidates_[role.first] = {&*file};
+        }
+        for (const SkippedEntry& note : theme.notes) plan_.unused.push_back({note.path, note.reason});
+        // X takes the cursors a theme lacks from the themes it inherits from.
+        if (!theme.inherits.empty() && theme.roles.size() < CURSOR_TYPES.size()) {
+            plan_.unused.push_back({"index.theme", "缺少的光标在 X 中由它继承的主题“" + theme.inherits + "”提供，未导入"});
+        }
+    }
+
     // An .inf that cannot be read safely is listed with why, like any file.
     void refuse_inf(const PackFile& inf, std::string reason) { report(inf, std::move(reason)); }
 
@@ -211,6 +225,11 @@ PackPlan plan_pack(const PackSource& source) { return *plan_pack(source, PlanPro
 
 std::optional<PackPlan> plan_pack(const PackSource& source, const PlanProgress& progress) {
     Planner planner(source);
+    if (source.xcursor) {
+        planner.take_theme_roles(*source.xcursor);
+        if (!planner.take_whole_files(progress)) return std::nullopt;
+        return planner.finish(source.xcursor->name);
+    }
     const PackFile* inf = choose_inf(source);
     auto read = inf ? read_inf_scheme(inf->bytes) : platform::Result<InfScheme>(InfScheme{});
     if (!read) planner.refuse_inf(*inf, read.error().message);

@@ -4,6 +4,7 @@
 #include "tests/packs/encrypted_7z_fixtures.h"
 #include "tests/support/temp_folder.h"
 
+#include <archive.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,7 +51,13 @@ const std::vector<FixtureEntry> ordinary_pack = {
     {"Pack/cursors/empty.ani", ""},
 };
 
-class ArchiveFormats : public testing::TestWithParam<ArchiveFormat> {};
+class ArchiveFormats : public testing::TestWithParam<ArchiveFormat> {
+protected:
+    void SetUp() override {
+        // The Windows build's libarchive has no bzip2; XcursorThemeForms checks its refusal.
+        if (GetParam() == ArchiveFormat::tar_bzip2 && !archive_bzlib_version()) GTEST_SKIP() << "no bzip2 in this libarchive";
+    }
+};
 
 // Every file comes out whole under its own path, folders are structure only,
 // and the format is known by content: the 7z is named .zip, the zip .dat.
@@ -145,7 +152,9 @@ TEST(PackArchive, ReadsAFlatColourHdPackButStopsABomb) {
     EXPECT_EQ(bomb.error().code, quorvel::packs::PACK_COMPRESSION_BOMB);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zip7z, ArchiveFormats, testing::Values(ArchiveFormat::zip_deflate, ArchiveFormat::seven_zip));
+INSTANTIATE_TEST_SUITE_P(Zip7zTar, ArchiveFormats,
+                         testing::Values(ArchiveFormat::zip_deflate, ArchiveFormat::seven_zip, ArchiveFormat::tar_gzip,
+                                         ArchiveFormat::tar_xz, ArchiveFormat::tar_bzip2));
 
 // Names a pack must not use, kinds of entries that are not files, and names
 // in the encodings packs really come in, in one archive. (A pipe is no case

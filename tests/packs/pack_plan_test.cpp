@@ -119,7 +119,7 @@ std::vector<std::uint8_t> scheme_inf(std::string_view name, std::string_view pat
 }
 
 PackSource source_of(std::vector<PackFile> files, std::optional<std::string> chosen_inf = std::nullopt) {
-    return {"pack", std::move(files), {}, std::move(chosen_inf)};
+    return {"pack", std::move(files), {}, std::move(chosen_inf), {}, std::nullopt};
 }
 
 INSTANTIATE_TEST_SUITE_P(
