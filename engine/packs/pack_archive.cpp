@@ -170,14 +170,7 @@ platform::Result<PackSource> read_pack_archive(std::span<const std::uint8_t> byt
     archive_read_set_seek_callback(a, seek_to);
     archive_read_set_skip_callback(a, skip_ahead);
     archive_read_set_callback_data(a, &source);
-    if (archive_read_open1(a) != ARCHIVE_OK) {
-        // "BZh" and the block size, 1 to 9: a bzip2 stream this build cannot open.
-        if (!archive_bzlib_version() && bytes.size() >= 4 && bytes[0] == 'B' && bytes[1] == 'Z' && bytes[2] == 'h' &&
-            bytes[3] >= '1' && bytes[3] <= '9') {
-            return pack_error(PACK_NOT_A_PACK, "这个版本无法读取 bzip2 压缩的 .tar.bz2，请解压后导入文件夹");
-        }
-        return detail::not_a_pack();
-    }
+    if (archive_read_open1(a) != ARCHIVE_OK) return detail::not_a_pack();
 
     PackSource pack;
     pack.name = std::move(name);

@@ -4,7 +4,6 @@
 #include "tests/packs/encrypted_7z_fixtures.h"
 #include "tests/support/temp_folder.h"
 
-#include <archive.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -51,13 +50,7 @@ const std::vector<FixtureEntry> ordinary_pack = {
     {"Pack/cursors/empty.ani", ""},
 };
 
-class ArchiveFormats : public testing::TestWithParam<ArchiveFormat> {
-protected:
-    void SetUp() override {
-        // The Windows build's libarchive has no bzip2; XcursorThemeForms checks its refusal.
-        if (GetParam() == ArchiveFormat::tar_bzip2 && !archive_bzlib_version()) GTEST_SKIP() << "no bzip2 in this libarchive";
-    }
-};
+class ArchiveFormats : public testing::TestWithParam<ArchiveFormat> {};
 
 // Every file comes out whole under its own path, folders are structure only,
 // and the format is known by content: the 7z is named .zip, the zip .dat.

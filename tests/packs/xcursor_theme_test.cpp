@@ -9,7 +9,6 @@
 #include "tests/packs/xcursor_theme_fixtures.h"
 #include "tests/support/temp_folder.h"
 
-#include <archive.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,13 +47,6 @@ class XcursorThemeForms : public testing::TestWithParam<ArchiveFormat> {};
 // Whatever form the theme comes in, each kind takes its first X name that
 // leads to a good file inside the theme, and everything else is listed.
 TEST_P(XcursorThemeForms, TakesEachKindFromItsXNamesAndListsTheRest) {
-    if (GetParam() == ArchiveFormat::tar_bzip2 && !archive_bzlib_version()) {
-        // Built without libbz2 (the Windows build): said so, never handed to an outside program.
-        const auto refused = read_pack_archive(quorvel::testing::bytes_of("BZh91AY&SY"), "neon-theme", {});
-        ASSERT_FALSE(refused);
-        EXPECT_NE(refused.error().message.find("bzip2"), std::string::npos) << refused.error().message;
-        return;
-    }
     auto pack = read_pack_archive(write_archive(GetParam(), quorvel::testing::neon_theme()), "neon-theme", {});
     ASSERT_TRUE(pack) << pack.error().message;
     ASSERT_TRUE(pack->xcursor);
