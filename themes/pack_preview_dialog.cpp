@@ -73,6 +73,15 @@ QString unused_text(const packs::PackPlan& plan) {
     return QStringLiteral("未使用的文件:\n") + lines.join(QLatin1Char('\n'));
 }
 
+QString role_source_text(packs::RoleSource roles_from) {
+    switch (roles_from) {
+    case packs::RoleSource::inf: return QStringLiteral("角色来自光标包的安装信息 (.inf)");
+    case packs::RoleSource::x_names: return QStringLiteral("Linux 光标主题 (Xcursor)，角色按 X 光标名称确定");
+    case packs::RoleSource::file_names: break;
+    }
+    return QStringLiteral("光标包没有安装信息 (.inf)，角色按文件名推断");
+}
+
 }  // namespace
 
 PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackPreview& pack) : QDialog(parent) {
@@ -84,15 +93,15 @@ PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackPreview& 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setSpacing(12);
-    auto* title = new QLabel(QStringLiteral("光标包: ") + QString::fromStdString(plan.scheme_name));
+    const bool theme = plan.roles_from == packs::RoleSource::x_names;
+    auto* title = new QLabel((theme ? QStringLiteral("光标主题: ") : QStringLiteral("光标包: ")) +
+                             QString::fromStdString(plan.scheme_name));
     title->setObjectName("pack_title");
     title->setTextFormat(Qt::PlainText);
     title->setStyleSheet(styles::theme_title_style);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    column->addWidget(wrapped(plan.from_inf ? QStringLiteral("角色来自光标包的安装信息 (.inf)")
-                                            : QStringLiteral("光标包没有安装信息 (.inf)，角色按文件名推断"),
-                              "role_source"));
+    column->addWidget(wrapped(role_source_text(plan.roles_from), "role_source"));
     column->addWidget(role_grid(pack));
     column->addWidget(wrapped(empty_roles_text(plan), "empty_roles"));
     const bool has_hand = std::any_of(plan.roles.begin(), plan.roles.end(),

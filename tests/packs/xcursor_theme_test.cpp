@@ -75,6 +75,7 @@ TEST_P(XcursorThemeForms, TakesEachKindFromItsXNamesAndListsTheRest) {
 
     const auto plan = quorvel::packs::plan_pack(*pack);
     EXPECT_EQ(plan.scheme_name, "霓虹 Neon");
+    EXPECT_EQ(plan.roles_from, quorvel::packs::RoleSource::x_names);
     ASSERT_EQ(plan.roles.size(), 3u);
     EXPECT_EQ(plan.empty_roles.size(), quorvel::CURSOR_TYPES.size() - 3);
     const auto inherits = std::find_if(plan.unused.begin(), plan.unused.end(),

@@ -365,6 +365,8 @@ TEST_F(PackImport, TheBrowserImportsAnInstalledXcursorThemeChosenByName) {
             const auto* title = preview.findChild<QLabel*>("pack_title");
             if (title && title->textFormat() == Qt::PlainText) plain_preview_title = title->text();
             EXPECT_TRUE(preview.findChild<QLabel*>("unused_files")->text().contains(QStringLiteral("尺寸 512 超过 256 像素")));
+            EXPECT_EQ(preview.findChild<QLabel*>("role_source")->text(),
+                      QStringLiteral("Linux 光标主题 (Xcursor)，角色按 X 光标名称确定"));
             QTest::keyClick(&preview, Qt::Key_Return);
         })
         .then(note_selection_and_cancel(selected));
@@ -373,7 +375,7 @@ TEST_F(PackImport, TheBrowserImportsAnInstalledXcursorThemeChosenByName) {
     EXPECT_EQ(modal.steps_run(), 4);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("<b>霓虹</b>  (") + QDir::toNativeSeparators(quorvel::qstring_of(icons / "Neon")) +
                                    QStringLiteral(")")}));
-    EXPECT_EQ(plain_preview_title, QStringLiteral("光标包: <b>霓虹</b>"));
+    EXPECT_EQ(plain_preview_title, QStringLiteral("光标主题: <b>霓虹</b>"));
     EXPECT_EQ(selected, "_b_霓虹__b_");
     EXPECT_EQ(quorvel::testing::entries_of(user_root / quorvel::platform::path_from_utf8("_b_霓虹__b_")),
               (std::set<std::string>{"normal.cur", "hand.cur", "wait.ani"}));
