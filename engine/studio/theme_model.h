@@ -1,0 +1,131 @@
+#pragma once
+
+// A cursor theme held in memory while the studio edits it: each role's file
+// as bytes with what the cursor reader made of it and what the checks found.
+// The folder on disk is read once, on load, and written only by save, which
+// builds the theme aside and renames it into place; a folder changed on disk
+// since it was loaded is never overwritten silently.
+
+#include "engine/diagnostics.h"
+#include "engine/studio/hot_spot_edit.h"
+#include "engine/theme_checks.h"
+#include "formats/cursor_reader.h"
+#include "formats/outcome.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel::studio {
+
+// A role's file in the theme's copy.
+struct RoleFile {
+    std::vector<std::uint8_t> bytes;
+    CursorFile cursor;      // every image decoded
+    std::string extension;  // ".cur" or ".ani", from the content
+};
+
+struct ThemeRole {
+    std::uint32_t id = 0;
+    std::string_view key;    // the file stem, "normal"
+    std::string_view label;  // "常态光标"
+    std::optional<RoleFile> file;  // nothing: "未设置"
+    // Why the folder's file for this role could not be taken (not a cursor,
+    // cut short, a folder, a link, unreadable); the role then stays empty
+    // and the file on disk is kept as it is by a save.
+    std::optional<Failure> load_failure;
+    std::vector<ThemeProblem> problems;  // check_cursor_file of the file, and the load failure
+};
+
+// What a folder held when loaded: each entry's name, size and modification
+// time, to tell on save whether someone changed it meanwhile.
+struct FolderSnapshot {
+    struct Entry {
+        std::string name;
+        std::uintmax_t size = 0;
+        std::int64_t modified = 0;  // file_time_type ticks
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+    std::vector<Entry> entries;  // sorted by name
+    friend bool operator==(const FolderSnapshot&, const FolderSnapshot&) = default;
+};
+
+Outcome<FolderSnapshot> snapshot_folder(const std::filesystem::path& folder);
+
+class ThemeModel {
+public:
+    // A new theme with every role empty, to be saved under `name` in `root`.
+    ThemeModel(std::filesystem::path root, std::string name);
+
+    // The theme folder `folder` read into memory: its "<key>.cur" or
+    // "<key>.ani" files (a ".cur" wins, as in the theme browser). A role
+    // whose file cannot be taken records why and stays empty; the load fails
+    // only when the folder itself cannot be listed.
+    static Outcome<ThemeModel> load(const std::filesystem::path& folder, DiagnosticSink& sink);
+
+    const std::string& name() const { return name_; }
+    // Where save writes: root / name.
+    std::filesystem::path folder() const;
+    // The seventeen roles, the ten older keys first, as the selection dialog
+    // orders them (cursor_types).
+    const std::vector<ThemeRole>& roles() const { return roles_; }
+    const ThemeRole* role(std::uint32_t id) const;
+    // Every problem: each role's, then the empty roles'.
+    std::vector<ThemeProblem> problems() const;
+    bool modified() const { return modified_; }
+
+    // Sets a role's file from its bytes; a file the cursor reader refuses
+    // leaves the role as it was and gives the reader's reason.
+    Outcome<void> set_role(std::uint32_t id, std::vector<std::uint8_t> bytes);
+    void clear_role(std::uint32_t id);
+    // The repairs and the hot-spot edit, on the role's copy only.
+    Outcome<void> fill_role_from(std::uint32_t id, std::uint32_t source);
+    Outcome<void> set_hot_spot(std::uint32_t id, HotSpot hot_spot);
+    Outcome<void> align_hot_spots(std::uint32_t id);
+    Outcome<void> add_missing_sizes(std::uint32_t id);
+
+    // Whether the folder on disk differs from what load saw (or, for a new
+    // theme, whether something now has its name).
+    bool changed_on_disk() const;
+
+    // Builds the theme aside (its role files, and every other file the
+    // folder held, kept as it was) and renames it into place; the old folder
+    // goes only once the new one is in place. Refused as `changed_on_disk`
+    // when the folder changed since load, unless `overwrite_changes`; a
+    // failure (a full disk among them) leaves the folder as it was. Gives
+    // the folder written; the model then takes it as loaded.
+    Outcome<std::filesystem::path> save(DiagnosticSink& sink, bool overwrite_changes = false);
+
+    // Saves a copy under another name in `root` (the developer theme, a
+    // theme the program cannot write); never replaces a folder: a name in
+    // use is refused as `changed_on_disk`. The model then edits the copy.
+    Outcome<std::filesystem::path> save_as(const std::filesystem::path& root, const std::string& name,
+                                           DiagnosticSink& sink);
+
+private:
+    void recheck(ThemeRole& role);
+    ThemeRole* find(std::uint32_t id);
+
+    std::filesystem::path root_;
+    std::string name_;
+    std::vector<ThemeRole> roles_;
+    std::optional<FolderSnapshot> snapshot_;  // nothing for a theme never saved
+    bool modified_ = false;
+};
+
+// Renames a theme folder within its root to `new_name`, which must be a
+// folder name safe_folder_name leaves as it is; a name in use is refused.
+Outcome<std::filesystem::path> rename_theme_folder(const std::filesystem::path& folder, const std::string& new_name);
+
+// Moves a theme folder to the system's wastebasket; where there is none
+// (another disk without a trash folder of ours, a system without one) it is
+// refused as `unsupported` and nothing is deleted: the caller asks whether
+// to delete it for good (delete_theme_folder_for_good).
+Outcome<void> delete_theme_folder(const std::filesystem::path& folder);
+Outcome<void> delete_theme_folder_for_good(const std::filesystem::path& folder);
+
+}  // namespace quorvel::studio
