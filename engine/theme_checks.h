@@ -44,16 +44,17 @@ std::vector<ThemeProblem> check_cursor_file(std::uint32_t role, std::span<const 
 // The same for a layout already made.
 std::vector<ThemeProblem> check_cursor_layout(std::uint32_t role, const CursorLayout& layout);
 
-// What Windows shows for a role its scheme leaves empty, as a person reads
-// it: the system's own cursor of that role (Windows never borrows another
-// role of the scheme), and for the roles older Windows lacks (pin, person)
-// that those show the hand there instead.
+// What Windows shows for a role a theme leaves empty, as a person reads it.
+// Applying a theme writes only the roles it fills, so the scheme keeps what
+// it held for the others: the cursor from before, Windows' own in the
+// default scheme. Windows never borrows another role's file for it.
 std::string windows_fallback_text(std::uint32_t role);
 
 // The role whose file a studio suggests for filling `role`: the one whose
-// shape means the nearest thing (the busy arrow for the busy circle, the
-// hand for the pin and the person, the arrow for help and the pen). Nothing
-// for a role with no near one.
+// shape means the nearest thing (the busy arrow and the busy circle for each
+// other, the hand for the pin and the person, the arrow for the hand, help,
+// the pen and the up arrow, the cross for moving). Nothing for a role with
+// no near one.
 std::optional<std::uint32_t> suggested_fill_role(std::uint32_t role);
 
 // The empty-role problems of a theme that fills `filled` (system ids), in

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <utility>
 
 namespace quorvel {
@@ -30,6 +31,29 @@ std::array<int, 2> sides_at_size(const RgbaImage& image, int size) {
         return static_cast<int>(std::max<std::int64_t>(1, (2 * std::int64_t{length} * size + longer) / (2 * longer)));
     };
     return {side(image.width()), side(image.height())};
+}
+
+namespace {
+
+void add_larger_sizes(std::set<int>& sizes, std::span<const CursorFrame> images) {
+    for (const CursorFrame& frame : images) {
+        if (nominal_size(frame.image) > XCURSOR_THEME_SIZES.back()) sizes.insert(nominal_size(frame.image));
+    }
+}
+
+}  // namespace
+
+std::vector<int> xcursor_theme_sizes(const CursorFile& file) {
+    std::set<int> sizes(XCURSOR_THEME_SIZES.begin(), XCURSOR_THEME_SIZES.end());
+    add_larger_sizes(sizes, file.frames);
+    for (const auto& images : file.frame_sizes) add_larger_sizes(sizes, images);
+    return {sizes.begin(), sizes.end()};
+}
+
+std::vector<int> xcursor_theme_sizes(std::span<const CursorFrame> images) {
+    std::set<int> sizes(XCURSOR_THEME_SIZES.begin(), XCURSOR_THEME_SIZES.end());
+    add_larger_sizes(sizes, images);
+    return {sizes.begin(), sizes.end()};
 }
 
 CursorFrame CursorSizer::at_size(std::span<const CursorFrame> images, int size) {

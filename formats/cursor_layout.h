@@ -28,8 +28,10 @@ struct CursorEntryLayout {
     int width = 0;
     int height = 0;
     bool png = false;
-    std::uint16_t hot_x = 0;  // wXHotspot
-    std::uint16_t hot_y = 0;  // wYHotspot
+    // wXHotspot and wYHotspot; of an icon's entry, the image's centre, which
+    // the system takes for it.
+    std::uint16_t hot_x = 0;
+    std::uint16_t hot_y = 0;
 };
 
 // One CUR container: a whole .cur file, or one "icon" chunk of an .ani.
@@ -37,6 +39,10 @@ struct CursorIconLayout {
     std::size_t offset = 0;  // of its ICONDIR, from the start of the whole file
     std::size_t size = 0;    // the container's bytes (the chunk's ckSize for an .ani frame)
     std::vector<CursorEntryLayout> entries;  // directory order
+    // False for an icon (idType 1), which an .ani may hold as a frame: its
+    // entries' bytes 4-7 are planes and depth, and the system takes the
+    // image's centre for its hot spot.
+    bool cursor = true;
 
     // The entry of the longest side (the first of those when several tie).
     std::size_t largest() const;
@@ -54,10 +60,15 @@ struct CursorLayout {
     // .ani only, as stored; empty where the file has no such chunk.
     std::vector<std::uint32_t> rates;     // "rate", jiffies per step
     std::vector<std::uint32_t> sequence;  // "seq ", a frame index per step
+
+    // The entry of the longest side among every icon's (the first of those
+    // when several tie): the image a hot spot is chosen on.
+    const CursorEntryLayout& largest() const;
 };
 
 // The layout of a .cur or an .ani. Refused with its kind: not a cursor
-// (an icon, whose entries hold no hot spot, included) as `unsupported`, a
+// (a whole icon file, whose entries hold no hot spot, included) as
+// `unsupported`, a
 // structure that stops before its end as `cut_short`, one that contradicts
 // itself as `damaged`, more entries or frames than any real cursor holds as
 // `too_large`.

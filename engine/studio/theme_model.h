@@ -29,6 +29,10 @@ struct RoleFile {
     std::string extension;  // ".cur" or ".ani", from the content
 };
 
+// A role's file from its bytes: refused, with the reader's reason, when the
+// cursor reader cannot use it or it is an icon.
+Outcome<RoleFile> read_role_file(std::vector<std::uint8_t> bytes);
+
 struct ThemeRole {
     std::uint32_t id = 0;
     std::string_view key;    // the file stem, "normal"
@@ -67,6 +71,10 @@ public:
     // only when the folder itself cannot be listed.
     static Outcome<ThemeModel> load(const std::filesystem::path& folder, DiagnosticSink& sink);
 
+    // The developer theme folder (files named by the kinds' developer stems)
+    // as a copy to be saved with save_as: save refuses it.
+    static Outcome<ThemeModel> load_developer_theme(const std::filesystem::path& folder, DiagnosticSink& sink);
+
     const std::string& name() const { return name_; }
     // Where save writes: root / name.
     std::filesystem::path folder() const;
@@ -101,19 +109,35 @@ public:
     Outcome<std::filesystem::path> save(DiagnosticSink& sink, bool overwrite_changes = false);
 
     // Saves a copy under another name in `root` (the developer theme, a
-    // theme the program cannot write); never replaces a folder: a name in
-    // use is refused as `changed_on_disk`. The model then edits the copy.
+    // theme the program cannot write), with the other files of the folder it
+    // was loaded from; never replaces a folder: a name in use is refused as
+    // `changed_on_disk`, a name that is no safe folder name
+    // (packs::safe_folder_name) as `unsupported`. The model then edits the
+    // copy.
     Outcome<std::filesystem::path> save_as(const std::filesystem::path& root, const std::string& name,
                                            DiagnosticSink& sink);
 
 private:
+    enum class Naming { user, developer };
+    static Outcome<ThemeModel> load(const std::filesystem::path& folder, Naming naming, DiagnosticSink& sink);
     void recheck(ThemeRole& role);
     ThemeRole* find(std::uint32_t id);
+    Outcome<void> replace(std::uint32_t id, Outcome<std::vector<std::uint8_t>> bytes);
+    Outcome<void> edit(std::uint32_t id, Outcome<std::vector<std::uint8_t>> (*change)(std::span<const std::uint8_t>));
+    // Writes the theme into `staged`: the folder's other files first.
+    Outcome<void> write_into(const std::filesystem::path& staged) const;
+    void take_as_saved(const std::filesystem::path& folder);
 
     std::filesystem::path root_;
     std::string name_;
     std::vector<ThemeRole> roles_;
-    std::optional<FolderSnapshot> snapshot_;  // nothing for a theme never saved
+    // Per role (same order): whether the model decides the role's files on
+    // save. A role whose file could not be loaded and that was not edited
+    // keeps its file on disk as it is.
+    std::vector<bool> owned_;
+    std::filesystem::path loaded_from_;       // empty for a new theme
+    Naming naming_ = Naming::user;
+    std::optional<FolderSnapshot> snapshot_;  // of loaded_from_; nothing for a theme never saved
     bool modified_ = false;
 };
 

@@ -1,0 +1,72 @@
+#include "engine/studio/shown_sizes.h"
+
+#include "formats/cursor_at_size.h"
+#include "platform/platform.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace quorvel::studio {
+
+namespace {
+
+// Windows' classic cursor size, which display scaling multiplies.
+constexpr int WINDOWS_BASE_SIZE = 32;
+constexpr std::array<int, 5> WINDOWS_SCALINGS{100, 125, 150, 175, 200};
+
+std::vector<SizeRequest> make_requests() {
+    std::vector<SizeRequest> requests;
+    for (const int percent : WINDOWS_SCALINGS) {
+        requests.push_back({DisplaySystem::windows, WINDOWS_BASE_SIZE * percent / 100, percent,
+                            "Windows " + std::to_string(percent) + " %"});
+    }
+    for (const std::uint32_t size : platform::WINDOWS_POINTER_SIZES) {
+        requests.push_back({DisplaySystem::windows, static_cast<int>(size), 0,
+                            "Windows 指针大小 " + std::to_string(size)});
+    }
+    for (const std::uint32_t size : platform::LINUX_POINTER_SIZES) {
+        requests.push_back({DisplaySystem::x11, static_cast<int>(size), 0, "X11 " + std::to_string(size)});
+    }
+    return requests;
+}
+
+}  // namespace
+
+const std::vector<SizeRequest>& size_requests() {
+    static const std::vector<SizeRequest> requests = make_requests();
+    return requests;
+}
+
+int xcursor_chosen_size(std::span<const int> nominal_sizes, int requested) {
+    // Only a strictly nearer size replaces the one found first.
+    int best = nominal_sizes.front();
+    for (const int size : nominal_sizes) {
+        if (std::abs(size - requested) < std::abs(best - requested)) best = size;
+    }
+    return best;
+}
+
+ShownImage shown_image(std::span<const CursorFrame> images, const SizeRequest& request) {
+    ShownImage shown{request, 0, 0, request.size, false};
+    if (request.system == DisplaySystem::x11) {
+        // The theme holds the cursor at its nominal sizes, and libXcursor
+        // shows one of those as it is.
+        shown.shown_size = xcursor_chosen_size(xcursor_theme_sizes(images), request.size);
+    }
+    shown.image = source_for_size(images, shown.shown_size);
+    shown.image_size = nominal_size(images[shown.image].image);
+    shown.enlarged = shown.image_size < shown.shown_size;
+    return shown;
+}
+
+std::vector<ShownImage> shown_images(const CursorFile& file) {
+    const std::span<const CursorFrame> images =
+        file.type == CursorFileType::animated && !file.frame_sizes.empty() ? std::span<const CursorFrame>(file.frame_sizes.front())
+                                                                           : std::span<const CursorFrame>(file.frames);
+    std::vector<ShownImage> shown;
+    if (images.empty()) return shown;
+    for (const SizeRequest& request : size_requests()) shown.push_back(shown_image(images, request));
+    return shown;
+}
+
+}  // namespace quorvel::studio
