@@ -3,6 +3,7 @@
 #include "formats/cursor_at_size.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -46,27 +47,51 @@ int xcursor_chosen_size(std::span<const int> nominal_sizes, int requested) {
     return best;
 }
 
-ShownImage shown_image(std::span<const CursorFrame> images, const SizeRequest& request) {
+ShownImage shown_image(std::span<const int> nominal_sizes, const SizeRequest& request) {
     ShownImage shown{request, 0, 0, request.size, false};
     if (request.system == DisplaySystem::x11) {
         // The theme holds the cursor at its nominal sizes, and libXcursor
         // shows one of those as it is.
-        shown.shown_size = xcursor_chosen_size(xcursor_theme_sizes(images), request.size);
+        shown.shown_size = xcursor_chosen_size(xcursor_theme_sizes(nominal_sizes), request.size);
     }
-    shown.image = source_for_size(images, shown.shown_size);
-    shown.image_size = nominal_size(images[shown.image].image);
+    shown.image = source_for_size(nominal_sizes, shown.shown_size);
+    shown.image_size = nominal_sizes[shown.image];
     shown.enlarged = shown.image_size < shown.shown_size;
     return shown;
 }
+
+ShownImage shown_image(std::span<const CursorFrame> images, const SizeRequest& request) {
+    std::vector<int> sides;
+    for (const CursorFrame& frame : images) sides.push_back(nominal_size(frame.image));
+    return shown_image(sides, request);
+}
+
+namespace {
+
+std::vector<ShownImage> for_every_request(std::span<const int> nominal_sizes) {
+    std::vector<ShownImage> shown;
+    if (nominal_sizes.empty()) return shown;
+    for (const SizeRequest& request : size_requests()) shown.push_back(shown_image(nominal_sizes, request));
+    return shown;
+}
+
+}  // namespace
 
 std::vector<ShownImage> shown_images(const CursorFile& file) {
     const std::span<const CursorFrame> images =
         file.type == CursorFileType::animated && !file.frame_sizes.empty() ? std::span<const CursorFrame>(file.frame_sizes.front())
                                                                            : std::span<const CursorFrame>(file.frames);
-    std::vector<ShownImage> shown;
-    if (images.empty()) return shown;
-    for (const SizeRequest& request : size_requests()) shown.push_back(shown_image(images, request));
-    return shown;
+    std::vector<int> sides;
+    for (const CursorFrame& frame : images) sides.push_back(nominal_size(frame.image));
+    return for_every_request(sides);
+}
+
+std::vector<ShownImage> shown_images(const CursorLayout& layout) {
+    std::vector<int> sides;
+    if (!layout.icons.empty()) {
+        for (const CursorEntryLayout& entry : layout.icons.front().entries) sides.push_back(std::max(entry.width, entry.height));
+    }
+    return for_every_request(sides);
 }
 
 }  // namespace quorvel::studio

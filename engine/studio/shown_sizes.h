@@ -13,6 +13,7 @@
 // near (XcursorFindBestSize keeps the first it meets, and the sizes are
 // written smallest first), at its own size without scaling it.
 
+#include "formats/cursor_layout.h"
 #include "formats/cursor_reader.h"
 
 #include <cstddef>
@@ -41,13 +42,15 @@ const std::vector<SizeRequest>& size_requests();
 // What a system shows for one request.
 struct ShownImage {
     SizeRequest request;
-    std::size_t image = 0;   // index into the images given
+    std::size_t image = 0;   // index into the images given (directory order)
     int image_size = 0;      // that image's longer side, as stored
     int shown_size = 0;      // the longer side on the screen
     bool enlarged = false;   // made by enlarging a smaller image: "放大 (模糊)"
 };
 
-// `images` (not empty): the sizes of one cursor or of one animation frame.
+// `nominal_sizes` (not empty): the longer sides of one cursor's images, or
+// of one animation frame's, in directory order.
+ShownImage shown_image(std::span<const int> nominal_sizes, const SizeRequest& request);
 ShownImage shown_image(std::span<const CursorFrame> images, const SizeRequest& request);
 
 // The nominal size libXcursor shows for `requested` among `nominal_sizes`
@@ -58,5 +61,6 @@ int xcursor_chosen_size(std::span<const int> nominal_sizes, int requested);
 // animation's first frame: every frame holds the same sizes or a check says
 // otherwise). Empty for a file without images.
 std::vector<ShownImage> shown_images(const CursorFile& file);
+std::vector<ShownImage> shown_images(const CursorLayout& layout);
 
 }  // namespace quorvel::studio

@@ -12,12 +12,22 @@ namespace quorvel::studio {
 namespace fs = std::filesystem;
 
 Outcome<RoleFile> read_role_file(std::vector<std::uint8_t> bytes) {
-    CursorReadResult read = read_cursor_file(bytes);
+    // The reader's own walk, without pixels: it refuses what the system's
+    // loader would, beyond what the layout needs to hold together.
+    const CursorReadResult read = read_cursor_file(bytes, {CursorPixels::none, 0});
     if (!read.ok()) return fail(FailureKind::damaged, "不是可用的光标文件: " + read.error);
     if (read.file.type == CursorFileType::icon) return fail(FailureKind::unsupported, "这是图标文件，不是光标文件");
+    auto layout = cursor_layout(bytes);
+    if (!layout) return fail(layout.failure().kind, "不是可用的光标文件: " + layout.failure().text);
     // Saved under the extension of what it holds, whatever it was called.
-    std::string extension = read.file.type == CursorFileType::animated ? ".ani" : ".cur";
-    return RoleFile{std::move(bytes), std::move(read.file), std::move(extension)};
+    std::string extension = layout->animated ? ".ani" : ".cur";
+    return RoleFile{std::move(bytes), std::move(*layout), std::move(extension)};
+}
+
+Outcome<CursorFile> decode_role_file(const RoleFile& file, CursorReadOptions options) {
+    CursorReadResult read = read_cursor_file(file.bytes, options);
+    if (!read.ok()) return fail(FailureKind::damaged, "光标文件无法解码: " + read.error);
+    return std::move(read.file);
 }
 
 namespace {
@@ -57,7 +67,7 @@ void ThemeModel::recheck(ThemeRole& role) {
         role.problems.push_back({ProblemKind::unreadable, role.id,
                                  "「" + std::string(kind->label) + "」的文件无法使用: " + role.load_failure->text});
     }
-    if (role.file) role.problems = check_cursor_file(role.id, role.file->bytes);
+    if (role.file) role.problems = check_cursor_layout(role.id, role.file->layout);
 }
 
 std::vector<ThemeProblem> ThemeModel::problems() const {

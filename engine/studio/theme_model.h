@@ -9,6 +9,7 @@
 #include "engine/diagnostics.h"
 #include "engine/studio/hot_spot_edit.h"
 #include "engine/theme_checks.h"
+#include "formats/cursor_layout.h"
 #include "formats/cursor_reader.h"
 #include "formats/outcome.h"
 
@@ -22,16 +23,24 @@
 
 namespace quorvel::studio {
 
-// A role's file in the theme's copy.
+// A role's file in the theme's copy: its bytes and where everything sits in
+// them (sizes, hot spots, frames, rates); no pixel is decoded until a view
+// asks for it (decode_role_file), so a theme opens in the time its files
+// take to be read and walked.
 struct RoleFile {
     std::vector<std::uint8_t> bytes;
-    CursorFile cursor;      // every image decoded
+    CursorLayout layout;
     std::string extension;  // ".cur" or ".ani", from the content
 };
 
 // A role's file from its bytes: refused, with the reader's reason, when the
-// cursor reader cannot use it or it is an icon.
+// cursor reader cannot use its structure or it is an icon.
 Outcome<RoleFile> read_role_file(std::vector<std::uint8_t> bytes);
+
+// The role's cursor decoded as far as `options` asks: CursorPixels::shown
+// with the tile's side for a tile, every image for the hot-spot view and the
+// rows of sizes. A damaged image the structure did not show is refused here.
+Outcome<CursorFile> decode_role_file(const RoleFile& file, CursorReadOptions options = {});
 
 struct ThemeRole {
     std::uint32_t id = 0;

@@ -2,6 +2,7 @@
 // which of those are enlarged.
 
 #include "engine/studio/shown_sizes.h"
+#include "tests/studio/cursor_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,23 @@ TEST(ShownSizes, AnAnimationIsShownFromItsFirstFramesSizes) {
     // Windows 100 % takes the frame's 32, which `frames` (the largest of each) lacks.
     EXPECT_EQ(shown[0].image_size, 32);
     EXPECT_TRUE(shown_images(CursorFile{}).empty());
+}
+
+TEST(ShownSizes, AFilesLayoutAloneTellsTheSameAsItsDecodedImages) {
+    const auto bytes = testing::ani_of({{{64, 64, 0, 0}, {32, 32, 0, 0}, {256, 256, 0, 0}}, {{64, 64, 0, 0}, {32, 32, 0, 0}, {256, 256, 0, 0}}});
+    const auto layout = cursor_layout(bytes);
+    ASSERT_TRUE(layout.ok());
+    const CursorReadResult read = read_cursor_file(bytes);
+    ASSERT_TRUE(read.ok());
+    const auto from_layout = shown_images(*layout);
+    const auto from_pixels = shown_images(read.file);
+    ASSERT_EQ(from_layout.size(), from_pixels.size());
+    for (std::size_t i = 0; i < from_layout.size(); ++i) {
+        EXPECT_EQ(from_layout[i].image, from_pixels[i].image) << from_layout[i].request.label;
+        EXPECT_EQ(from_layout[i].shown_size, from_pixels[i].shown_size) << from_layout[i].request.label;
+        EXPECT_EQ(from_layout[i].enlarged, from_pixels[i].enlarged) << from_layout[i].request.label;
+    }
+    EXPECT_EQ(from_layout[0].image, 1u);  // the 32, listed second
 }
 
 }  // namespace
