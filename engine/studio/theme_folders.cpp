@@ -56,6 +56,14 @@ Outcome<RoleFile> load_role_file(const fs::path& path) {
     return read_role_file(std::move(input.bytes));
 }
 
+// A second name for a file the new folder keeps as it is: the new folder
+// takes no room for it and is built in the time of a rename. Where the file
+// system has no links (FAT, some shares), a copy.
+void link_or_copy(const fs::path& from, const fs::path& to, std::error_code& error) {
+    fs::create_hard_link(from, to, error);
+    if (error) fs::copy_file(from, to, error);
+}
+
 // Copies one entry of a folder as it is: a link as a link, a folder whole.
 Outcome<void> copy_entry(const fs::directory_entry& entry, const fs::path& into) {
     std::error_code error;
@@ -65,7 +73,7 @@ Outcome<void> copy_entry(const fs::directory_entry& entry, const fs::path& into)
     } else if (entry.is_directory(error)) {
         fs::copy(entry.path(), target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
     } else if (entry.is_regular_file(error)) {
-        fs::copy_file(entry.path(), target, error);
+        link_or_copy(entry.path(), target, error);
     }
     // Devices, pipes and sockets have no place in a theme and are not made again.
     if (error) return failure_of("无法复制 " + shown(entry.path()), error);
@@ -118,6 +126,7 @@ Outcome<ThemeModel> ThemeModel::load(const fs::path& folder, Naming naming, Diag
             if (file) {
                 role.file = std::move(*file);
                 model.owned_[i] = true;
+                model.unchanged_names_[i] = name;
             } else {
                 role.load_failure = fail(file.failure().kind, name + " " + file.failure().text, file.failure().system_code);
                 sink.line("跳过 " + shown(folder / platform::path_from_utf8(name)) + ": " + file.failure().text);
@@ -163,9 +172,15 @@ Outcome<void> ThemeModel::write_into(const fs::path& staged) const {
             if (auto copied = copy_entry(entry, staged); !copied) return copied;
         }
     }
-    for (const ThemeRole& role : roles_) {
+    for (std::size_t i = 0; i < roles_.size(); ++i) {
+        const ThemeRole& role = roles_[i];
         if (!role.file) continue;
         const fs::path target = staged / platform::path_from_utf8(std::string(role.key) + role.file->extension);
+        if (!unchanged_names_[i].empty()) {
+            std::error_code error;
+            link_or_copy(loaded_from_ / platform::path_from_utf8(unchanged_names_[i]), target, error);
+            if (!error) continue;
+        }
         if (auto failed = platform::write_file_atomically_leaving_folder_alone(target, role.file->bytes)) {
             return failure_of("无法写入 " + shown(target), *failed);
         }
@@ -180,7 +195,10 @@ void ThemeModel::take_as_saved(const fs::path& folder) {
     naming_ = Naming::user;
     auto snapshot = snapshot_folder(folder);
     snapshot_ = snapshot ? std::optional(std::move(*snapshot)) : std::nullopt;
-    for (std::size_t i = 0; i < roles_.size(); ++i) owned_[i] = owned_[i] || roles_[i].file.has_value();
+    for (std::size_t i = 0; i < roles_.size(); ++i) {
+        owned_[i] = owned_[i] || roles_[i].file.has_value();
+        unchanged_names_[i] = roles_[i].file ? std::string(roles_[i].key) + roles_[i].file->extension : std::string();
+    }
     modified_ = false;
 }
 

@@ -47,7 +47,8 @@ std::vector<ThemeRole> empty_roles() {
 }  // namespace
 
 ThemeModel::ThemeModel(fs::path root, std::string name)
-    : root_(std::move(root)), name_(std::move(name)), roles_(empty_roles()), owned_(roles_.size(), false) {
+    : root_(std::move(root)), name_(std::move(name)), roles_(empty_roles()), owned_(roles_.size(), false),
+      unchanged_names_(roles_.size()) {
     for (ThemeRole& role : roles_) recheck(role);
 }
 
@@ -90,7 +91,9 @@ Outcome<void> ThemeModel::replace(std::uint32_t id, Outcome<std::vector<std::uin
     if (!file) return file.failure();
     target->file = std::move(*file);
     target->load_failure.reset();
-    owned_[static_cast<std::size_t>(target - roles_.data())] = true;
+    const auto index = static_cast<std::size_t>(target - roles_.data());
+    owned_[index] = true;
+    unchanged_names_[index].clear();
     modified_ = true;
     recheck(*target);
     return {};
@@ -103,7 +106,9 @@ void ThemeModel::clear_role(std::uint32_t id) {
     if (!target) return;
     target->file.reset();
     target->load_failure.reset();
-    owned_[static_cast<std::size_t>(target - roles_.data())] = true;
+    const auto index = static_cast<std::size_t>(target - roles_.data());
+    owned_[index] = true;
+    unchanged_names_[index].clear();
     modified_ = true;
     recheck(*target);
 }

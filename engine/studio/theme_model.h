@@ -144,6 +144,10 @@ private:
     // save. A role whose file could not be loaded and that was not edited
     // keeps its file on disk as it is.
     std::vector<bool> owned_;
+    // Per role: the name its file has in loaded_from_ while the copy still
+    // holds the same bytes, so a save links it into the new folder instead
+    // of writing it again; empty once edited.
+    std::vector<std::string> unchanged_names_;
     std::filesystem::path loaded_from_;       // empty for a new theme
     Naming naming_ = Naming::user;
     std::optional<FolderSnapshot> snapshot_;  // of loaded_from_; nothing for a theme never saved

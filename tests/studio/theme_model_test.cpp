@@ -207,6 +207,8 @@ TEST_F(ThemeModelTest, FilesThatAreNoCursorAreRefusedAndKeptAsTheyAre) {
     ASSERT_TRUE(model.save(sink).ok());
     EXPECT_EQ(read(theme / "ibeam.cur"), cut);
     EXPECT_EQ(read(theme / "cross.cur"), notes);
+    EXPECT_EQ(read(theme / "normal.cur"), normal_cur);  // not edited: taken over as it was
+    EXPECT_EQ(read(theme / "hand.ani"), hand_ani);
     EXPECT_TRUE(fs::is_directory(theme / "uparrow.cur"));
     // A role the user sets replaces what could not be read.
     ASSERT_TRUE(model.set_role(OCR_IBEAM, wait_cur).ok());
