@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace quorvel::studio {
 
@@ -47,14 +48,28 @@ int xcursor_chosen_size(std::span<const int> nominal_sizes, int requested) {
     return best;
 }
 
+std::size_t windows_chosen_image(std::span<const int> nominal_sizes, int requested) {
+    // The largest image not larger than asked, else the smallest larger one;
+    // of equal sizes the first in the directory.
+    std::optional<std::size_t> below, above;
+    for (std::size_t i = 0; i < nominal_sizes.size(); ++i) {
+        const int side = nominal_sizes[i];
+        if (side <= requested && (!below || side > nominal_sizes[*below])) below = i;
+        if (side > requested && (!above || side < nominal_sizes[*above])) above = i;
+    }
+    return below ? *below : *above;
+}
+
 ShownImage shown_image(std::span<const int> nominal_sizes, const SizeRequest& request) {
     ShownImage shown{request, 0, 0, request.size, false};
-    if (request.system == DisplaySystem::x11) {
-        // The theme holds the cursor at its nominal sizes, and libXcursor
-        // shows one of those as it is.
+    if (request.system == DisplaySystem::windows) {
+        shown.image = windows_chosen_image(nominal_sizes, request.size);
+    } else {
+        // The theme holds the cursor at its nominal sizes, each made by the
+        // theme writer's rule, and libXcursor shows one of those as it is.
         shown.shown_size = xcursor_chosen_size(xcursor_theme_sizes(nominal_sizes), request.size);
+        shown.image = source_for_size(nominal_sizes, shown.shown_size);
     }
-    shown.image = source_for_size(nominal_sizes, shown.shown_size);
     shown.image_size = nominal_sizes[shown.image];
     shown.enlarged = shown.image_size < shown.shown_size;
     return shown;
