@@ -90,13 +90,17 @@ Outcome<void> ThemeModel::replace(std::uint32_t id, Outcome<std::vector<std::uin
     auto file = read_role_file(std::move(*bytes));
     if (!file) return file.failure();
     target->file = std::move(*file);
-    target->load_failure.reset();
-    const auto index = static_cast<std::size_t>(target - roles_.data());
+    edited(*target);
+    return {};
+}
+
+void ThemeModel::edited(ThemeRole& role) {
+    role.load_failure.reset();
+    const auto index = static_cast<std::size_t>(&role - roles_.data());
     owned_[index] = true;
     unchanged_names_[index].clear();
     modified_ = true;
-    recheck(*target);
-    return {};
+    recheck(role);
 }
 
 Outcome<void> ThemeModel::set_role(std::uint32_t id, std::vector<std::uint8_t> bytes) { return replace(id, std::move(bytes)); }
@@ -105,12 +109,7 @@ void ThemeModel::clear_role(std::uint32_t id) {
     ThemeRole* target = find(id);
     if (!target) return;
     target->file.reset();
-    target->load_failure.reset();
-    const auto index = static_cast<std::size_t>(target - roles_.data());
-    owned_[index] = true;
-    unchanged_names_[index].clear();
-    modified_ = true;
-    recheck(*target);
+    edited(*target);
 }
 
 Outcome<void> ThemeModel::fill_role_from(std::uint32_t id, std::uint32_t source) {

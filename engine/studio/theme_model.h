@@ -7,6 +7,7 @@
 // since it was loaded is never overwritten silently.
 
 #include "engine/diagnostics.h"
+#include "engine/packs/staged_theme_folder.h"
 #include "engine/studio/hot_spot_edit.h"
 #include "engine/theme_checks.h"
 #include "formats/cursor_layout.h"
@@ -130,11 +131,15 @@ private:
     enum class Naming { user, developer };
     static Outcome<ThemeModel> load(const std::filesystem::path& folder, Naming naming, DiagnosticSink& sink);
     void recheck(ThemeRole& role);
+    // After the user changed `role`: the model owns it, and it is written anew.
+    void edited(ThemeRole& role);
     ThemeRole* find(std::uint32_t id);
     Outcome<void> replace(std::uint32_t id, Outcome<std::vector<std::uint8_t>> bytes);
     Outcome<void> edit(std::uint32_t id, Outcome<std::vector<std::uint8_t>> (*change)(std::span<const std::uint8_t>));
     // Writes the theme into `staged`: the folder's other files first.
     Outcome<void> write_into(const std::filesystem::path& staged) const;
+    // A part folder of `root` (made when missing) with the theme written into it.
+    Outcome<packs::StagedThemeFolder> built_aside(const std::filesystem::path& root) const;
     void take_as_saved(const std::filesystem::path& folder);
 
     std::filesystem::path root_;
