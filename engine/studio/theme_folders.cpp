@@ -24,6 +24,10 @@ namespace {
 // A role's file names, best first, as the theme browser ranks them.
 constexpr std::array<std::string_view, 2> ROLE_SUFFIXES{".cur", ".ani"};
 constexpr int MAX_BACKUP_NUMBER = 100;
+// What a theme's files may hold together: seventeen animations of six sizes
+// and two dozen frames take 70 MB; a folder of files each at the reader's
+// limit would otherwise hold a gigabyte in memory.
+constexpr std::uintmax_t MAX_THEME_BYTES = 256u << 20;
 
 Failure failure_of(std::string text, const platform::Error& error) {
     const FailureKind kind = error.access_denied          ? FailureKind::access_denied
@@ -49,7 +53,7 @@ std::optional<Failure> refuse_unsafe_name(const std::string& name) {
 // The role's file, taken only as a regular file of its own: a link (which
 // could lead out of the theme), a folder, a device or a pipe is refused
 // with why, and so is a file the reader cannot use.
-Outcome<RoleFile> load_role_file(const fs::path& path) {
+Outcome<RoleFile> load_role_file(const fs::path& path, std::uintmax_t& budget) {
     auto link = platform::os().link_info(path);
     std::error_code error;
     const auto status = fs::symlink_status(path, error);
@@ -57,8 +61,13 @@ Outcome<RoleFile> load_role_file(const fs::path& path) {
     if ((link && link->symbolic) || fs::is_symlink(status)) return fail(FailureKind::unsupported, "是一个链接，不是主题自己的文件");
     if (fs::is_directory(status)) return fail(FailureKind::unsupported, "是一个文件夹，不是光标文件");
     if (!fs::is_regular_file(status)) return fail(FailureKind::unsupported, "不是普通文件");
-    InputFile input = read_input_file(path, MAX_CURSOR_FILE_BYTES);
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) return failure_of("无法读取", error);
+    if (size > MAX_CURSOR_FILE_BYTES) return fail(FailureKind::too_large, "比任何光标文件都大");
+    if (size > budget) return fail(FailureKind::too_large, "主题的文件合起来太大");
+    InputFile input = read_input_file(path, std::min(budget, MAX_CURSOR_FILE_BYTES));
     if (!input.ok()) return fail(FailureKind::refused_by_system, "无法读取: " + input.error);
+    budget -= input.bytes.size();
     return read_role_file(std::move(input.bytes));
 }
 
@@ -119,6 +128,7 @@ Outcome<ThemeModel> ThemeModel::load(const fs::path& folder, Naming naming, Diag
     ThemeModel model(folder.parent_path(), platform::utf8_of(folder.filename()));
     model.naming_ = naming;
     model.loaded_from_ = folder;
+    std::uintmax_t budget = MAX_THEME_BYTES;
     for (std::size_t i = 0; i < model.roles_.size(); ++i) {
         ThemeRole& role = model.roles_[i];
         const std::string_view stem = naming == Naming::user ? role.key : cursor_kind(role.id)->developer_stem;
@@ -128,7 +138,7 @@ Outcome<ThemeModel> ThemeModel::load(const fs::path& folder, Naming naming, Diag
             const bool listed = std::any_of(snapshot->entries.begin(), snapshot->entries.end(),
                                             [&](const FolderSnapshot::Entry& entry) { return entry.name == name; });
             if (!listed) continue;
-            auto file = load_role_file(folder / platform::path_from_utf8(name));
+            auto file = load_role_file(folder / platform::path_from_utf8(name), budget);
             if (file) {
                 role.file = std::move(*file);
                 model.owned_[i] = true;

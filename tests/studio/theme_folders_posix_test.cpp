@@ -62,6 +62,20 @@ TEST(ThemeFoldersPosix, LinksAndSpecialFilesAreNoRoleFilesAndStayAsTheyWere) {
     EXPECT_EQ(names_in(theme), (std::vector<std::string>{"hand.cur", "ibeam.cur", "normal.cur"}));
 }
 
+TEST(ThemeFoldersPosix, AFileLargerThanAnyCursorIsRefusedBeforeItIsRead) {
+    TempFolder folder;
+    const fs::path theme = folder / "t";
+    fs::create_directories(theme);
+    // Sparse: a file of a gigabyte that takes no room on the disk.
+    write(theme / "normal.cur", {});
+    fs::resize_file(theme / "normal.cur", std::uintmax_t{1} << 30);
+    RecordingSink sink;
+    auto model = ThemeModel::load(theme, sink);
+    ASSERT_TRUE(model.ok());
+    ASSERT_TRUE(model->role(OCR_NORMAL)->load_failure);
+    EXPECT_EQ(model->role(OCR_NORMAL)->load_failure->kind, FailureKind::too_large);
+}
+
 class Wastebasket : public ::testing::Test {
 protected:
     void SetUp() override {
