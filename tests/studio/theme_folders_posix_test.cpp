@@ -76,6 +76,22 @@ TEST(ThemeFoldersPosix, AFileLargerThanAnyCursorIsRefusedBeforeItIsRead) {
     EXPECT_EQ(model->role(OCR_NORMAL)->load_failure->kind, FailureKind::too_large);
 }
 
+TEST(ThemeFoldersPosix, ACopySavedUnderAnotherNameSharesNoFileWithTheFirst) {
+    TempFolder folder;
+    const fs::path theme = folder / "t";
+    fs::create_directories(theme);
+    write(theme / "normal.cur", small_cur);
+    write(theme / "notes.txt", {'n'});
+    RecordingSink sink;
+    auto model = ThemeModel::load(theme, sink);
+    ASSERT_TRUE(model.ok());
+    ASSERT_TRUE(model->save_as(folder.path(), "copy", sink).ok());
+    for (const char* name : {"normal.cur", "notes.txt"}) {
+        EXPECT_EQ(fs::hard_link_count(folder / "copy" / name), 1u) << name;
+        EXPECT_EQ(fs::hard_link_count(theme / name), 1u) << name;
+    }
+}
+
 class Wastebasket : public ::testing::Test {
 protected:
     void SetUp() override {
