@@ -58,11 +58,22 @@ QWidget* role_grid(const packs::PackPreview& pack) {
     return grid_widget;
 }
 
-QString empty_roles_text(const packs::PackPlan& plan) {
-    if (plan.empty_roles.empty()) return QStringLiteral("全部 %1 个角色都已设置").arg(CURSOR_KINDS.size());
+// The empty roles in one line, the theme checks' other findings a line each.
+QString empty_roles_text(const packs::PackPreview& pack) {
     QStringList names;
-    for (const std::uint32_t id : plan.empty_roles) names << label_of(id);
+    for (const ThemeProblem& problem : pack.problems) {
+        if (problem.kind == ProblemKind::empty_role) names << label_of(problem.role);
+    }
+    if (names.isEmpty()) return QStringLiteral("全部 %1 个角色都已设置").arg(CURSOR_KINDS.size());
     return QStringLiteral("未设置的角色 (保持系统光标): ") + names.join(QStringLiteral("、"));
+}
+
+QString problems_text(const packs::PackPreview& pack) {
+    QStringList lines;
+    for (const ThemeProblem& problem : pack.problems) {
+        if (problem.kind != ProblemKind::empty_role) lines << QString::fromStdString(problem.message);
+    }
+    return lines.isEmpty() ? QString() : QStringLiteral("检查发现的问题:\n") + lines.join(QLatin1Char('\n'));
 }
 
 QString unused_text(const packs::PackPlan& plan) {
@@ -103,7 +114,8 @@ PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackPreview& 
     column->addWidget(title);
     column->addWidget(wrapped(role_source_text(plan.roles_from), "role_source"));
     column->addWidget(role_grid(pack));
-    column->addWidget(wrapped(empty_roles_text(plan), "empty_roles"));
+    column->addWidget(wrapped(empty_roles_text(pack), "empty_roles"));
+    if (const QString problems = problems_text(pack); !problems.isEmpty()) column->addWidget(wrapped(problems, "pack_problems"));
     const bool has_hand = std::any_of(plan.roles.begin(), plan.roles.end(),
                                       [](const packs::RoleFile& role) { return role.kind_id == OCR_HAND; });
     if (!has_hand) {
