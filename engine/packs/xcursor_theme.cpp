@@ -133,6 +133,19 @@ private:
     std::unordered_map<std::string, std::string> links_;
 };
 
+// Why a good Xcursor file named `name` serves no kind: another name of its
+// kind came first in the table, or no kind goes by that name.
+std::string spare_reason(const XcursorTheme& theme, std::string_view name, std::string_view cursors) {
+    for (const XCursorNames& row : X_CURSOR_NAMES) {
+        const auto names = row.list();
+        if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+        for (const auto& [id, path] : theme.roles) {
+            if (id == row.id) return "同一光标角色已取用 " + path.substr(cursors.size());
+        }
+    }
+    return "没有对应的光标角色";
+}
+
 }  // namespace
 
 IndexTheme read_index_theme(std::span<const std::uint8_t> bytes) {
@@ -240,7 +253,7 @@ void take_xcursor_theme(PackSource& pack) {
         } else if (!is_xcursor_file(file.bytes)) {
             skipped.push_back({file.path, "不是 Xcursor 文件"});
         } else {
-            skipped.push_back({file.path, "没有对应的光标角色"});
+            skipped.push_back({file.path, spare_reason(theme, file.path.substr(cursors.size()), cursors)});
         }
     }
     pack.files = std::move(files);

@@ -54,6 +54,7 @@ inline std::vector<FixtureEntry> neon_theme() {
         {"Neon/cursors/ibeam", "ibeam", LINK_MODE},
         {"Neon/cursors/crosshair", "missing", LINK_MODE},
         {"Neon/cursors/zoom-in", still_xcursor()},
+        {"Neon/cursors/arrow", still_xcursor(0xff102030)},
         {"Neon/cursors/readme.txt", "not a cursor"},
         {"Neon/preview.png", "png"},
         {"Other/text", still_xcursor()},

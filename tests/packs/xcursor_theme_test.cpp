@@ -64,6 +64,7 @@ TEST_P(XcursorThemeForms, TakesEachKindFromItsXNamesAndListsTheRest) {
         {"Neon/cursors/ibeam", "符号链接过多层或循环，未跟随"},
         {"Neon/cursors/crosshair", "符号链接指向的文件不存在"},
         {"Neon/cursors/zoom-in", "没有对应的光标角色"},
+        {"Neon/cursors/arrow", "同一光标角色已取用 left_ptr"},
         {"Neon/cursors/readme.txt", "不是 Xcursor 文件"},
         {"Neon/preview.png", "不属于光标主题"},
         {"Other/text", "不属于光标主题"},
