@@ -3,6 +3,8 @@
 // pixels it gives the theme's 32-pixel picture with that picture's hot spot.
 
 #include "engine/cursor_kinds.h"
+#include "engine/cursor_scheme.h"
+#include "engine/diagnostics.h"
 #include "engine/packs/pack_import.h"
 #include "engine/packs/pack_plan.h"
 #include "engine/packs/pack_source.h"
@@ -97,6 +99,52 @@ TEST(XcursorThemeWin32, DebiansThemesLoadInTheSystemsLoaderWithTheirHotSpots) {
     }
     if (imported == 0) GTEST_SKIP() << "no Debian cursor theme under Z:\\usr\\share\\icons (adwaita-icon-theme, dmz-cursor-theme, xcursor-themes)";
     EXPECT_GT(compared, 0) << "no picture of 32 pixels was compared";
+}
+
+// The scheme's value of one kind, as the system's mouse settings read it.
+std::wstring scheme_value(std::string_view value_name) {
+    const std::wstring name(value_name.begin(), value_name.end());
+    wchar_t data[1024] = {};
+    DWORD size = sizeof(data);
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Cursors", name.c_str(), RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ |
+                     RRF_NOEXPAND, nullptr, data, &size) != ERROR_SUCCESS) {
+        return L"<none>";
+    }
+    return data;
+}
+
+// Imported, a Debian theme is applied as any theme is: every kind it fills is
+// stored in the user's scheme under its file's path and the cursors reloaded.
+TEST(XcursorThemeWin32, AnImportedDebianThemeIsAppliedToTheUsersScheme) {
+    const fs::path original = fs::path(L"Z:\\usr\\share\\icons\\Adwaita");
+    if (!fs::is_directory(original / "cursors")) GTEST_SKIP() << "adwaita-icon-theme is not installed";
+    quorvel::testing::TempFolder root;
+    auto pack = quorvel::packs::read_pack_source(original);
+    ASSERT_TRUE(pack && pack->xcursor);
+    const auto plan = quorvel::packs::plan_pack(*pack);
+    auto folder = quorvel::packs::import_pack(*pack, plan, root.path());
+    ASSERT_TRUE(folder) << folder.error().message;
+
+    std::vector<quorvel::KindCursor> cursors;
+    for (const auto& role : plan.roles) {
+        const std::string key(key_of(role.kind_id));
+        const fs::path file = *folder / (key + (fs::exists(*folder / (key + ".ani")) ? ".ani" : ".cur"));
+        cursors.push_back({file, role.kind_id});
+    }
+    quorvel::RecordingSink sink;
+    for (const auto& stored : quorvel::store_permanent_cursors(cursors, sink)) {
+        EXPECT_TRUE(stored.ok()) << stored.failure().text;
+    }
+    for (const auto& cursor : cursors) {
+        for (const quorvel::CursorKind& kind : quorvel::CURSOR_KINDS) {
+            if (kind.id != cursor.id) continue;
+            EXPECT_EQ(scheme_value(kind.registry_value), cursor.file.wstring()) << kind.registry_value;
+        }
+    }
+    // Wine refuses the reload itself (Win32Cursors pins its 1439), so the way
+    // back is checked by the values it empties.
+    (void)quorvel::restore_permanent_cursor();
+    for (const quorvel::CursorKind& kind : quorvel::CURSOR_KINDS) EXPECT_EQ(scheme_value(kind.registry_value), L"");
 }
 
 }  // namespace
