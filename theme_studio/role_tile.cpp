@@ -51,6 +51,8 @@ RoleTile::RoleTile(const CursorKind& role, QWidget* parent) : QFrame(parent), ro
     const auto add = [&](const char* name, const QString& text, void (RoleTile::*signal)(), int place) {
         auto* button = new QPushButton(text);
         button->setObjectName(name);
+        // Four to a tile and seventeen tiles: small buttons.
+        button->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 6px; font-size: 12px; }"));
         connect(button, &QPushButton::clicked, this, signal);
         buttons->addWidget(button, place / 2, place % 2);
     };
@@ -73,7 +75,12 @@ void RoleTile::show_cursor(const CursorFile* cursor, int side) {
     mark_hot_spot(*preview_, *cursor, side);
 }
 
-void RoleTile::set_chosen(bool chosen) { setStyleSheet(chosen ? QStringLiteral("RoleTile { border: 2px solid #4da6ff; }") : QString()); }
+void RoleTile::set_chosen(bool chosen) {
+    // A dark panel like the dialog it sits in, the chosen one outlined.
+    setStyleSheet(QStringLiteral("quorvel--theme_studio--RoleTile { background: rgba(255, 255, 255, 18); border-radius: 6px;"
+                                 " border: 2px solid %1; }")
+                      .arg(chosen ? QStringLiteral("#4da6ff") : QStringLiteral("#2a3550")));
+}
 
 void RoleTile::mousePressEvent(QMouseEvent* event) {
     QFrame::mousePressEvent(event);

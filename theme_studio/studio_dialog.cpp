@@ -26,7 +26,7 @@ namespace quorvel::theme_studio {
 
 namespace {
 
-constexpr int tile_columns = 4;
+constexpr int tile_columns = 3;
 // The sizes a tile can show its cursor at.
 constexpr std::array<int, 4> preview_sides{32, 48, 64, 96};
 
@@ -41,6 +41,12 @@ QScrollArea* scrolled(QWidget* inside, const char* name) {
     area->setObjectName(name);
     area->setWidget(inside);
     area->setWidgetResizable(true);
+    // The dialog's dark ground shows through, as everywhere else in it.
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    area->viewport()->setAutoFillBackground(false);
+    inside->setAutoFillBackground(false);
+    if (inside->objectName().isEmpty()) inside->setObjectName(QStringLiteral("%1_inside").arg(QLatin1StringView(name)));
+    inside->setStyleSheet(QStringLiteral("#%1 { background: transparent; }").arg(inside->objectName()));
     return area;
 }
 
@@ -52,12 +58,21 @@ StudioDialog::StudioDialog(QWidget* parent, studio::ThemeModel model, bool as_co
     // The name is the folder's: one line, as it is.
     setWindowTitle(QStringLiteral("主题工作室 - ") + on_one_line(theme_display_name(model_.name())));
     setStyleSheet(styles::theme_dialog_style);
-    resize(1200, 760);
+    resize(1320, 740);
     chosen_ = model_.roles().front().id;
 
     auto* layout = new QVBoxLayout(this);
+    // The roles with the checks under them; the chosen role beside them.
     auto* columns = new QHBoxLayout;
-    columns->addWidget(build_tiles(), 3);
+    auto* left = new QVBoxLayout;
+    left->addWidget(build_tiles(), 1);
+    left->addWidget(heading(QStringLiteral("检查与修复")));
+    check_list_ = new CheckList;
+    connect(check_list_, &CheckList::repair, this, &StudioDialog::repair);
+    auto* checks = scrolled(check_list_, "check_area");
+    checks->setFixedHeight(150);
+    left->addWidget(checks);
+    columns->addLayout(left, 3);
     columns->addWidget(build_side_panel(), 2);
     layout->addLayout(columns, 1);
     layout->addLayout(build_buttons());
@@ -132,17 +147,12 @@ QWidget* StudioDialog::build_side_panel() {
 
     column->addWidget(heading(QStringLiteral("各系统显示效果")));
     size_rows_ = new SizeRows;
-    column->addWidget(scrolled(size_rows_, "size_rows_area"), 2);
-
-    column->addWidget(heading(QStringLiteral("检查与修复")));
-    check_list_ = new CheckList;
-    connect(check_list_, &CheckList::repair, this, &StudioDialog::repair);
-    column->addWidget(scrolled(check_list_, "check_area"), 2);
+    column->addWidget(scrolled(size_rows_, "size_rows_area"), 1);
 
     column->addWidget(heading(QStringLiteral("未保存的修改")));
     edits_ = new QListWidget;
     edits_->setObjectName("pending_edits");
-    edits_->setMaximumHeight(90);
+    edits_->setMaximumHeight(80);
     column->addWidget(edits_);
     return panel;
 }
