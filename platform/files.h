@@ -107,6 +107,10 @@ Result<bool> rename_if_free(const std::filesystem::path& from, const std::filesy
 // is no wastebasket for it.
 Result<bool> move_to_wastebasket(const std::filesystem::path& path);
 
+// Whether `error` says the disk or the user's quota is full (ENOSPC and
+// EDQUOT; ERROR_DISK_FULL and ERROR_HANDLE_DISK_FULL on Windows).
+bool is_disk_full(const Error& error);
+
 // The text of a std::error_code as an Error value.
 Error error_from(const std::error_code& code);
 

@@ -26,22 +26,16 @@ constexpr std::array<std::string_view, 2> ROLE_SUFFIXES{".cur", ".ani"};
 constexpr int MAX_BACKUP_NUMBER = 100;
 
 Failure failure_of(std::string text, const platform::Error& error) {
-    const bool full = error.code == static_cast<int>(std::errc::no_space_on_device);
-    const FailureKind kind = error.access_denied ? FailureKind::access_denied
-                             : full              ? FailureKind::no_space
-                                                 : FailureKind::refused_by_system;
+    const FailureKind kind = error.access_denied          ? FailureKind::access_denied
+                             : platform::is_disk_full(error) ? FailureKind::no_space
+                                                             : FailureKind::refused_by_system;
     return fail(kind, std::move(text) + ": " + error.message, error.code);
 }
 
 Failure failure_of(std::string text, const std::error_code& error) {
-    FailureKind kind = FailureKind::refused_by_system;
-    if (error == std::errc::no_space_on_device || error == std::errc::file_too_large) kind = FailureKind::no_space;
-    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
-        error == std::errc::read_only_file_system) {
-        kind = FailureKind::access_denied;
-    }
-    if (error == std::errc::no_such_file_or_directory) kind = FailureKind::not_found;
-    return fail(kind, std::move(text) + ": " + platform::error_from(error).message, error.value());
+    Failure failure = failure_of(std::move(text), platform::error_from(error));
+    if (error == std::errc::no_such_file_or_directory) failure.kind = FailureKind::not_found;
+    return failure;
 }
 
 std::string shown(const fs::path& path) { return platform::utf8_of(path); }
@@ -160,7 +154,10 @@ Outcome<void> ThemeModel::write_into(const fs::path& staged) const {
         };
         std::error_code error;
         fs::directory_iterator listing(loaded_from_, error);
-        if (error) return failure_of("无法读取主题文件夹 " + shown(loaded_from_), error);
+        // A folder that vanished while open has nothing left to keep.
+        if (error && error != std::errc::no_such_file_or_directory) {
+            return failure_of("无法读取主题文件夹 " + shown(loaded_from_), error);
+        }
         for (const fs::directory_entry& entry : listing) {
             if (owned_name(platform::utf8_of(entry.path().filename()))) continue;
             if (auto copied = copy_entry(entry, staged); !copied) return copied;

@@ -69,6 +69,8 @@ std::optional<Error> make_folder(const fs::path& folder) {
 
 }  // namespace
 
+bool is_disk_full(const Error& error) { return error.code == ENOSPC || error.code == EDQUOT; }
+
 Result<bool> move_to_wastebasket(const fs::path& path) {
     const fs::path trash = trash_folder();
     if (trash.empty()) return false;

@@ -25,6 +25,10 @@ bool has_recycle_bin(const fs::path& path) {
 
 }  // namespace
 
+bool is_disk_full(const Error& error) {
+    return error.code == ERROR_DISK_FULL || error.code == ERROR_HANDLE_DISK_FULL;
+}
+
 Result<bool> move_to_wastebasket(const fs::path& path) {
     std::error_code error;
     const fs::path source = fs::absolute(path, error).lexically_normal();
