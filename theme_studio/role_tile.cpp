@@ -1,6 +1,7 @@
 #include "theme_studio/role_tile.h"
 
 #include "theme_studio/hot_spot_mark.h"
+#include "theme_studio/tile_cursor.h"
 #include "themes/cursor_preview.h"
 #include "themes/pack_import.h"
 #include "themes/theme_roles.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,6 +29,13 @@ constexpr int picture_side = 96;
 RoleTile::RoleTile(const CursorKind& role, QWidget* parent) : QFrame(parent), role_(role) {
     setObjectName(QStringLiteral("role_%1").arg(QString::fromUtf8(role.theme_key.data(), static_cast<qsizetype>(role.theme_key.size()))));
     setFrameShape(QFrame::StyledPanel);
+    // A dark panel like the dialog it sits in, the chosen one outlined; four
+    // buttons to a tile and seventeen tiles: small buttons.
+    setStyleSheet(QStringLiteral(
+        "quorvel--theme_studio--RoleTile { background: rgba(255, 255, 255, 18); border-radius: 6px;"
+        " border: 2px solid #2a3550; }"
+        " quorvel--theme_studio--RoleTile[chosen=\"true\"] { border-color: #4da6ff; }"
+        " QPushButton { padding: 3px 6px; font-size: 12px; }"));
     setAcceptDrops(true);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(4);
@@ -51,8 +60,6 @@ RoleTile::RoleTile(const CursorKind& role, QWidget* parent) : QFrame(parent), ro
     const auto add = [&](const char* name, const QString& text, void (RoleTile::*signal)(), int place) {
         auto* button = new QPushButton(text);
         button->setObjectName(name);
-        // Four to a tile and seventeen tiles: small buttons.
-        button->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 6px; font-size: 12px; }"));
         connect(button, &QPushButton::clicked, this, signal);
         buttons->addWidget(button, place / 2, place % 2);
     };
@@ -68,18 +75,20 @@ void RoleTile::show_cursor(const CursorFile* cursor, int side) {
     preview_ = nullptr;
     unset_->setVisible(cursor == nullptr);
     if (!cursor) return;
-    preview_ = new CursorPreview(*cursor, side, picture_);
+    const CursorFile shown = cursor_at_side(*cursor, side);
+    preview_ = new CursorPreview(shown, side, picture_);
     preview_->setObjectName("role_preview");
     picture_->layout()->addWidget(preview_);
     picture_->layout()->setAlignment(preview_, Qt::AlignCenter);
-    mark_hot_spot(*preview_, *cursor, side);
+    mark_hot_spot(*preview_, shown, side);
 }
 
 void RoleTile::set_chosen(bool chosen) {
-    // A dark panel like the dialog it sits in, the chosen one outlined.
-    setStyleSheet(QStringLiteral("quorvel--theme_studio--RoleTile { background: rgba(255, 255, 255, 18); border-radius: 6px;"
-                                 " border: 2px solid %1; }")
-                      .arg(chosen ? QStringLiteral("#4da6ff") : QStringLiteral("#2a3550")));
+    if (property("chosen").toBool() == chosen) return;
+    setProperty("chosen", chosen);
+    // The sheet reads the property once per polish.
+    style()->unpolish(this);
+    style()->polish(this);
 }
 
 void RoleTile::mousePressEvent(QMouseEvent* event) {

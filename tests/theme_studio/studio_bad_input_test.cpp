@@ -66,7 +66,24 @@ bool unreadable(const fs::path& path, const fs::path&) {
 #endif
 }
 
+bool a_pipe(const fs::path& path, const fs::path&) {
+#ifdef _WIN32
+    (void)path;
+    return false;
+#else
+    return ::mkfifo(path.c_str(), 0600) == 0;
+#endif
+}
+// A directory entry that says its image holds 4 GB.
+bool announcing_gigabytes(const fs::path& path, const fs::path&) {
+    auto bytes = cursor_bytes(blue);
+    for (int i = 0; i < 4; ++i) bytes[6 + 8 + i] = 0xff;  // dwBytesInRes
+    write_bytes(path, bytes);
+    return true;
+}
+
 const std::vector<BadFile> bad_files{
+    {"a pipe", a_pipe}, {"announcing gigabytes", announcing_gigabytes},
     {"not a cursor", not_a_cursor}, {"cut short", cut_short}, {"a folder", a_folder},
     {"a link out of the theme", a_link_out_of_the_theme}, {"unreadable", unreadable},
 };
@@ -100,8 +117,10 @@ TEST_F(StudioBadInput, ABadFileInTheFolderIsReportedWithItsReasonAndKeptThroughA
         EXPECT_TRUE(lines[1].startsWith(QStringLiteral("手形指针: "))) << lines[1].toStdString();
         EXPECT_GT(lines[1].size(), QStringLiteral("手形指针: ").size() + 2) << "a reason follows";
         EXPECT_EQ(read_bytes(theme_folder("t") / "normal.cur"), read_bytes(replacement));
+        // Everything that holds the user's data is still there; a pipe holds none.
         std::error_code unknown;
-        EXPECT_TRUE(fs::exists(fs::symlink_status(hand, unknown))) << "the bad file is still there";
+        const bool a_pipe = std::string_view(bad.what) == "a pipe";
+        EXPECT_EQ(fs::exists(fs::symlink_status(hand, unknown)), !a_pipe) << "the bad file is still there";
     }
 }
 
