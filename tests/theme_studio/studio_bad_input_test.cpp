@@ -82,8 +82,15 @@ bool announcing_gigabytes(const fs::path& path, const fs::path&) {
     return true;
 }
 
+// Larger than any cursor: refused before a byte is read (a sparse file).
+bool larger_than_any_cursor(const fs::path& path, const fs::path&) {
+    write_bytes(path, cursor_bytes(blue));
+    fs::resize_file(path, quorvel::MAX_CURSOR_FILE_BYTES + 1);
+    return true;
+}
+
 const std::vector<BadFile> bad_files{
-    {"a pipe", a_pipe}, {"announcing gigabytes", announcing_gigabytes},
+    {"a pipe", a_pipe}, {"larger than any cursor", larger_than_any_cursor}, {"announcing gigabytes", announcing_gigabytes},
     {"not a cursor", not_a_cursor}, {"cut short", cut_short}, {"a folder", a_folder},
     {"a link out of the theme", a_link_out_of_the_theme}, {"unreadable", unreadable},
 };
