@@ -58,7 +58,6 @@ StudioDialog::StudioDialog(QWidget* parent, studio::ThemeModel model, bool as_co
     // The name is the folder's: one line, as it is.
     setWindowTitle(QStringLiteral("主题工作室 - ") + on_one_line(theme_display_name(model_.name())));
     setStyleSheet(styles::theme_dialog_style);
-    resize(1320, 740);
     chosen_ = model_.roles().front().id;
 
     auto* layout = new QVBoxLayout(this);
@@ -175,6 +174,17 @@ QLayout* StudioDialog::build_buttons() {
     connect(close, &QPushButton::clicked, this, &StudioDialog::reject);
     row->addWidget(close);
     return row;
+}
+
+void StudioDialog::showEvent(QShowEvent* event) {
+    if (fitted_to_screen_) return QDialog::showEvent(event);
+    fitted_to_screen_ = true;
+    // Sized first, so the dialog centres on its parent at that size, then
+    // kept inside the screen: the tiles and the panel scroll on a small one.
+    const QSize wanted(1320, 740);
+    resize(wanted);
+    QDialog::showEvent(event);
+    fit_into_screen(*this, wanted);
 }
 
 RoleTile* StudioDialog::tile(std::uint32_t role) const {

@@ -51,6 +51,7 @@ public slots:
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* build_tiles();
@@ -78,6 +79,7 @@ private:
     std::string saved_name_;
     std::uint32_t chosen_ = 0;
     int preview_side_ = 48;
+    bool fitted_to_screen_ = false;
 
     std::vector<RoleTile*> tiles_;
     QLabel* chosen_label_ = nullptr;
