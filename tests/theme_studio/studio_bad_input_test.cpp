@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -116,11 +117,13 @@ TEST_F(StudioBadInput, ABadFileInTheFolderIsReportedWithItsReasonAndKeptThroughA
             studio.save();
         });
 
-        ASSERT_GE(dialogs.shown.size(), 1u);
-        EXPECT_EQ(dialogs.shown[0].kind, "warning");
-        EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("部分文件无法读取"));
-        const QStringList lines = dialogs.shown[0].text.split('\n');
-        ASSERT_EQ(lines.size(), 2) << dialogs.shown[0].text.toStdString();
+        // Said once the studio shows, which may come after the first click.
+        const auto warned = std::ranges::find_if(dialogs.shown, [](const auto& shown) {
+            return shown.kind == "warning" && shown.title == QStringLiteral("部分文件无法读取");
+        });
+        ASSERT_NE(warned, dialogs.shown.end()) << dialogs.summary().join(' ').toStdString();
+        const QStringList lines = warned->text.split('\n');
+        ASSERT_EQ(lines.size(), 2) << warned->text.toStdString();
         EXPECT_TRUE(lines[1].startsWith(QStringLiteral("手形指针: "))) << lines[1].toStdString();
         EXPECT_GT(lines[1].size(), QStringLiteral("手形指针: ").size() + 2) << "a reason follows";
         EXPECT_EQ(read_bytes(theme_folder("t") / "normal.cur"), read_bytes(replacement));

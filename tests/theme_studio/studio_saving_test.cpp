@@ -72,8 +72,8 @@ TEST_F(StudioSaving, AFolderChangedOrGoneMeanwhileIsReplacedOnlyWhenTheUserSaysS
         QMessageBox::StandardButton answer;
     };
     const std::vector<Case> cases{
-        {"changed, kept", [](const fs::path& f) { write_bytes(f / "normal.cur", cursor_bytes(QColor(9, 9, 9))); }, QMessageBox::No},
-        {"changed, replaced", [](const fs::path& f) { write_bytes(f / "normal.cur", cursor_bytes(QColor(9, 9, 9))); }, QMessageBox::Yes},
+        {"changed, kept", [](const fs::path& f) { write_bytes(f / "normal.cur", cursor_bytes(QColor(9, 9, 9), {48})); }, QMessageBox::No},
+        {"changed, replaced", [](const fs::path& f) { write_bytes(f / "normal.cur", cursor_bytes(QColor(9, 9, 9), {48})); }, QMessageBox::Yes},
         {"gone, kept gone", [](const fs::path& f) { fs::remove_all(f); }, QMessageBox::No},
         {"gone, written again", [](const fs::path& f) { fs::remove_all(f); }, QMessageBox::Yes},
     };
@@ -121,7 +121,7 @@ TEST_F(StudioSaving, ClosingWithEditsAsksAndDoesWhatTheAnswerSays) {
 
 TEST_F(StudioSaving, TheDeveloperThemeIsSavedAsACopyUnderANewName) {
     const fs::path developer = quorvel::theme_places().developer_folder;
-    write_bytes(developer / "常态.cur", cursor_bytes(blue));
+    write_bytes(developer_file("常态.cur"), cursor_bytes(blue));
     const std::string saved = in_studio(
         quorvel::DEVELOPER_THEME_NAME, developer,
         [&](StudioDialog& studio) {
