@@ -22,6 +22,10 @@ constexpr std::size_t ANIHEADER_SIZE = 36;
 constexpr std::uint32_t AF_SEQUENCE = 2;
 // As the cursor reader: no cursor image is larger.
 constexpr std::int64_t MAX_SIDE = 1024;
+// No cursor has more frames: libXcursor neither writes nor reads more
+// images, and a file of many tiny frames would otherwise cost memory out of
+// all proportion to its bytes.
+constexpr std::size_t MAX_FRAMES = 0x10000;
 // IHDR's width and height follow the signature, the chunk's length and "IHDR".
 constexpr std::size_t PNG_WIDTH_AT = 16;
 constexpr std::size_t PNG_HEIGHT_AT = 20;
@@ -144,6 +148,7 @@ Outcome<CursorLayout> animated_layout(std::span<const std::uint8_t> bytes) {
         } else if (in.fourcc_is(id_at, "LIST") && size >= 4 && in.fourcc_is(data_at, "fram")) {
             return each_chunk(in, data_at + 4, data_at + size, [&](std::size_t icon_id, std::size_t icon_at, std::size_t icon_size) -> Outcome<void> {
                 if (!in.fourcc_is(icon_id, "icon")) return {};
+                if (layout.icons.size() == MAX_FRAMES) return fail(FailureKind::too_large, "the animation has more frames than any cursor");
                 auto icon = icon_layout(bytes.subspan(icon_at, icon_size), icon_at, true);
                 if (!icon) return icon.failure();
                 layout.icons.push_back(std::move(*icon));

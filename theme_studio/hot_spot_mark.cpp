@@ -8,12 +8,6 @@ namespace quorvel::theme_studio {
 
 namespace {
 
-const CursorFrame& largest(const std::vector<CursorFrame>& images) {
-    return *std::max_element(images.begin(), images.end(), [](const CursorFrame& a, const CursorFrame& b) {
-        return a.image.width() * a.image.height() < b.image.width() * b.image.height();
-    });
-}
-
 class Mark : public QWidget {
 public:
     Mark(QWidget& preview, QPointF at) : QWidget(&preview), at_(at) {
@@ -35,21 +29,12 @@ private:
 
 }  // namespace
 
-const CursorFrame& shown_frame(const CursorFile& cursor) {
-    if (cursor.type == CursorFileType::animated && !cursor.frame_sizes.empty() && !cursor.frame_sizes.front().empty())
-        return largest(cursor.frame_sizes.front());
-    if (cursor.type == CursorFileType::animated) return cursor.frames.front();
-    return largest(cursor.frames);
-}
-
-void mark_hot_spot(QWidget& preview, const CursorFile& cursor, int side) {
-    if (cursor.frames.empty()) return;
-    const CursorFrame& frame = shown_frame(cursor);
-    const double width = std::max(frame.image.width(), 1), height = std::max(frame.image.height(), 1);
+void mark_hot_spot(QWidget& preview, QSize stored, QPoint hot_spot, int side) {
+    const double width = std::max(stored.width(), 1), height = std::max(stored.height(), 1);
     const double scale = std::min({1.0, side / width, side / height});
     const QPointF corner((side - width * scale) / 2, (side - height * scale) / 2);
     // The middle of the hot spot's pixel.
-    auto* mark = new Mark(preview, corner + QPointF(frame.hot_x + 0.5, frame.hot_y + 0.5) * scale);
+    auto* mark = new Mark(preview, corner + QPointF(hot_spot.x() + 0.5, hot_spot.y() + 0.5) * scale);
     mark->show();
 }
 

@@ -10,6 +10,21 @@
 
 namespace quorvel::theme_studio {
 
+namespace {
+
+// The image the hot spot is set in: the largest of the first frame.
+const CursorFrame& shown_frame(const CursorFile& cursor) {
+    const auto& images = cursor.type == CursorFileType::animated && !cursor.frame_sizes.empty() &&
+                                 !cursor.frame_sizes.front().empty()
+                             ? cursor.frame_sizes.front()
+                             : cursor.frames;
+    return *std::max_element(images.begin(), images.end(), [](const CursorFrame& a, const CursorFrame& b) {
+        return a.image.width() * a.image.height() < b.image.width() * b.image.height();
+    });
+}
+
+}  // namespace
+
 HotSpotView::HotSpotView(QWidget* parent) : QWidget(parent) {
     setObjectName("hot_spot_view");
     setFixedSize(view_side, view_side);

@@ -1,7 +1,6 @@
 #include "theme_studio/role_tile.h"
 
 #include "theme_studio/hot_spot_mark.h"
-#include "theme_studio/tile_cursor.h"
 #include "themes/cursor_preview.h"
 #include "themes/pack_import.h"
 #include "themes/theme_roles.h"
@@ -70,17 +69,16 @@ RoleTile::RoleTile(const CursorKind& role, QWidget* parent) : QFrame(parent), ro
     layout->addLayout(buttons);
 }
 
-void RoleTile::show_cursor(const CursorFile* cursor, int side) {
+void RoleTile::show_cursor(const TileCursor* cursor, int side) {
     delete preview_;
     preview_ = nullptr;
     unset_->setVisible(cursor == nullptr);
     if (!cursor) return;
-    const CursorFile shown = cursor_at_side(*cursor, side);
-    preview_ = new CursorPreview(shown, side, picture_);
+    preview_ = new CursorPreview(cursor->pictures, side, picture_);
     preview_->setObjectName("role_preview");
     picture_->layout()->addWidget(preview_);
     picture_->layout()->setAlignment(preview_, Qt::AlignCenter);
-    mark_hot_spot(*preview_, shown, side);
+    mark_hot_spot(*preview_, cursor->stored_size, cursor->hot_spot, side);
 }
 
 void RoleTile::set_chosen(bool chosen) {

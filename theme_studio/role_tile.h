@@ -4,6 +4,8 @@
 #include "formats/cursor_reader.h"
 
 #include <QFrame>
+#include <QPoint>
+#include <QSize>
 
 #include <filesystem>
 #include <optional>
@@ -17,6 +19,15 @@ class CursorPreview;
 
 namespace quorvel::theme_studio {
 
+// What a tile draws: the cursor's pictures (its largest image of each frame,
+// perhaps reduced on the way) and, in the stored pixels of the largest
+// image, that image's size and hot spot.
+struct TileCursor {
+    CursorFile pictures;
+    QSize stored_size;
+    QPoint hot_spot;
+};
+
 // One role of the theme being edited: its label, its cursor at the chosen
 // preview size (an animation playing at its own rates) with the hot spot
 // marked, or "未设置"; the four ways to fill or empty it, and a cursor file
@@ -29,7 +40,7 @@ public:
 
     const CursorKind& role() const { return role_; }
     // Shows `cursor` at `side` pixels, or the role as unset when there is none.
-    void show_cursor(const CursorFile* cursor, int side);
+    void show_cursor(const TileCursor* cursor, int side);
     void set_chosen(bool chosen);
 
     // The preview on show; none while the role is unset.

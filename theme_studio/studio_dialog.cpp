@@ -202,14 +202,32 @@ void StudioDialog::set_preview_side(int side) {
     refresh();
 }
 
+namespace {
+
+// A role's file as its tile draws it: only the largest image of each frame
+// decoded, brought near the tile's size as it is read.
+std::optional<TileCursor> tile_cursor(const studio::RoleFile& file, int side) {
+    auto pictures = studio::decode_role_file(file, {CursorPixels::shown, side});
+    if (!pictures || pictures->frames.empty() || file.layout.icons.empty()) return std::nullopt;
+    const CursorIconLayout& icon = file.layout.icons.front();
+    const CursorEntryLayout& largest = icon.entries[icon.largest()];
+    return TileCursor{std::move(*pictures), QSize(largest.width, largest.height), QPoint(largest.hot_x, largest.hot_y)};
+}
+
+}  // namespace
+
 void StudioDialog::refresh() {
     for (RoleTile* tile : tiles_) {
         const studio::ThemeRole* role = model_.role(tile->role().id);
-        tile->show_cursor(role && role->file ? &role->file->cursor : nullptr, preview_side_);
+        const auto shown = role && role->file ? tile_cursor(*role->file, preview_side_) : std::nullopt;
+        tile->show_cursor(shown ? &*shown : nullptr, preview_side_);
         tile->set_chosen(tile->role().id == chosen_);
     }
+    // Every image of the chosen role, for the zoomed view and the rows of sizes.
     const studio::ThemeRole* chosen = model_.role(chosen_);
-    const CursorFile* cursor = chosen && chosen->file ? &chosen->file->cursor : nullptr;
+    auto decoded = chosen && chosen->file ? studio::decode_role_file(*chosen->file)
+                                          : Outcome<CursorFile>(fail(FailureKind::not_found, {}));
+    const CursorFile* cursor = decoded ? &*decoded : nullptr;
     chosen_label_->setText(role_label(chosen_) + (cursor ? QString() : QStringLiteral(" (未设置)")));
     hot_spot_view_->show_cursor(cursor);
     for (QPushButton* button : role_buttons_) button->setEnabled(cursor != nullptr);

@@ -3,8 +3,10 @@
 #include "formats/cursor_at_size.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace quorvel::studio {
 
@@ -46,27 +48,65 @@ int xcursor_chosen_size(std::span<const int> nominal_sizes, int requested) {
     return best;
 }
 
-ShownImage shown_image(std::span<const CursorFrame> images, const SizeRequest& request) {
-    ShownImage shown{request, 0, 0, request.size, false};
-    if (request.system == DisplaySystem::x11) {
-        // The theme holds the cursor at its nominal sizes, and libXcursor
-        // shows one of those as it is.
-        shown.shown_size = xcursor_chosen_size(xcursor_theme_sizes(images), request.size);
+std::size_t windows_chosen_image(std::span<const int> nominal_sizes, int requested) {
+    // The largest image not larger than asked, else the smallest larger one;
+    // of equal sizes the first in the directory.
+    std::optional<std::size_t> below, above;
+    for (std::size_t i = 0; i < nominal_sizes.size(); ++i) {
+        const int side = nominal_sizes[i];
+        if (side <= requested && (!below || side > nominal_sizes[*below])) below = i;
+        if (side > requested && (!above || side < nominal_sizes[*above])) above = i;
     }
-    shown.image = source_for_size(images, shown.shown_size);
-    shown.image_size = nominal_size(images[shown.image].image);
+    return below ? *below : *above;
+}
+
+ShownImage shown_image(std::span<const int> nominal_sizes, const SizeRequest& request) {
+    ShownImage shown{request, 0, 0, request.size, false};
+    if (request.system == DisplaySystem::windows) {
+        shown.image = windows_chosen_image(nominal_sizes, request.size);
+    } else {
+        // The theme holds the cursor at its nominal sizes, each made by the
+        // theme writer's rule, and libXcursor shows one of those as it is.
+        shown.shown_size = xcursor_chosen_size(xcursor_theme_sizes(nominal_sizes), request.size);
+        shown.image = source_for_size(nominal_sizes, shown.shown_size);
+    }
+    shown.image_size = nominal_sizes[shown.image];
     shown.enlarged = shown.image_size < shown.shown_size;
     return shown;
 }
+
+ShownImage shown_image(std::span<const CursorFrame> images, const SizeRequest& request) {
+    std::vector<int> sides;
+    for (const CursorFrame& frame : images) sides.push_back(nominal_size(frame.image));
+    return shown_image(sides, request);
+}
+
+namespace {
+
+std::vector<ShownImage> for_every_request(std::span<const int> nominal_sizes) {
+    std::vector<ShownImage> shown;
+    if (nominal_sizes.empty()) return shown;
+    for (const SizeRequest& request : size_requests()) shown.push_back(shown_image(nominal_sizes, request));
+    return shown;
+}
+
+}  // namespace
 
 std::vector<ShownImage> shown_images(const CursorFile& file) {
     const std::span<const CursorFrame> images =
         file.type == CursorFileType::animated && !file.frame_sizes.empty() ? std::span<const CursorFrame>(file.frame_sizes.front())
                                                                            : std::span<const CursorFrame>(file.frames);
-    std::vector<ShownImage> shown;
-    if (images.empty()) return shown;
-    for (const SizeRequest& request : size_requests()) shown.push_back(shown_image(images, request));
-    return shown;
+    std::vector<int> sides;
+    for (const CursorFrame& frame : images) sides.push_back(nominal_size(frame.image));
+    return for_every_request(sides);
+}
+
+std::vector<ShownImage> shown_images(const CursorLayout& layout) {
+    std::vector<int> sides;
+    if (!layout.icons.empty()) {
+        for (const CursorEntryLayout& entry : layout.icons.front().entries) sides.push_back(std::max(entry.width, entry.height));
+    }
+    return for_every_request(sides);
 }
 
 }  // namespace quorvel::studio

@@ -40,6 +40,12 @@ Failure failure_of(std::string text, const std::error_code& error) {
 
 std::string shown(const fs::path& path) { return platform::utf8_of(path); }
 
+// A theme's name is its folder's: one safe_folder_name would change is refused.
+std::optional<Failure> refuse_unsafe_name(const std::string& name) {
+    if (!name.empty() && packs::safe_folder_name(name) == name) return std::nullopt;
+    return fail(FailureKind::unsupported, "「" + name + "」不能用作主题文件夹的名称");
+}
+
 // The role's file, taken only as a regular file of its own: a link (which
 // could lead out of the theme), a folder, a device or a pipe is refused
 // with why, and so is a file the reader cannot use.
@@ -56,6 +62,14 @@ Outcome<RoleFile> load_role_file(const fs::path& path) {
     return read_role_file(std::move(input.bytes));
 }
 
+// A second name for a file the new folder keeps as it is: the new folder
+// takes no room for it and is built in the time of a rename. Where the file
+// system has no links (FAT, some shares), a copy.
+void link_or_copy(const fs::path& from, const fs::path& to, std::error_code& error) {
+    fs::create_hard_link(from, to, error);
+    if (error) fs::copy_file(from, to, error);
+}
+
 // Copies one entry of a folder as it is: a link as a link, a folder whole.
 Outcome<void> copy_entry(const fs::directory_entry& entry, const fs::path& into) {
     std::error_code error;
@@ -65,7 +79,7 @@ Outcome<void> copy_entry(const fs::directory_entry& entry, const fs::path& into)
     } else if (entry.is_directory(error)) {
         fs::copy(entry.path(), target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
     } else if (entry.is_regular_file(error)) {
-        fs::copy_file(entry.path(), target, error);
+        link_or_copy(entry.path(), target, error);
     }
     // Devices, pipes and sockets have no place in a theme and are not made again.
     if (error) return failure_of("无法复制 " + shown(entry.path()), error);
@@ -118,6 +132,7 @@ Outcome<ThemeModel> ThemeModel::load(const fs::path& folder, Naming naming, Diag
             if (file) {
                 role.file = std::move(*file);
                 model.owned_[i] = true;
+                model.unchanged_names_[i] = name;
             } else {
                 role.load_failure = fail(file.failure().kind, name + " " + file.failure().text, file.failure().system_code);
                 sink.line("跳过 " + shown(folder / platform::path_from_utf8(name)) + ": " + file.failure().text);
@@ -163,9 +178,15 @@ Outcome<void> ThemeModel::write_into(const fs::path& staged) const {
             if (auto copied = copy_entry(entry, staged); !copied) return copied;
         }
     }
-    for (const ThemeRole& role : roles_) {
+    for (std::size_t i = 0; i < roles_.size(); ++i) {
+        const ThemeRole& role = roles_[i];
         if (!role.file) continue;
         const fs::path target = staged / platform::path_from_utf8(std::string(role.key) + role.file->extension);
+        if (!unchanged_names_[i].empty()) {
+            std::error_code error;
+            link_or_copy(loaded_from_ / platform::path_from_utf8(unchanged_names_[i]), target, error);
+            if (!error) continue;
+        }
         if (auto failed = platform::write_file_atomically_leaving_folder_alone(target, role.file->bytes)) {
             return failure_of("无法写入 " + shown(target), *failed);
         }
@@ -180,7 +201,10 @@ void ThemeModel::take_as_saved(const fs::path& folder) {
     naming_ = Naming::user;
     auto snapshot = snapshot_folder(folder);
     snapshot_ = snapshot ? std::optional(std::move(*snapshot)) : std::nullopt;
-    for (std::size_t i = 0; i < roles_.size(); ++i) owned_[i] = owned_[i] || roles_[i].file.has_value();
+    for (std::size_t i = 0; i < roles_.size(); ++i) {
+        owned_[i] = owned_[i] || roles_[i].file.has_value();
+        unchanged_names_[i] = roles_[i].file ? std::string(roles_[i].key) + roles_[i].file->extension : std::string();
+    }
     modified_ = false;
 }
 
@@ -191,17 +215,14 @@ Outcome<fs::path> ThemeModel::save(DiagnosticSink& sink, bool overwrite_changes)
         return fail(FailureKind::changed_on_disk, snapshot_ ? "主题文件夹 " + shown(target) + " 在打开后被改动过"
                                                             : "已有名为 " + name_ + " 的主题文件夹");
     }
-    std::error_code error;
-    fs::create_directories(root_, error);
-    if (error) return failure_of("无法创建光标主题文件夹 " + shown(root_), error);
-    auto staged = packs::StagedThemeFolder::begin(root_);
-    if (!staged) return failure_of("无法保存主题", staged.error());
-    if (auto written = write_into(staged->folder()); !written) return written.failure();
+    auto staged = built_aside(root_);
+    if (!staged) return staged.failure();
 
     // The old folder steps aside under a name of its own, the new one takes
     // its place, and only then the old one goes: a failure between puts the
     // old one back, a kill leaves both, neither half-written.
     std::optional<fs::path> old;
+    std::error_code error;
     if (fs::exists(fs::symlink_status(target, error))) {
         for (int number = 1; number <= MAX_BACKUP_NUMBER && !old; ++number) {
             const fs::path aside = root_ / platform::path_from_utf8(name_ + " (保存前 " + std::to_string(number) + ")");
@@ -226,17 +247,21 @@ Outcome<fs::path> ThemeModel::save(DiagnosticSink& sink, bool overwrite_changes)
     return target;
 }
 
-Outcome<fs::path> ThemeModel::save_as(const fs::path& root, const std::string& name, DiagnosticSink& sink) {
-    if (name.empty() || packs::safe_folder_name(name) != name) {
-        return fail(FailureKind::unsupported, "「" + name + "」不能用作主题文件夹的名称");
-    }
-    const fs::path target = root / platform::path_from_utf8(name);
+Outcome<packs::StagedThemeFolder> ThemeModel::built_aside(const fs::path& root) const {
     std::error_code error;
     fs::create_directories(root, error);
     if (error) return failure_of("无法创建光标主题文件夹 " + shown(root), error);
     auto staged = packs::StagedThemeFolder::begin(root);
     if (!staged) return failure_of("无法保存主题", staged.error());
     if (auto written = write_into(staged->folder()); !written) return written.failure();
+    return std::move(*staged);
+}
+
+Outcome<fs::path> ThemeModel::save_as(const fs::path& root, const std::string& name, DiagnosticSink& sink) {
+    if (auto refused = refuse_unsafe_name(name)) return *refused;
+    const fs::path target = root / platform::path_from_utf8(name);
+    auto staged = built_aside(root);
+    if (!staged) return staged.failure();
     const auto placed = staged->place_at(target);
     if (!placed) return failure_of("无法保存主题", placed.error());
     if (!*placed) return fail(FailureKind::changed_on_disk, "已有名为 " + name + " 的主题文件夹");
@@ -246,9 +271,7 @@ Outcome<fs::path> ThemeModel::save_as(const fs::path& root, const std::string& n
 }
 
 Outcome<fs::path> rename_theme_folder(const fs::path& folder, const std::string& new_name) {
-    if (new_name.empty() || packs::safe_folder_name(new_name) != new_name) {
-        return fail(FailureKind::unsupported, "「" + new_name + "」不能用作主题文件夹的名称");
-    }
+    if (auto refused = refuse_unsafe_name(new_name)) return *refused;
     const fs::path target = folder.parent_path() / platform::path_from_utf8(new_name);
     const auto renamed = platform::rename_if_free(folder, target);
     if (!renamed) return failure_of("无法重命名主题 " + shown(folder), renamed.error());

@@ -12,12 +12,22 @@ namespace quorvel::studio {
 namespace fs = std::filesystem;
 
 Outcome<RoleFile> read_role_file(std::vector<std::uint8_t> bytes) {
-    CursorReadResult read = read_cursor_file(bytes);
+    // The reader's own walk, without pixels: it refuses what the system's
+    // loader would, beyond what the layout needs to hold together.
+    const CursorReadResult read = read_cursor_file(bytes, {CursorPixels::none, 0});
     if (!read.ok()) return fail(FailureKind::damaged, "不是可用的光标文件: " + read.error);
     if (read.file.type == CursorFileType::icon) return fail(FailureKind::unsupported, "这是图标文件，不是光标文件");
+    auto layout = cursor_layout(bytes);
+    if (!layout) return fail(layout.failure().kind, "不是可用的光标文件: " + layout.failure().text);
     // Saved under the extension of what it holds, whatever it was called.
-    std::string extension = read.file.type == CursorFileType::animated ? ".ani" : ".cur";
-    return RoleFile{std::move(bytes), std::move(read.file), std::move(extension)};
+    std::string extension = layout->animated ? ".ani" : ".cur";
+    return RoleFile{std::move(bytes), std::move(*layout), std::move(extension)};
+}
+
+Outcome<CursorFile> decode_role_file(const RoleFile& file, CursorReadOptions options) {
+    CursorReadResult read = read_cursor_file(file.bytes, options);
+    if (!read.ok()) return fail(FailureKind::damaged, "光标文件无法解码: " + read.error);
+    return std::move(read.file);
 }
 
 namespace {
@@ -37,7 +47,8 @@ std::vector<ThemeRole> empty_roles() {
 }  // namespace
 
 ThemeModel::ThemeModel(fs::path root, std::string name)
-    : root_(std::move(root)), name_(std::move(name)), roles_(empty_roles()), owned_(roles_.size(), false) {
+    : root_(std::move(root)), name_(std::move(name)), roles_(empty_roles()), owned_(roles_.size(), false),
+      unchanged_names_(roles_.size()) {
     for (ThemeRole& role : roles_) recheck(role);
 }
 
@@ -57,7 +68,7 @@ void ThemeModel::recheck(ThemeRole& role) {
         role.problems.push_back({ProblemKind::unreadable, role.id,
                                  "「" + std::string(kind->label) + "」的文件无法使用: " + role.load_failure->text});
     }
-    if (role.file) role.problems = check_cursor_file(role.id, role.file->bytes);
+    if (role.file) role.problems = check_cursor_layout(role.id, role.file->layout);
 }
 
 std::vector<ThemeProblem> ThemeModel::problems() const {
@@ -79,11 +90,17 @@ Outcome<void> ThemeModel::replace(std::uint32_t id, Outcome<std::vector<std::uin
     auto file = read_role_file(std::move(*bytes));
     if (!file) return file.failure();
     target->file = std::move(*file);
-    target->load_failure.reset();
-    owned_[static_cast<std::size_t>(target - roles_.data())] = true;
-    modified_ = true;
-    recheck(*target);
+    edited(*target);
     return {};
+}
+
+void ThemeModel::edited(ThemeRole& role) {
+    role.load_failure.reset();
+    const auto index = static_cast<std::size_t>(&role - roles_.data());
+    owned_[index] = true;
+    unchanged_names_[index].clear();
+    modified_ = true;
+    recheck(role);
 }
 
 Outcome<void> ThemeModel::set_role(std::uint32_t id, std::vector<std::uint8_t> bytes) { return replace(id, std::move(bytes)); }
@@ -92,10 +109,7 @@ void ThemeModel::clear_role(std::uint32_t id) {
     ThemeRole* target = find(id);
     if (!target) return;
     target->file.reset();
-    target->load_failure.reset();
-    owned_[static_cast<std::size_t>(target - roles_.data())] = true;
-    modified_ = true;
-    recheck(*target);
+    edited(*target);
 }
 
 Outcome<void> ThemeModel::fill_role_from(std::uint32_t id, std::uint32_t source) {

@@ -7,8 +7,10 @@
 // since it was loaded is never overwritten silently.
 
 #include "engine/diagnostics.h"
+#include "engine/packs/staged_theme_folder.h"
 #include "engine/studio/hot_spot_edit.h"
 #include "engine/theme_checks.h"
+#include "formats/cursor_layout.h"
 #include "formats/cursor_reader.h"
 #include "formats/outcome.h"
 
@@ -22,16 +24,24 @@
 
 namespace quorvel::studio {
 
-// A role's file in the theme's copy.
+// A role's file in the theme's copy: its bytes and where everything sits in
+// them (sizes, hot spots, frames, rates); no pixel is decoded until a view
+// asks for it (decode_role_file), so a theme opens in the time its files
+// take to be read and walked.
 struct RoleFile {
     std::vector<std::uint8_t> bytes;
-    CursorFile cursor;      // every image decoded
+    CursorLayout layout;
     std::string extension;  // ".cur" or ".ani", from the content
 };
 
 // A role's file from its bytes: refused, with the reader's reason, when the
-// cursor reader cannot use it or it is an icon.
+// cursor reader cannot use its structure or it is an icon.
 Outcome<RoleFile> read_role_file(std::vector<std::uint8_t> bytes);
+
+// The role's cursor decoded as far as `options` asks: CursorPixels::shown
+// with the tile's side for a tile, every image for the hot-spot view and the
+// rows of sizes. A damaged image the structure did not show is refused here.
+Outcome<CursorFile> decode_role_file(const RoleFile& file, CursorReadOptions options = {});
 
 struct ThemeRole {
     std::uint32_t id = 0;
@@ -121,11 +131,15 @@ private:
     enum class Naming { user, developer };
     static Outcome<ThemeModel> load(const std::filesystem::path& folder, Naming naming, DiagnosticSink& sink);
     void recheck(ThemeRole& role);
+    // After the user changed `role`: the model owns it, and it is written anew.
+    void edited(ThemeRole& role);
     ThemeRole* find(std::uint32_t id);
     Outcome<void> replace(std::uint32_t id, Outcome<std::vector<std::uint8_t>> bytes);
     Outcome<void> edit(std::uint32_t id, Outcome<std::vector<std::uint8_t>> (*change)(std::span<const std::uint8_t>));
     // Writes the theme into `staged`: the folder's other files first.
     Outcome<void> write_into(const std::filesystem::path& staged) const;
+    // A part folder of `root` (made when missing) with the theme written into it.
+    Outcome<packs::StagedThemeFolder> built_aside(const std::filesystem::path& root) const;
     void take_as_saved(const std::filesystem::path& folder);
 
     std::filesystem::path root_;
@@ -135,6 +149,10 @@ private:
     // save. A role whose file could not be loaded and that was not edited
     // keeps its file on disk as it is.
     std::vector<bool> owned_;
+    // Per role: the name its file has in loaded_from_ while the copy still
+    // holds the same bytes, so a save links it into the new folder instead
+    // of writing it again; empty once edited.
+    std::vector<std::string> unchanged_names_;
     std::filesystem::path loaded_from_;       // empty for a new theme
     Naming naming_ = Naming::user;
     std::optional<FolderSnapshot> snapshot_;  // of loaded_from_; nothing for a theme never saved

@@ -104,6 +104,7 @@ TEST(HotSpotEdit, RefusesWhatIsNoCursorItCanSetWithTheKind) {
     huge_side[bitmap + 5] = 0x7F;  // biWidth of tens of millions
     std::vector<std::uint8_t> not_acon = ani_of({{{8, 8, 0, 0}}});
     not_acon[8] = 'W';
+    const std::vector<std::vector<std::uint8_t>> tiny_frames(0x10001, cur_of({{1, 1, 0, 0}}));
     const std::vector<std::uint8_t> png_signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
     const struct {
         const char* name;
@@ -119,6 +120,7 @@ TEST(HotSpotEdit, RefusesWhatIsNoCursorItCanSetWithTheKind) {
          FailureKind::unsupported},
         {"an image outside the file", far_image, {0, 0}, FailureKind::cut_short},
         {"an image no cursor has", huge_side, {0, 0}, FailureKind::damaged},
+        {"more frames than any cursor", encode_ani(tiny_frames, 1u), {0, 0}, FailureKind::too_large},
         {"a hot spot right of the largest image", cursor, {32, 0}, FailureKind::unsupported},
         {"a hot spot below it", cursor, {0, 40}, FailureKind::unsupported},
     };

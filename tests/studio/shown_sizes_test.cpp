@@ -2,6 +2,7 @@
 // which of those are enlarged.
 
 #include "engine/studio/shown_sizes.h"
+#include "tests/studio/cursor_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,11 @@ TEST(ShownSizes, EachSystemTakesTheImageItsOwnRulePicks) {
     } cases[] = {
         {"Windows 100 % from the classic size", classic, windows, 32, 32, 32, false},
         {"Windows 150 % grows the classic size", classic, windows, 48, 32, 48, true},
-        {"Windows 125 % shrinks the next larger", full, windows, 40, 48, 40, false},
-        {"Windows 175 %", full, windows, 56, 64, 56, false},
-        {"Windows takes a larger image over a nearer smaller one", tiny_and_huge, windows, 32, 256, 32, false},
+        {"Windows 125 % grows the next smaller, though a larger is there", full, windows, 40, 32, 40, true},
+        {"Windows 175 %", full, windows, 56, 48, 56, true},
+        {"Windows 200 % of a full file is its own", full, windows, 64, 64, 64, false},
+        {"Windows grows a far smaller image over shrinking a larger one", tiny_and_huge, windows, 32, 16, 32, true},
+        {"Windows shrinks only when every image is larger", tiny_and_huge, windows, 8, 16, 8, false},
         {"Windows pointer size 128 exactly", full, windows, 128, 128, 128, false},
         {"Windows finds the size wherever it is listed", listed_large_first, windows, 32, 32, 32, false},
         // X: the theme holds 24, 32, 48, 64, 96 and every larger size drawn,
@@ -92,6 +95,23 @@ TEST(ShownSizes, AnAnimationIsShownFromItsFirstFramesSizes) {
     // Windows 100 % takes the frame's 32, which `frames` (the largest of each) lacks.
     EXPECT_EQ(shown[0].image_size, 32);
     EXPECT_TRUE(shown_images(CursorFile{}).empty());
+}
+
+TEST(ShownSizes, AFilesLayoutAloneTellsTheSameAsItsDecodedImages) {
+    const auto bytes = testing::ani_of({{{64, 64, 0, 0}, {32, 32, 0, 0}, {256, 256, 0, 0}}, {{64, 64, 0, 0}, {32, 32, 0, 0}, {256, 256, 0, 0}}});
+    const auto layout = cursor_layout(bytes);
+    ASSERT_TRUE(layout.ok());
+    const CursorReadResult read = read_cursor_file(bytes);
+    ASSERT_TRUE(read.ok());
+    const auto from_layout = shown_images(*layout);
+    const auto from_pixels = shown_images(read.file);
+    ASSERT_EQ(from_layout.size(), from_pixels.size());
+    for (std::size_t i = 0; i < from_layout.size(); ++i) {
+        EXPECT_EQ(from_layout[i].image, from_pixels[i].image) << from_layout[i].request.label;
+        EXPECT_EQ(from_layout[i].shown_size, from_pixels[i].shown_size) << from_layout[i].request.label;
+        EXPECT_EQ(from_layout[i].enlarged, from_pixels[i].enlarged) << from_layout[i].request.label;
+    }
+    EXPECT_EQ(from_layout[0].image, 1u);  // the 32, listed second
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "engine/cursor_kinds.h"
 #include "tests/studio/cursor_fixtures.h"
 #include "tests/support/temp_folder.h"
+#include "platform/utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -18,8 +20,17 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ani_of;
 using testing::cur_of;
-using testing::names_in;
 using testing::TempFolder;
+
+// Names as UTF-8, the program's own text, on Windows too.
+fs::path u8(std::string_view name) { return platform::path_from_utf8(std::string(name)); }
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(platform::utf8_of(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 void write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -54,7 +65,7 @@ protected:
 
     TempFolder folder;
     const fs::path root = folder / "CursorThemes";
-    const fs::path theme = root / "我的主题";
+    const fs::path theme = root / u8("我的主题");
     RecordingSink sink;
 };
 
@@ -99,7 +110,7 @@ TEST_F(ThemeModelTest, EditsStayInTheCopyUntilSavedThenTheFolderHoldsThemAndTheU
     EXPECT_EQ(names_in(root), (std::vector<std::string>{"我的主题"}));
     EXPECT_FALSE(model.modified());
     EXPECT_FALSE(model.changed_on_disk());
-    EXPECT_EQ(sink.text(), "主题已保存: " + theme.string() + "\n");
+    EXPECT_EQ(sink.text(), "主题已保存: " + platform::utf8_of(theme) + "\n");
 }
 
 TEST_F(ThemeModelTest, AFolderChangedSinceLoadIsNotOverwrittenUnlessAsked) {
@@ -138,21 +149,21 @@ TEST_F(ThemeModelTest, ANewThemeIsSavedUnderItsNameButNeverOverAnother) {
     EXPECT_EQ(fresh.problems().size(), cursor_types.size());
     ASSERT_TRUE(fresh.set_role(OCR_NORMAL, wait_cur).ok());
     ASSERT_TRUE(fresh.save(sink).ok());
-    EXPECT_EQ(names_in(root / "新主题"), std::vector<std::string>{"normal.cur"});
+    EXPECT_EQ(names_in(root / u8("新主题")), std::vector<std::string>{"normal.cur"});
 
     ThemeModel same_name(root, "新主题");
     ASSERT_TRUE(same_name.set_role(OCR_HAND, wait_cur).ok());
     const auto refused = same_name.save(sink);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.failure().kind, FailureKind::changed_on_disk);
-    EXPECT_EQ(names_in(root / "新主题"), std::vector<std::string>{"normal.cur"});
+    EXPECT_EQ(names_in(root / u8("新主题")), std::vector<std::string>{"normal.cur"});
 }
 
 TEST_F(ThemeModelTest, TheDeveloperThemeIsOpenedAsACopyAndSavedUnderANewName) {
     const fs::path developer = folder / "kaifaze_zhuti";
     fs::create_directories(developer);
-    write(developer / "常态.cur", wait_cur);
-    write(developer / "手指形.ani", hand_ani);
+    write(developer / u8("常态.cur"), wait_cur);
+    write(developer / u8("手指形.ani"), hand_ani);
     auto model = ThemeModel::load_developer_theme(developer, sink);
     ASSERT_TRUE(model.ok());
     EXPECT_EQ(model->role(OCR_HAND)->file->bytes, hand_ani);
@@ -162,12 +173,12 @@ TEST_F(ThemeModelTest, TheDeveloperThemeIsOpenedAsACopyAndSavedUnderANewName) {
 
     const auto copy = model->save_as(root, "开发版的副本", sink);
     ASSERT_TRUE(copy.ok()) << copy.failure().text;
-    EXPECT_EQ(names_in(root / "开发版的副本"), (std::vector<std::string>{"hand.ani", "normal.cur"}));
+    EXPECT_EQ(names_in(root / u8("开发版的副本")), (std::vector<std::string>{"hand.ani", "normal.cur"}));
     EXPECT_EQ(names_in(developer), (std::vector<std::string>{"常态.cur", "手指形.ani"}));
     // From then on the copy is the theme being edited.
     ASSERT_TRUE(model->set_hot_spot(OCR_NORMAL, {1, 1}).ok());
     ASSERT_TRUE(model->save(sink).ok());
-    EXPECT_EQ(read(root / "开发版的副本" / "normal.cur"), model->role(OCR_NORMAL)->file->bytes);
+    EXPECT_EQ(read(root / u8("开发版的副本") / "normal.cur"), model->role(OCR_NORMAL)->file->bytes);
     const auto taken = model->save_as(root, "我的主题", sink);
     ASSERT_FALSE(taken.ok());
     EXPECT_EQ(taken.failure().kind, FailureKind::changed_on_disk);
@@ -207,6 +218,8 @@ TEST_F(ThemeModelTest, FilesThatAreNoCursorAreRefusedAndKeptAsTheyAre) {
     ASSERT_TRUE(model.save(sink).ok());
     EXPECT_EQ(read(theme / "ibeam.cur"), cut);
     EXPECT_EQ(read(theme / "cross.cur"), notes);
+    EXPECT_EQ(read(theme / "normal.cur"), normal_cur);  // not edited: taken over as it was
+    EXPECT_EQ(read(theme / "hand.ani"), hand_ani);
     EXPECT_TRUE(fs::is_directory(theme / "uparrow.cur"));
     // A role the user sets replaces what could not be read.
     ASSERT_TRUE(model.set_role(OCR_IBEAM, wait_cur).ok());
@@ -234,7 +247,7 @@ TEST_F(ThemeModelTest, RenamingTakesOnlyAFreeSafeName) {
         ASSERT_EQ(renamed.ok(), c.renamed) << c.name;
         if (renamed.ok()) {
             current = *renamed;
-            EXPECT_EQ(current, root / c.name);
+            EXPECT_EQ(current, root / u8(c.name));
             EXPECT_EQ(read(current / "normal.cur"), normal_cur);
         } else {
             EXPECT_EQ(renamed.failure().kind, c.kind) << c.name;

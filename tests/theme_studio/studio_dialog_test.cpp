@@ -43,7 +43,7 @@ QStringList edits_of(const StudioDialog& studio) {
 // The hot spots of a still role's every size, largest first as stored.
 std::vector<std::pair<int, int>> hot_spots_of(const StudioDialog& studio, std::uint32_t role) {
     std::vector<std::pair<int, int>> spots;
-    for (const auto& frame : studio.model().role(role)->file->cursor.frames) spots.emplace_back(frame.hot_x, frame.hot_y);
+    for (const auto& entry : studio.model().role(role)->file->layout.icons.front().entries) spots.emplace_back(entry.hot_x, entry.hot_y);
     return spots;
 }
 
@@ -125,7 +125,7 @@ TEST_F(Studio, EachRepairIsOneClickAndListedBeforeSaving) {
         studio.choose(quorvel::OCR_IBEAM);
         QTest::mouseClick(studio.findChild<QPushButton*>("sizes_button"), Qt::LeftButton);
         std::vector<int> sides;
-        for (const auto& frame : studio.model().role(quorvel::OCR_IBEAM)->file->cursor.frames) sides.push_back(frame.image.width());
+        for (const auto& entry : studio.model().role(quorvel::OCR_IBEAM)->file->layout.icons.front().entries) sides.push_back(entry.width);
         EXPECT_EQ(sides, (std::vector<int>{32, 48, 64, 96, 128}));
 
         // An empty role is filled from the role the user picks.
@@ -160,7 +160,7 @@ TEST_F(Studio, AnAnimationMadeFromAGifKeepsItsOwnDelays) {
     in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
         QTest::mouseClick(studio.tile(OCR_WAIT)->findChild<QPushButton*>("from_gif_button"), Qt::LeftButton);
         ASSERT_TRUE(studio.model().role(OCR_WAIT)->file);
-        EXPECT_EQ(studio.model().role(OCR_WAIT)->file->cursor.rates_jiffies, (std::vector<std::uint32_t>{3, 30}));
+        EXPECT_EQ(studio.model().role(OCR_WAIT)->file->layout.rates, (std::vector<std::uint32_t>{3, 30}));
         EXPECT_EQ(edits_of(studio), QStringList{QStringLiteral("从动图制作: 等待光标")});
     }, {[&](QWidget& options) {
         offered_on = options.findChild<QCheckBox*>("own_delays_box")->isChecked();
