@@ -194,7 +194,7 @@ RoleTile* StudioDialog::tile(std::uint32_t role) const {
 
 void StudioDialog::choose(std::uint32_t role) {
     chosen_ = role;
-    refresh();
+    show_chosen();
 }
 
 void StudioDialog::set_preview_side(int side) {
@@ -217,12 +217,19 @@ std::optional<TileCursor> tile_cursor(const studio::RoleFile& file, int side) {
 }  // namespace
 
 void StudioDialog::refresh() {
-    for (RoleTile* tile : tiles_) {
-        const studio::ThemeRole* role = model_.role(tile->role().id);
-        const auto shown = role && role->file ? tile_cursor(*role->file, preview_side_) : std::nullopt;
-        tile->show_cursor(shown ? &*shown : nullptr, preview_side_);
-        tile->set_chosen(tile->role().id == chosen_);
-    }
+    for (RoleTile* tile : tiles_) show_tile(*tile);
+    show_chosen();
+    check_list_->show_problems(model_.problems());
+}
+
+void StudioDialog::show_tile(RoleTile& tile) {
+    const studio::ThemeRole* role = model_.role(tile.role().id);
+    const auto shown = role && role->file ? tile_cursor(*role->file, preview_side_) : std::nullopt;
+    tile.show_cursor(shown ? &*shown : nullptr, preview_side_);
+}
+
+void StudioDialog::show_chosen() {
+    for (RoleTile* tile : tiles_) tile->set_chosen(tile->role().id == chosen_);
     // Every image of the chosen role, for the zoomed view and the rows of sizes.
     const studio::ThemeRole* chosen = model_.role(chosen_);
     auto decoded = chosen && chosen->file ? studio::decode_role_file(*chosen->file)
@@ -232,7 +239,6 @@ void StudioDialog::refresh() {
     hot_spot_view_->show_cursor(cursor);
     for (QPushButton* button : role_buttons_) button->setEnabled(cursor != nullptr);
     size_rows_->show_cursor(cursor);
-    check_list_->show_problems(model_.problems());
 }
 
 void StudioDialog::edited(const Outcome<void>& outcome, const QString& what, std::uint32_t role) {
@@ -244,8 +250,11 @@ void StudioDialog::edited(const Outcome<void>& outcome, const QString& what, std
     }
     edits_->addItem(what + QStringLiteral(": ") + role_label(role));
     edits_->scrollToBottom();
+    // An edit changes one role: its tile, the chosen role's views, the checks.
     chosen_ = role;
-    refresh();
+    if (RoleTile* changed = tile(role)) show_tile(*changed);
+    show_chosen();
+    check_list_->show_problems(model_.problems());
 }
 
 void StudioDialog::report_load_failures() {

@@ -60,6 +60,9 @@ private:
     void connect_tile(RoleTile& tile);
     // Shows the model as it is now: every tile, the chosen role, the checks.
     void refresh();
+    void show_tile(RoleTile& tile);
+    // The chosen role outlined, zoomed and at every size.
+    void show_chosen();
     // Takes the outcome of one edit: shown in the list of edits on success,
     // a box with its reason on failure.
     void edited(const Outcome<void>& outcome, const QString& what, std::uint32_t role);

@@ -10,6 +10,7 @@
 #include "themes/cursor_preview.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -87,6 +88,12 @@ TEST_F(Studio, ShowsTheSeventeenRolesInTheSelectionOrderEachWithItsCursorOrUnset
         EXPECT_GT(at_hot_spot.red(), 200);
         EXPECT_LT(at_hot_spot.blue(), 100);
         EXPECT_GT(drawn.pixelColor(8 + 20, 8 + 20).blue(), 200);  // the cursor itself, away from the cross
+
+        // Another preview size draws every tile anew at that size.
+        auto* sizes = studio.findChild<QComboBox*>("preview_size");
+        sizes->setCurrentIndex(sizes->findData(96));
+        EXPECT_EQ(studio.tile(OCR_NORMAL)->preview()->size(), QSize(96, 96));
+        EXPECT_EQ(studio.tile(OCR_WAIT)->preview()->size(), QSize(96, 96));
     });
 }
 
