@@ -98,10 +98,12 @@ int main() {
         const auto hand = catalogue.find("Studio")->find("hand");
         if (!decode_image(*hand).ok()) std::abort();
     });
-    // The least any opening that looks at every file costs.
+    // The least any opening that holds a copy of every file costs.
     const bench::Timing reading_files = bench::best_of_runs(RUNS, [&] {
+        std::vector<InputFile> held;
         for (const auto& entry : fs::directory_iterator(theme)) {
-            if (!read_input_file(entry.path()).ok()) std::abort();
+            held.push_back(read_input_file(entry.path()));
+            if (!held.back().ok()) std::abort();
         }
     });
     const double idle_mb = bench::resident_mb();
@@ -122,11 +124,11 @@ int main() {
     });
     std::printf("opening the theme (idle %.0f MB, peak while opening %.0f MB):\n", idle_mb, open_peak_mb);
     print("the browser's listing: catalogue and the hand decoded", listing);
-    print("reading the seventeen files, nothing else", reading_files);
+    print("the seventeen files read and held, nothing else", reading_files);
     print("the studio's model: every role read and walked", opening);
     print("every role decoded for its tile", tiles);
-    std::printf("  model / listing: %.2f (target at most 1.5); model and tiles / listing: %.2f\n", ratio(opening, listing),
-                (opening.cpu_ms + tiles.cpu_ms) / listing.cpu_ms);
+    std::printf("  model / listing: %.2f (target at most 1.5); model / files held: %.2f; model and tiles / listing: %.2f\n",
+                ratio(opening, listing), ratio(opening, reading_files), (opening.cpu_ms + tiles.cpu_ms) / listing.cpu_ms);
 
     const fs::path ani = theme / "wait.ani";
     std::ifstream in(ani, std::ios::binary);

@@ -24,6 +24,10 @@ namespace {
 // A role's file names, best first, as the theme browser ranks them.
 constexpr std::array<std::string_view, 2> ROLE_SUFFIXES{".cur", ".ani"};
 constexpr int MAX_BACKUP_NUMBER = 100;
+// What a theme's files may hold together: seventeen animations of six sizes
+// and two dozen frames take 70 MB; a folder of files each at the reader's
+// limit would otherwise hold a gigabyte in memory.
+constexpr std::uintmax_t MAX_THEME_BYTES = 256u << 20;
 
 Failure failure_of(std::string text, const platform::Error& error) {
     const FailureKind kind = error.access_denied          ? FailureKind::access_denied
@@ -49,7 +53,7 @@ std::optional<Failure> refuse_unsafe_name(const std::string& name) {
 // The role's file, taken only as a regular file of its own: a link (which
 // could lead out of the theme), a folder, a device or a pipe is refused
 // with why, and so is a file the reader cannot use.
-Outcome<RoleFile> load_role_file(const fs::path& path) {
+Outcome<RoleFile> load_role_file(const fs::path& path, std::uintmax_t& budget) {
     auto link = platform::os().link_info(path);
     std::error_code error;
     const auto status = fs::symlink_status(path, error);
@@ -57,21 +61,37 @@ Outcome<RoleFile> load_role_file(const fs::path& path) {
     if ((link && link->symbolic) || fs::is_symlink(status)) return fail(FailureKind::unsupported, "是一个链接，不是主题自己的文件");
     if (fs::is_directory(status)) return fail(FailureKind::unsupported, "是一个文件夹，不是光标文件");
     if (!fs::is_regular_file(status)) return fail(FailureKind::unsupported, "不是普通文件");
-    InputFile input = read_input_file(path, MAX_CURSOR_FILE_BYTES);
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) return failure_of("无法读取", error);
+    if (size > MAX_CURSOR_FILE_BYTES) return fail(FailureKind::too_large, "比任何光标文件都大");
+    if (size > budget) return fail(FailureKind::too_large, "主题的文件合起来太大");
+    InputFile input = read_input_file(path, std::min(budget, MAX_CURSOR_FILE_BYTES));
     if (!input.ok()) return fail(FailureKind::refused_by_system, "无法读取: " + input.error);
+    budget -= input.bytes.size();
     return read_role_file(std::move(input.bytes));
 }
 
-// A second name for a file the new folder keeps as it is: the new folder
-// takes no room for it and is built in the time of a rename. Where the file
-// system has no links (FAT, some shares), a copy.
-void link_or_copy(const fs::path& from, const fs::path& to, std::error_code& error) {
-    fs::create_hard_link(from, to, error);
-    if (error) fs::copy_file(from, to, error);
+// How a file the new folder keeps as it is gets there.
+enum class Keep {
+    // A second name: the folder that replaces the old one takes no room for
+    // it and is built in the time of a rename. Where the file system has no
+    // links (FAT, some shares), a copy.
+    link,
+    // A copy of its own: a theme saved as another stays apart from the first.
+    copy,
+};
+
+void keep_file(const fs::path& from, const fs::path& to, Keep keep, std::error_code& error) {
+    if (keep == Keep::link) {
+        fs::create_hard_link(from, to, error);
+        if (!error) return;
+    }
+    error.clear();
+    fs::copy_file(from, to, error);
 }
 
 // Copies one entry of a folder as it is: a link as a link, a folder whole.
-Outcome<void> copy_entry(const fs::directory_entry& entry, const fs::path& into) {
+Outcome<void> copy_entry(const fs::directory_entry& entry, const fs::path& into, Keep keep) {
     std::error_code error;
     const fs::path target = into / entry.path().filename();
     if (entry.is_symlink(error)) {
@@ -79,7 +99,7 @@ Outcome<void> copy_entry(const fs::directory_entry& entry, const fs::path& into)
     } else if (entry.is_directory(error)) {
         fs::copy(entry.path(), target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
     } else if (entry.is_regular_file(error)) {
-        link_or_copy(entry.path(), target, error);
+        keep_file(entry.path(), target, keep, error);
     }
     // Devices, pipes and sockets have no place in a theme and are not made again.
     if (error) return failure_of("无法复制 " + shown(entry.path()), error);
@@ -119,6 +139,7 @@ Outcome<ThemeModel> ThemeModel::load(const fs::path& folder, Naming naming, Diag
     ThemeModel model(folder.parent_path(), platform::utf8_of(folder.filename()));
     model.naming_ = naming;
     model.loaded_from_ = folder;
+    std::uintmax_t budget = MAX_THEME_BYTES;
     for (std::size_t i = 0; i < model.roles_.size(); ++i) {
         ThemeRole& role = model.roles_[i];
         const std::string_view stem = naming == Naming::user ? role.key : cursor_kind(role.id)->developer_stem;
@@ -128,7 +149,7 @@ Outcome<ThemeModel> ThemeModel::load(const fs::path& folder, Naming naming, Diag
             const bool listed = std::any_of(snapshot->entries.begin(), snapshot->entries.end(),
                                             [&](const FolderSnapshot::Entry& entry) { return entry.name == name; });
             if (!listed) continue;
-            auto file = load_role_file(folder / platform::path_from_utf8(name));
+            auto file = load_role_file(folder / platform::path_from_utf8(name), budget);
             if (file) {
                 role.file = std::move(*file);
                 model.owned_[i] = true;
@@ -154,7 +175,8 @@ bool ThemeModel::changed_on_disk() const {
     return !now || *now != *snapshot_;
 }
 
-Outcome<void> ThemeModel::write_into(const fs::path& staged) const {
+Outcome<void> ThemeModel::write_into(const fs::path& staged, bool link_kept_files) const {
+    const Keep keep = link_kept_files ? Keep::link : Keep::copy;
     // The folder's other files come along as they are: pictures, notes, and
     // role files this model did not take (they failed to load and were not
     // edited since). Of the roles it owns, both names go.
@@ -175,7 +197,7 @@ Outcome<void> ThemeModel::write_into(const fs::path& staged) const {
         }
         for (const fs::directory_entry& entry : listing) {
             if (owned_name(platform::utf8_of(entry.path().filename()))) continue;
-            if (auto copied = copy_entry(entry, staged); !copied) return copied;
+            if (auto copied = copy_entry(entry, staged, keep); !copied) return copied;
         }
     }
     for (std::size_t i = 0; i < roles_.size(); ++i) {
@@ -184,7 +206,7 @@ Outcome<void> ThemeModel::write_into(const fs::path& staged) const {
         const fs::path target = staged / platform::path_from_utf8(std::string(role.key) + role.file->extension);
         if (!unchanged_names_[i].empty()) {
             std::error_code error;
-            link_or_copy(loaded_from_ / platform::path_from_utf8(unchanged_names_[i]), target, error);
+            keep_file(loaded_from_ / platform::path_from_utf8(unchanged_names_[i]), target, keep, error);
             if (!error) continue;
         }
         if (auto failed = platform::write_file_atomically_leaving_folder_alone(target, role.file->bytes)) {
@@ -215,7 +237,7 @@ Outcome<fs::path> ThemeModel::save(DiagnosticSink& sink, bool overwrite_changes)
         return fail(FailureKind::changed_on_disk, snapshot_ ? "主题文件夹 " + shown(target) + " 在打开后被改动过"
                                                             : "已有名为 " + name_ + " 的主题文件夹");
     }
-    auto staged = built_aside(root_);
+    auto staged = built_aside(root_, true);
     if (!staged) return staged.failure();
 
     // The old folder steps aside under a name of its own, the new one takes
@@ -247,20 +269,20 @@ Outcome<fs::path> ThemeModel::save(DiagnosticSink& sink, bool overwrite_changes)
     return target;
 }
 
-Outcome<packs::StagedThemeFolder> ThemeModel::built_aside(const fs::path& root) const {
+Outcome<packs::StagedThemeFolder> ThemeModel::built_aside(const fs::path& root, bool link_kept_files) const {
     std::error_code error;
     fs::create_directories(root, error);
     if (error) return failure_of("无法创建光标主题文件夹 " + shown(root), error);
     auto staged = packs::StagedThemeFolder::begin(root);
     if (!staged) return failure_of("无法保存主题", staged.error());
-    if (auto written = write_into(staged->folder()); !written) return written.failure();
+    if (auto written = write_into(staged->folder(), link_kept_files); !written) return written.failure();
     return std::move(*staged);
 }
 
 Outcome<fs::path> ThemeModel::save_as(const fs::path& root, const std::string& name, DiagnosticSink& sink) {
     if (auto refused = refuse_unsafe_name(name)) return *refused;
     const fs::path target = root / platform::path_from_utf8(name);
-    auto staged = built_aside(root);
+    auto staged = built_aside(root, false);
     if (!staged) return staged.failure();
     const auto placed = staged->place_at(target);
     if (!placed) return failure_of("无法保存主题", placed.error());

@@ -136,10 +136,12 @@ private:
     ThemeRole* find(std::uint32_t id);
     Outcome<void> replace(std::uint32_t id, Outcome<std::vector<std::uint8_t>> bytes);
     Outcome<void> edit(std::uint32_t id, Outcome<std::vector<std::uint8_t>> (*change)(std::span<const std::uint8_t>));
-    // Writes the theme into `staged`: the folder's other files first.
-    Outcome<void> write_into(const std::filesystem::path& staged) const;
+    // Writes the theme into `staged`: the folder's other files first. Files
+    // kept as they were are linked when `link_kept_files` (the folder that
+    // replaces their own), else copied.
+    Outcome<void> write_into(const std::filesystem::path& staged, bool link_kept_files) const;
     // A part folder of `root` (made when missing) with the theme written into it.
-    Outcome<packs::StagedThemeFolder> built_aside(const std::filesystem::path& root) const;
+    Outcome<packs::StagedThemeFolder> built_aside(const std::filesystem::path& root, bool link_kept_files) const;
     void take_as_saved(const std::filesystem::path& folder);
 
     std::filesystem::path root_;

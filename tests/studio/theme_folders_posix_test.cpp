@@ -62,6 +62,36 @@ TEST(ThemeFoldersPosix, LinksAndSpecialFilesAreNoRoleFilesAndStayAsTheyWere) {
     EXPECT_EQ(names_in(theme), (std::vector<std::string>{"hand.cur", "ibeam.cur", "normal.cur"}));
 }
 
+TEST(ThemeFoldersPosix, AFileLargerThanAnyCursorIsRefusedBeforeItIsRead) {
+    TempFolder folder;
+    const fs::path theme = folder / "t";
+    fs::create_directories(theme);
+    // Sparse: a file of a gigabyte that takes no room on the disk.
+    write(theme / "normal.cur", {});
+    fs::resize_file(theme / "normal.cur", std::uintmax_t{1} << 30);
+    RecordingSink sink;
+    auto model = ThemeModel::load(theme, sink);
+    ASSERT_TRUE(model.ok());
+    ASSERT_TRUE(model->role(OCR_NORMAL)->load_failure);
+    EXPECT_EQ(model->role(OCR_NORMAL)->load_failure->kind, FailureKind::too_large);
+}
+
+TEST(ThemeFoldersPosix, ACopySavedUnderAnotherNameSharesNoFileWithTheFirst) {
+    TempFolder folder;
+    const fs::path theme = folder / "t";
+    fs::create_directories(theme);
+    write(theme / "normal.cur", small_cur);
+    write(theme / "notes.txt", {'n'});
+    RecordingSink sink;
+    auto model = ThemeModel::load(theme, sink);
+    ASSERT_TRUE(model.ok());
+    ASSERT_TRUE(model->save_as(folder.path(), "copy", sink).ok());
+    for (const char* name : {"normal.cur", "notes.txt"}) {
+        EXPECT_EQ(fs::hard_link_count(folder / "copy" / name), 1u) << name;
+        EXPECT_EQ(fs::hard_link_count(theme / name), 1u) << name;
+    }
+}
+
 class Wastebasket : public ::testing::Test {
 protected:
     void SetUp() override {
