@@ -8,6 +8,8 @@
 #include "engine/diagnostics.h"
 #include "app/qt_images.h"
 #include "engine/image_io.h"
+#include "engine/input_file.h"
+#include "formats/cursor_reader.h"
 #include "themes/pack_import.h"
 #include "themes/theme_names.h"
 #include "themes/theme_roles.h"
@@ -26,6 +28,20 @@
 #include <exception>
 
 namespace quorvel {
+
+namespace {
+
+// The first frame of an animated cursor, which no image reader takes, as a
+// theme in the making may have nothing else yet; nothing for any other file.
+QImage first_frame(const std::filesystem::path& file) {
+    const InputFile input = read_input_file(file, MAX_CURSOR_FILE_BYTES);
+    if (!input.ok()) return {};
+    const CursorReadResult read = read_cursor_file(input.bytes, {CursorPixels::shown, 60});
+    if (!read.ok() || read.file.type != CursorFileType::animated || read.file.frames.empty()) return {};
+    return to_qimage(read.file.frames.front().image);
+}
+
+}  // namespace
 
 
 ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : QDialog(&window), window_(window) {
@@ -217,7 +233,8 @@ void ThemeBrowser::add_theme_item(const std::string& theme_name, const CursorFil
     // while drawing shrinks it.
     // Read as every other image is: a pipe or a damaged file gives no picture.
     const ImageResult decoded = picture_file ? decode_image(*picture_file) : ImageResult{};
-    const QImage picture = picture_file && decoded.ok() ? to_qimage(decoded.image.pixels) : QImage();
+    QImage picture = picture_file && decoded.ok() ? to_qimage(decoded.image.pixels) : QImage();
+    if (picture.isNull() && picture_file && !has_hand) picture = first_frame(*picture_file);
     if (!picture.isNull()) {
         try {
             item->setIcon(QIcon(draw_theme_thumbnail(picture, display_name, description)));

@@ -2,6 +2,9 @@
 // first role they have, saying what they lack; themes with a hand keep the
 // thumbnail they always had.
 
+#include "formats/ani_writer.h"
+#include "formats/cur_writer.h"
+#include "platform/files.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/plain_text.h"
 #include "tests/themes/theme_fixture.h"
@@ -43,6 +46,18 @@ TileSeen browse_one(QuorvelGUI& window) {
     return seen;
 }
 
+// Two frames, the first all `colour`.
+void write_animation(const std::filesystem::path& file, QColor colour) {
+    const auto frame = [](QColor c) {
+        const quorvel::Rgba pixel{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                                  static_cast<std::uint8_t>(c.blue()), 255};
+        return quorvel::encode_cur(quorvel::RgbaImage(32, 32, pixel), 0, 0).bytes;
+    };
+    const std::vector<std::vector<std::uint8_t>> frames{frame(colour), frame(QColor(9, 9, 9))};
+    std::filesystem::create_directories(file.parent_path());
+    EXPECT_FALSE(quorvel::platform::write_file_atomically(file, quorvel::encode_ani(frames, 6)));
+}
+
 using ThemeInTheMaking = ThemeTest;
 
 TEST_F(ThemeInTheMaking, IsDrawnWithItsFirstRoleInTheRolesOrderAndSaysWhatItLacks) {
@@ -58,13 +73,21 @@ TEST_F(ThemeInTheMaking, IsDrawnWithItsFirstRoleInTheRolesOrderAndSaysWhatItLack
         // The text beam comes before the cross in the roles' order, whatever the listing says.
         {"beam_and_cross", {{"cross.cur", green}, {"ibeam.png", blue}}, blue, 15},
         {"only_person", {{"person.cur", yellow}}, yellow, 16},
+        // An animation, which no image reader takes, is drawn by its first frame.
+        {"only_wait", {{"wait.ani", green}}, green, 16},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         std::filesystem::remove_all(user_root);
         for (const auto& [file, colour] : each.files) {
             const auto path = user_file(each.name, file);
-            std::string(file).ends_with(".png") ? write_png(path, colour) : write_cursor(path, colour);
+            if (std::string(file).ends_with(".png")) {
+                write_png(path, colour);
+            } else if (std::string(file).ends_with(".ani")) {
+                write_animation(path, colour);
+            } else {
+                write_cursor(path, colour);
+            }
         }
         const TileSeen seen = browse_one(*window);
         ASSERT_FALSE(seen.picture.isNull());
