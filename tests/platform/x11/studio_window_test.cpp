@@ -101,6 +101,9 @@ TEST(StudioOnTheDesktop, AThemeMadeFromImagesAndAGifIsCheckedRepairedSavedAndApp
                             QString::fromStdString(write_png(downloads / "hand.png", green, 48).string()),
                             QString::fromStdString(write_gif(downloads / "busy.gif").string())};
     const fs::path large = write_large_cursor(downloads / "beam.cur");
+    // A theme in the making from before, without a hand yet: listed all the same.
+    fs::create_directories(home / "Documents/Quorvel/CursorThemes/in_progress");
+    write_large_cursor(home / "Documents/Quorvel/CursorThemes/in_progress/normal.cur");
     quorvel::ScopedDialogs use_dialogs(dialogs);
     QuorvelGUI window;
     window.show();
@@ -140,7 +143,9 @@ TEST(StudioOnTheDesktop, AThemeMadeFromImagesAndAGifIsCheckedRepairedSavedAndApp
         }))
         .then([](QWidget& browser) {
             screenshot("browser-after-save");
-            const auto* item = browser.findChild<QListWidget*>("theme_list")->currentItem();
+            const auto* list = browser.findChild<QListWidget*>("theme_list");
+            EXPECT_EQ(list->findItems(QStringLiteral("In Progress"), Qt::MatchExactly).size(), 1);
+            const auto* item = list->currentItem();
             EXPECT_TRUE(item && item->text() == QStringLiteral("Studio Made"));
             click_button(browser, QStringLiteral("应用主题"));
         });
