@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "cursor_tools/cursor_tools.h"
 #include "icon_tools/icon_tools.h"
+#include "theme_studio/open_theme_studio.h"
 #include "themes/theme_tools.h"
 
 #include <QDragEnterEvent>
@@ -29,6 +30,11 @@ void QuorvelGUI::open_theme_browser(const std::string& selected_theme) {
 void QuorvelGUI::import_cursor_pack(const std::filesystem::path& source) { themes::import_and_browse(*this, source); }
 void QuorvelGUI::open_command_line_pack(const std::vector<std::string>& arguments) {
     themes::open_command_line_pack(*this, arguments);
+}
+
+std::string QuorvelGUI::open_theme_studio(QWidget* parent, const std::string& theme_name,
+                                          const std::filesystem::path& folder) {
+    return quorvel::theme_studio::open_theme_studio(parent, theme_name, folder);
 }
 
 void QuorvelGUI::dragEnterEvent(QDragEnterEvent* event) {

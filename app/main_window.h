@@ -52,6 +52,8 @@ public slots:
 public:
     // The theme browser, with the theme named `selected_theme` chosen.
     void open_theme_browser(const std::string& selected_theme);
+    std::string open_theme_studio(QWidget* parent, const std::string& theme_name,
+                                  const std::filesystem::path& folder) override;
     // Imports a cursor pack and opens the browser on the new theme.
     void import_cursor_pack(const std::filesystem::path& source);
     // A pack named on the command line (as "Open with" passes it) is imported
