@@ -1,8 +1,8 @@
 #include "app/elevation.h"
 
 #include "app/dialogs.h"
-#include "app/main_window.h"
 #include "app/start_arguments.h"
+#include "app/tool_host.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -16,12 +16,12 @@ namespace {
 
 // The gate may stand in a dialog of the main window; it is the main window
 // that must close, so that the current run ends.
-QuorvelGUI* main_window_of(QWidget* parent) {
+ToolHost* main_window_of(QWidget* parent) {
     for (QWidget* widget = parent; widget; widget = widget->parentWidget()) {
-        if (auto* window = qobject_cast<QuorvelGUI*>(widget)) return window;
+        if (auto* window = qobject_cast<ToolHost*>(widget)) return window;
     }
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<QuorvelGUI*>(widget)) return window;
+        if (auto* window = qobject_cast<ToolHost*>(widget)) return window;
     }
     return nullptr;
 }

@@ -53,7 +53,7 @@ QVBoxLayout* spaced_column(const char* name, int spacing) {
 
 }  // namespace
 
-QuorvelGUI::QuorvelGUI() : QMainWindow(nullptr) {
+QuorvelGUI::QuorvelGUI() : ToolHost(nullptr) {
     setWindowTitle(QStringLiteral("Quorvel - Windows 鼠标指针自定义工具"));
     setGeometry(100, 100, 700, 500);
     // Cursor packs can be dropped on the window.
@@ -167,7 +167,7 @@ void QuorvelGUI::showEvent(QShowEvent* event) {
         const auto* content = centralWidget()->findChild<QWidget*>("central_widget");
         quorvel::fit_into_screen(*this, size().expandedTo(content->minimumSizeHint()));
     }
-    QMainWindow::showEvent(event);
+    ToolHost::showEvent(event);
 }
 
 void QuorvelGUI::set_background() {

@@ -1,21 +1,18 @@
 #pragma once
 
-#include <QMainWindow>
-#include <QPointer>
+#include "app/tool_host.h"
+
 #include <QString>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-class ImagePreviewWidget;
-class QLabel;
 class QPushButton;
 
-// The one main window. Each tool folder defines the member functions of its
-// own buttons, so this class reads as one list while each folder holds only
-// its own work.
-class QuorvelGUI : public QMainWindow {
+// The one main window. Its buttons' handlers forward to the tool folders,
+// so this class reads as one list while each folder holds only its own work.
+class QuorvelGUI : public ToolHost {
     Q_OBJECT
 
 public:
@@ -29,9 +26,6 @@ public:
 
     QString create_work_directory();
 
-    QString work_dir;
-    QLabel* status_label = nullptr;
-
     QPushButton* restart_btn = nullptr;
     QPushButton* open_folder_btn = nullptr;
     QPushButton* set_cursor_btn = nullptr;
@@ -42,9 +36,6 @@ public:
     QPushButton* resize_ico_btn = nullptr;
     QPushButton* change_file_icon_btn = nullptr;
     QPushButton* theme_cursor_btn = nullptr;
-
-    // The preview of the running hot-spot dialog; empty once it has closed.
-    QPointer<ImagePreviewWidget> preview_widget;
 
 public slots:
     void restart_application();
@@ -61,6 +52,8 @@ public slots:
 public:
     // The theme browser, with the theme named `selected_theme` chosen.
     void open_theme_browser(const std::string& selected_theme);
+    std::string open_theme_studio(QWidget* parent, const std::string& theme_name,
+                                  const std::filesystem::path& folder) override;
     // Imports a cursor pack and opens the browser on the new theme.
     void import_cursor_pack(const std::filesystem::path& source);
     // A pack named on the command line (as "Open with" passes it) is imported

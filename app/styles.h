@@ -5,6 +5,66 @@
 // others are set directly by the code that builds the widget. A sheet without
 // selector applies to its widget and to every widget inside it.
 
+// The pieces several sheets share, so the dialogs' background and their
+// buttons' gradients are spelled out once. A sheet adds what is its own
+// (a border, a font size) after a piece and closes the rule itself.
+
+// The dark dialogs' background; the rule stays open.
+#define QUORVEL_DARK_DIALOG \
+    "QDialog {\n" \
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1a1a2e, stop:1 #16213e);\n" \
+    "    color: #ffffff;\n"
+
+// The dark dialogs' buttons; the rule stays open.
+#define QUORVEL_DIALOG_BUTTON \
+    "QPushButton {\n" \
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0066cc, stop:1 #00d4ff);\n" \
+    "    color: white;\n" \
+    "    border: none;\n" \
+    "    border-radius: 6px;\n" \
+    "    padding: 8px 20px;\n" \
+    "    font-weight: bold;\n"
+
+#define QUORVEL_DIALOG_BUTTON_HOVER \
+    "QPushButton:hover {\n" \
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0088ff, stop:1 #00ffff);\n" \
+    "}\n"
+
+#define QUORVEL_DIALOG_BUTTON_PRESSED \
+    "QPushButton:pressed {\n" \
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0044aa, stop:1 #00b3e6);\n" \
+    "}\n"
+
+// The icon dialogs' background and frame.
+#define QUORVEL_NAVY_DIALOG \
+    "QDialog {\n" \
+    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0a1128, stop:1 #001f54);\n" \
+    "    border: 2px solid #00d4ff;\n" \
+    "    border-radius: 8px;\n" \
+    "}\n"
+
+// The icon dialogs' buttons; the rule stays open.
+#define QUORVEL_FORM_BUTTON \
+    "QPushButton {\n" \
+    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0066cc, stop:1 #004499);\n" \
+    "    color: white;\n" \
+    "    border: 1px solid #00d4ff;\n" \
+    "    border-radius: 6px;\n" \
+    "    padding: 8px 16px;\n" \
+    "    font-family: 'Segoe UI', 'Microsoft YaHei', sans-serif;\n" \
+    "    font-size: 10pt;\n" \
+    "    font-weight: bold;\n"
+
+#define QUORVEL_FORM_BUTTON_STATES \
+    "QPushButton:hover {\n" \
+    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0077dd, stop:1 #0055aa);\n" \
+    "    border: 2px solid #00d4ff;\n" \
+    "    box-shadow: 0 0 15px rgba(0, 212, 255, 0.5);\n" \
+    "}\n" \
+    "QPushButton:pressed {\n" \
+    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #004499, stop:1 #0066cc);\n" \
+    "}\n"
+
 namespace quorvel::styles {
 
 inline constexpr const char button_style[] =
@@ -125,9 +185,7 @@ inline constexpr const char option_style[] =
     "}\n";
 
 inline constexpr const char selection_dialog_style[] =
-    "QDialog {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1a1a2e, stop:1 #16213e);\n"
-    "    color: #ffffff;\n"
+    QUORVEL_DARK_DIALOG
     "    border: 1px solid #00d4ff;\n"
     "    border-radius: 10px;\n"
     "}\n"
@@ -154,21 +212,11 @@ inline constexpr const char selection_dialog_style[] =
     "QRadioButton::indicator:checked {\n"
     "    background: #00d4ff;\n"
     "}\n"
-    "QPushButton {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0066cc, stop:1 #00d4ff);\n"
-    "    color: white;\n"
-    "    border: none;\n"
-    "    border-radius: 6px;\n"
-    "    padding: 8px 20px;\n"
-    "    font-weight: bold;\n"
+    QUORVEL_DIALOG_BUTTON
     "    font-size: 12px;\n"
     "}\n"
-    "QPushButton:hover {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0088ff, stop:1 #00ffff);\n"
-    "}\n"
-    "QPushButton:pressed {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0044aa, stop:1 #00b3e6);\n"
-    "}\n";
+    QUORVEL_DIALOG_BUTTON_HOVER
+    QUORVEL_DIALOG_BUTTON_PRESSED;
 
 inline constexpr const char selection_title_style[] =
     "font-size: 18px;\n"
@@ -187,9 +235,7 @@ inline constexpr const char cancel_button_style[] =
     "font-size: 12px;\n";
 
 inline constexpr const char theme_dialog_style[] =
-    "QDialog {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1a1a2e, stop:1 #16213e);\n"
-    "    color: #ffffff;\n"
+    QUORVEL_DARK_DIALOG
     "}\n"
     "QLabel {\n"
     "    color: #00d4ff;\n"
@@ -210,17 +256,9 @@ inline constexpr const char theme_dialog_style[] =
     "    background: rgba(0, 212, 255, 0.2);\n"
     "    border: 1px solid #00d4ff;\n"
     "}\n"
-    "QPushButton {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0066cc, stop:1 #00d4ff);\n"
-    "    color: white;\n"
-    "    border: none;\n"
-    "    border-radius: 6px;\n"
-    "    padding: 8px 20px;\n"
-    "    font-weight: bold;\n"
+    QUORVEL_DIALOG_BUTTON
     "}\n"
-    "QPushButton:hover {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0088ff, stop:1 #00ffff);\n"
-    "}\n";
+    QUORVEL_DIALOG_BUTTON_HOVER;
 
 inline constexpr const char theme_title_style[] =
     "font-size: 24px;\n"
@@ -229,9 +267,7 @@ inline constexpr const char theme_title_style[] =
     "text-shadow: 0 0 10px #00d4ff;\n";
 
 inline constexpr const char hotspot_dialog_style[] =
-    "QDialog {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1a1a2e, stop:1 #16213e);\n"
-    "    color: #ffffff;\n"
+    QUORVEL_DARK_DIALOG
     "    border: 1px solid #00d4ff;\n"
     "    border-radius: 10px;\n"
     "}\n"
@@ -250,21 +286,11 @@ inline constexpr const char hotspot_dialog_style[] =
     "    background: rgba(0, 212, 255, 0.2);\n"
     "    border: none;\n"
     "}\n"
-    "QPushButton {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0066cc, stop:1 #00d4ff);\n"
-    "    color: white;\n"
-    "    border: none;\n"
-    "    border-radius: 6px;\n"
-    "    padding: 8px 20px;\n"
-    "    font-weight: bold;\n"
+    QUORVEL_DIALOG_BUTTON
     "    font-size: 12px;\n"
     "}\n"
-    "QPushButton:hover {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0088ff, stop:1 #00ffff);\n"
-    "}\n"
-    "QPushButton:pressed {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0044aa, stop:1 #00b3e6);\n"
-    "}\n";
+    QUORVEL_DIALOG_BUTTON_HOVER
+    QUORVEL_DIALOG_BUTTON_PRESSED;
 
 inline constexpr const char hotspot_info_style[] =
     "font-size: 16px;\n"
@@ -278,11 +304,7 @@ inline constexpr const char coord_label_style[] =
     "font-weight: bold;\n";
 
 inline constexpr const char resize_dialog_style[] =
-    "QDialog {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0a1128, stop:1 #001f54);\n"
-    "    border: 2px solid #00d4ff;\n"
-    "    border-radius: 8px;\n"
-    "}\n"
+    QUORVEL_NAVY_DIALOG
     "QLabel {\n"
     "    color: #ffffff;\n"
     "    font-family: 'Segoe UI', 'Microsoft YaHei', sans-serif;\n"
@@ -306,24 +328,9 @@ inline constexpr const char resize_dialog_style[] =
     "    background: rgba(0, 31, 84, 1);\n"
     "    box-shadow: 0 0 10px rgba(0, 212, 255, 0.5);\n"
     "}\n"
-    "QPushButton {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0066cc, stop:1 #004499);\n"
-    "    color: white;\n"
-    "    border: 1px solid #00d4ff;\n"
-    "    border-radius: 6px;\n"
-    "    padding: 8px 16px;\n"
-    "    font-family: 'Segoe UI', 'Microsoft YaHei', sans-serif;\n"
-    "    font-size: 10pt;\n"
-    "    font-weight: bold;\n"
+    QUORVEL_FORM_BUTTON
     "}\n"
-    "QPushButton:hover {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0077dd, stop:1 #0055aa);\n"
-    "    border: 2px solid #00d4ff;\n"
-    "    box-shadow: 0 0 15px rgba(0, 212, 255, 0.5);\n"
-    "}\n"
-    "QPushButton:pressed {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #004499, stop:1 #0066cc);\n"
-    "}\n";
+    QUORVEL_FORM_BUTTON_STATES;
 
 inline constexpr const char form_title_style[] =
     "font-size: 14pt;\n"
@@ -340,35 +347,24 @@ inline constexpr const char info_label_style[] =
     "font-size: 11pt;\n";
 
 inline constexpr const char target_dialog_style[] =
-    "QDialog {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #0a1128, stop:1 #001f54);\n"
-    "    border: 2px solid #00d4ff;\n"
-    "    border-radius: 8px;\n"
-    "}\n"
+    QUORVEL_NAVY_DIALOG
     "QLabel {\n"
     "    color: #ffffff;\n"
     "    font-family: 'Segoe UI', 'Microsoft YaHei', sans-serif;\n"
     "    font-size: 12pt;\n"
     "    margin-bottom: 15px;\n"
     "}\n"
-    "QPushButton {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0066cc, stop:1 #004499);\n"
-    "    color: white;\n"
-    "    border: 1px solid #00d4ff;\n"
-    "    border-radius: 6px;\n"
-    "    padding: 8px 16px;\n"
-    "    font-family: 'Segoe UI', 'Microsoft YaHei', sans-serif;\n"
-    "    font-size: 10pt;\n"
-    "    font-weight: bold;\n"
+    QUORVEL_FORM_BUTTON
     "    min-width: 100px;\n"
     "}\n"
-    "QPushButton:hover {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0077dd, stop:1 #0055aa);\n"
-    "    border: 2px solid #00d4ff;\n"
-    "    box-shadow: 0 0 15px rgba(0, 212, 255, 0.5);\n"
-    "}\n"
-    "QPushButton:pressed {\n"
-    "    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #004499, stop:1 #0066cc);\n"
-    "}\n";
+    QUORVEL_FORM_BUTTON_STATES;
 
 }  // namespace quorvel::styles
+
+#undef QUORVEL_DARK_DIALOG
+#undef QUORVEL_DIALOG_BUTTON
+#undef QUORVEL_DIALOG_BUTTON_HOVER
+#undef QUORVEL_DIALOG_BUTTON_PRESSED
+#undef QUORVEL_NAVY_DIALOG
+#undef QUORVEL_FORM_BUTTON
+#undef QUORVEL_FORM_BUTTON_STATES

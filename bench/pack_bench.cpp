@@ -11,6 +11,7 @@
 // what the process held before, and 2 s. Linux only, like the other benches
 // that measure memory.
 
+#include "bench/fresh_process.h"
 #include "bench/peak_memory.h"
 #include "engine/packs/pack_plan.h"
 #include "engine/packs/pack_source.h"
@@ -27,8 +28,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace quorvel;
@@ -38,11 +37,6 @@ namespace {
 constexpr int RUNS = 5;
 constexpr double TARGET_PEAK_MB = 64;
 constexpr double TARGET_MS = 2000;
-
-struct Measure {
-    double ms = 1e300;
-    double peak_mb = 0;  // above what was resident before
-};
 
 void write(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(file.parent_path());
@@ -104,36 +98,9 @@ int read_once(const fs::path& source) {
     return 0;
 }
 
-Measure measure(const fs::path& source) {
-    Measure best;
-    for (int run = 0; run < RUNS; ++run) {
-        int channel[2];
-        if (pipe(channel) != 0) std::abort();
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(channel[1], STDOUT_FILENO);
-            execl("/proc/self/exe", "pack_bench", "--read", source.c_str(), nullptr);
-            _exit(127);
-        }
-        close(channel[1]);
-        char text[128] = {};
-        const ssize_t count = read(channel[0], text, sizeof text - 1);
-        close(channel[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        Measure one;
-        if (count <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            std::sscanf(text, "%lf %lf", &one.ms, &one.peak_mb) != 2) {
-            std::fprintf(stderr, "reading %s failed\n", source.c_str());
-            std::exit(1);
-        }
-        best.ms = std::min(best.ms, one.ms);
-        best.peak_mb = std::max(best.peak_mb, one.peak_mb);
-    }
-    return best;
-}
+bench::Measure measure(const fs::path& source) { return bench::measure_in_fresh_process("--read", source.string(), RUNS); }
 
-void report(const char* name, const Measure& hostile, const char* reference_name, const Measure& reference) {
+void report(const char* name, const bench::Measure& hostile, const char* reference_name, const bench::Measure& reference) {
     const bool met = hostile.peak_mb <= TARGET_PEAK_MB && hostile.ms <= TARGET_MS;
     std::printf("%-40s %8.1f ms %7.1f MB | %-28s %8.1f ms %7.1f MB | %.1f times the time (target <= %.0f MB, %.0f ms) %s\n",
                 name, hostile.ms, hostile.peak_mb, reference_name, reference.ms, reference.peak_mb,

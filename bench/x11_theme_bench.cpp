@@ -8,8 +8,8 @@
 // Then, on a virtual X server of its own with a home of its own, applying a
 // pack of the shape big packs have (17 roles, six sizes from 32 to 256, two
 // animations of a few frames), as the theme browser applies it on X11,
-// against one reload of the same scheme, the work that must be done once,
-// at each pointer size.
+// against one reload of the same scheme as the console makes it, the work
+// that must be done once, at each pointer size.
 // Each figure is the best of a few runs, which filters out a busy machine.
 
 #include "formats/ani_writer.h"
@@ -23,6 +23,7 @@
 #include "engine/diagnostics.h"
 #include "engine/named_scheme.h"
 #include "engine/pointer_size.h"
+#include "engine/system_cursors.h"
 #include "tests/platform/x11/xvfb.h"
 
 #include "bench/timing.h"
@@ -37,6 +38,8 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -128,32 +131,47 @@ std::vector<platform::SchemeCursor> pack(const fs::path& folder) {
     return cursors;
 }
 
-// Applying the pack: its cursors made ahead, every kind stored, the named
-// scheme saved, one reload.
+// Applying the pack as the theme browser does from its button on, without
+// its dialogs: its cursors made ahead, the user's own scheme kept, every
+// kind stored, the named scheme saved, one reload.
 void apply_pack(const std::vector<platform::SchemeCursor>& cursors) {
     if (platform::os().prepare_reload(cursors, [](std::size_t, std::size_t) { return true; }) !=
         platform::Prepared::done) {
         std::abort();
     }
+    if (!keep_original_cursor_scheme()) std::abort();
+    std::vector<KindCursor> kinds;
     std::set<std::uint32_t> ids;
     for (const auto& cursor : cursors) {
-        if (!store_permanent_cursor(cursor.file, cursor.id)) std::abort();
+        kinds.push_back({cursor.file, cursor.id});
         ids.insert(cursor.id);
+    }
+    RecordingSink lines;
+    for (const auto& stored : store_permanent_cursors(kinds, lines)) {
+        if (!stored) std::abort();
     }
     if (!save_named_scheme("Big Pack", ids, false)) std::abort();
     if (!reload_system_cursors_reporting("", "")) std::abort();
 }
 
-// Each run starts without the theme, so nothing made before is taken, and
-// from the scheme `setup` leaves.
-Timing from_scratch(const std::function<void()>& setup, const std::function<void()>& work) {
-    Timing best;
+// The best times of applying the pack and of one reload of its scheme, the
+// console's, taken in turns so that a busy moment of the machine falls on
+// both alike. Each run starts without the theme, so nothing made before is
+// taken, from the same files, read before and so in memory for both.
+std::pair<Timing, Timing> apply_against_reload(const std::vector<platform::SchemeCursor>& cursors) {
+    Timing applying, reloading;
     for (int run = 0; run < RUNS; ++run) {
         if (!restore_permanent_cursor()) std::abort();
-        setup();
-        bench::time_best(best, work);
+        bench::time_best(applying, [&] { apply_pack(cursors); });
+        if (!restore_permanent_cursor()) std::abort();
+        for (const auto& cursor : cursors) {
+            if (!store_permanent_cursor(cursor.file, cursor.id)) std::abort();
+        }
+        bench::time_best(reloading, [] {
+            if (!restore_system_cursor()) std::abort();
+        });
     }
-    return best;
+    return {applying, reloading};
 }
 
 void measure_pack(const fs::path& folder) {
@@ -176,15 +194,7 @@ void measure_pack(const fs::path& folder) {
         {
             const DiagnosticCapture quiet;
             if (!store_pointer_size(size)) std::abort();
-            applying = from_scratch([] {}, [&] { apply_pack(cursors); });
-            const auto store_scheme = [&] {
-                for (const auto& cursor : cursors) {
-                    if (!store_permanent_cursor(cursor.file, cursor.id)) std::abort();
-                }
-            };
-            reloading = from_scratch(store_scheme, [] {
-                if (platform::os().reload_system_cursors()) std::abort();
-            });
+            std::tie(applying, reloading) = apply_against_reload(cursors);
         }
         std::printf("    %4u  %12.1f %11.1f %14.2f %13.2f\n", size, applying.wall_ms, reloading.wall_ms,
                     applying.wall_ms / reloading.wall_ms, applying.cpu_ms / reloading.cpu_ms);

@@ -4,6 +4,7 @@
 #include "cursor_tools/dialog_parts.h"
 #include "cursor_tools/multi_size_box.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,6 +27,15 @@ AnimationOptionsDialog::AnimationOptionsDialog(const QString& gif_name, const QS
     multi_size_box = new MultiSizeBox(QStringLiteral("gif_to_animated_cursor/multi_size"));
     layout->addWidget(multi_size_box);
 
+    // Off unless asked for each time: every frame then shows for 100 ms, as
+    // this button always made them.
+    own_delays_box = new QCheckBox(QStringLiteral("保留动图自身的帧延迟"));
+    own_delays_box->setObjectName("own_delays_box");
+    own_delays_box->setStyleSheet(styles::option_style);
+    own_delays_box->setPalette(multi_size_box->palette());
+    own_delays_box->setToolTip(QStringLiteral("不勾选时每帧显示 100 毫秒"));
+    layout->addWidget(own_delays_box);
+
     const auto buttons = add_ok_cancel_row(*layout);
     // Enter starts the work, as the file choosers before it were answered.
     buttons.ok->setDefault(true);
@@ -34,5 +44,7 @@ AnimationOptionsDialog::AnimationOptionsDialog(const QString& gif_name, const QS
 }
 
 CursorSizes AnimationOptionsDialog::sizes() const { return multi_size_box->sizes(); }
+
+bool AnimationOptionsDialog::own_delays() const { return own_delays_box->isChecked(); }
 
 }  // namespace quorvel::cursor_tools

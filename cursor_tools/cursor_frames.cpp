@@ -93,6 +93,7 @@ CursorFrames take_gif_frames(std::span<const std::uint8_t> bytes, const FramePro
     while (reader.next_frame()) {
         if (shrinking.valid() && !collect()) return taken;
         copy = reader.frame();
+        taken.delays_ms.push_back(reader.frame_delay_ms());
         const bool worth_a_thread = std::int64_t{copy.width()} * copy.height() >= MIN_PIXELS_FOR_A_THREAD;
         shrinking = std::async(worth_a_thread ? std::launch::async : std::launch::deferred,
                                [&shrink, &copy] { return shrink(copy); });

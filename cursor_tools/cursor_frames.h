@@ -17,6 +17,9 @@ struct CursorFrames {
     std::vector<AnimationFrame> frames;
     std::string error;                   // why taking frames out failed; empty when all came out
     bool cancelled = false;              // the progress callback stopped the work
+    // A GIF's: how long each frame shows, in milliseconds, in the frames'
+    // order. Empty for any other animation, which says nothing of its own.
+    std::vector<std::uint32_t> delays_ms = {};
 };
 
 // Told after each frame is taken out: how many so far, and how many the file

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-class QuorvelGUI;
+class ToolHost;
 
 namespace quorvel::cursor_tools {
 
@@ -11,6 +11,6 @@ namespace quorvel::cursor_tools {
 // takes its place for the rest of the run. The folder is the work directory's
 // "Output" subfolder, made when missing, or the work directory itself when it
 // cannot be made. Nothing is reported: failures only change the folder.
-std::filesystem::path prepare_output_folder(QuorvelGUI& window);
+std::filesystem::path prepare_output_folder(ToolHost& window);
 
 }  // namespace quorvel::cursor_tools

@@ -80,18 +80,25 @@ void write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
     }
 }
 
+// `delays` holds one delay in milliseconds per cursor.
 void write_and_report(const std::filesystem::path& output_path, std::span<const std::vector<std::uint8_t>> cursors,
-                      std::uint32_t delay) {
-    write_file(output_path, encode_ani(cursors, jiffies_from_milliseconds(delay)));
+                      std::span<const std::uint32_t> delays) {
+    std::vector<std::uint32_t> rates;
+    rates.reserve(delays.size());
+    for (const std::uint32_t delay : delays) rates.push_back(jiffies_from_milliseconds(delay));
+    write_file(output_path, encode_ani(cursors, rates));
     diagnostic("动画光标文件已保存: " + path_text(output_path));
-    diagnostic("帧数: " + std::to_string(cursors.size()) + ", 延迟: " + std::to_string(delay) + "ms");
+    const auto [shortest, longest] = std::minmax_element(delays.begin(), delays.end());
+    const std::string delay = *shortest == *longest ? std::to_string(*shortest) + "ms"
+                                                    : "每帧自己的 " + std::to_string(*shortest) + "-" + std::to_string(*longest) + "ms";
+    diagnostic("帧数: " + std::to_string(cursors.size()) + ", 延迟: " + delay);
 }
 
 // Each frame's cursor is built in memory: no temporary files, and no image
 // of a frame kept beyond its own cursor.
 AnimationWriteResult write_multi_size_animation(const std::vector<AnimationFrame>& frames,
                                                 const std::filesystem::path& output_path, std::int64_t hot_x,
-                                                std::int64_t hot_y, std::uint32_t delay, const WriteProgress& progress) {
+                                                std::int64_t hot_y, std::span<const std::uint32_t> delays, const WriteProgress& progress) {
     const std::uint16_t x = detail::hot_spot_field(hot_x, "x");
     const std::uint16_t y = detail::hot_spot_field(hot_y, "y");
     // The frames are encoded a batch at a time, one frame to each core, with
@@ -109,17 +116,18 @@ AnimationWriteResult write_multi_size_animation(const std::vector<AnimationFrame
             if (progress && !progress(done, frames.size())) return {AnimationWrite::cancelled, {}};
         }
     }
-    write_and_report(output_path, cursors, delay);
+    write_and_report(output_path, cursors, delays);
     diagnostic(detail::multi_size_line(x, y));
     return {AnimationWrite::written, {}};
 }
 
 AnimationWriteResult write_animation(const std::vector<AnimationFrame>& frames,
                                      const std::filesystem::path& output_path, std::int64_t hot_x, std::int64_t hot_y,
-                                     std::uint32_t delay, const WriteProgress& progress, CursorSizes sizes) {
+                                     std::span<const std::uint32_t> delays, const WriteProgress& progress, CursorSizes sizes) {
     if (frames.size() < MIN_FRAMES) return failure("至少需要 2 帧才能创建动画光标");
     if (frames.size() > max_animation_frames(sizes)) return failure(too_many_frames(frames.size(), sizes));
-    if (sizes == CursorSizes::multi) return write_multi_size_animation(frames, output_path, hot_x, hot_y, delay, progress);
+    if (delays.size() != frames.size()) return failure("每帧需要一个延迟: " + std::to_string(frames.size()) + " 帧，" + std::to_string(delays.size()) + " 个延迟");
+    if (sizes == CursorSizes::multi) return write_multi_size_animation(frames, output_path, hot_x, hot_y, delays, progress);
     std::vector<RgbaImage> images;
     images.reserve(frames.size());
     for (const AnimationFrame& frame : frames) images.push_back(prepared(frame));
@@ -143,8 +151,13 @@ AnimationWriteResult write_animation(const std::vector<AnimationFrame>& frames,
 
     std::vector<std::vector<std::uint8_t>> cursors;
     for (const auto& path : cursor_files) cursors.push_back(read_whole(path));
-    write_and_report(output_path, cursors, delay);
+    write_and_report(output_path, cursors, delays);
     return {AnimationWrite::written, {}};
+}
+
+// The same delay for each of `frames` frames.
+std::vector<std::uint32_t> fixed_delays(std::size_t frames, std::uint32_t delay) {
+    return std::vector<std::uint32_t>(frames, delay);
 }
 
 template <typename Work>
@@ -176,7 +189,16 @@ AnimationWriteResult write_animated_cursor(const std::vector<AnimationFrame>& fr
                                            const std::filesystem::path& output_path, std::int64_t hot_x,
                                            std::int64_t hot_y, std::uint32_t delay, const WriteProgress& progress,
                                            CursorSizes sizes) {
-    return reporting_failure([&] { return write_animation(frames, output_path, hot_x, hot_y, delay, progress, sizes); });
+    return reporting_failure([&] {
+        return write_animation(frames, output_path, hot_x, hot_y, fixed_delays(frames.size(), delay), progress, sizes);
+    });
+}
+
+AnimationWriteResult write_animated_cursor(const std::vector<AnimationFrame>& frames,
+                                           const std::filesystem::path& output_path, std::int64_t hot_x,
+                                           std::int64_t hot_y, std::span<const std::uint32_t> delays_ms,
+                                           const WriteProgress& progress, CursorSizes sizes) {
+    return reporting_failure([&] { return write_animation(frames, output_path, hot_x, hot_y, delays_ms, progress, sizes); });
 }
 
 bool create_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,
@@ -186,8 +208,10 @@ bool create_animated_cursor(const std::vector<AnimationFrame>& frames, const std
 
 bool create_animated_cursor(const FrameProducer& produce, const std::filesystem::path& output_path,
                             std::int64_t hot_x, std::int64_t hot_y, std::uint32_t delay) {
-    return reporting_failure([&] { return write_animation(produce(), output_path, hot_x, hot_y, delay, {}, CursorSizes::single); }) ==
-           AnimationWrite::written;
+    return reporting_failure([&] {
+               const std::vector<AnimationFrame> frames = produce();
+               return write_animation(frames, output_path, hot_x, hot_y, fixed_delays(frames.size(), delay), {}, CursorSizes::single);
+           }) == AnimationWrite::written;
 }
 
 }  // namespace quorvel

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -74,6 +75,14 @@ AnimationWriteResult write_animated_cursor(const std::vector<AnimationFrame>& fr
                                            const std::filesystem::path& output_path, std::int64_t hot_x,
                                            std::int64_t hot_y, std::uint32_t delay, const WriteProgress& progress,
                                            CursorSizes sizes = CursorSizes::single);
+
+// The same with each frame shown for its own time: `delays_ms` holds one
+// delay in milliseconds per frame, each stored as its nearest jiffy
+// (jiffies_from_milliseconds), as a GIF's frames keep their own delays.
+AnimationWriteResult write_animated_cursor(const std::vector<AnimationFrame>& frames,
+                                           const std::filesystem::path& output_path, std::int64_t hot_x,
+                                           std::int64_t hot_y, std::span<const std::uint32_t> delays_ms,
+                                           const WriteProgress& progress, CursorSizes sizes = CursorSizes::single);
 
 // The same without progress; true once the file is written.
 bool create_animated_cursor(const std::vector<AnimationFrame>& frames, const std::filesystem::path& output_path,

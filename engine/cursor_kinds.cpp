@@ -1,6 +1,14 @@
 #include "engine/cursor_kinds.h"
 
+#include <algorithm>
+
 namespace quorvel {
+
+const CursorKind* cursor_kind(std::uint32_t id) {
+    const auto kind = std::find_if(CURSOR_KINDS.begin(), CURSOR_KINDS.end(),
+                                   [id](const CursorKind& candidate) { return candidate.id == id; });
+    return kind == CURSOR_KINDS.end() ? nullptr : &*kind;
+}
 
 const std::map<std::uint32_t, std::string_view>& cursor_registry_map() {
     static const auto map = [] {

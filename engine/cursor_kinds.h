@@ -105,6 +105,9 @@ constexpr bool selection_orders_fill_the_list() {
 
 static_assert(detail::selection_orders_fill_the_list(), "every selection place is one kind's");
 
+// The kind of a system id; nothing for an id no kind has.
+const CursorKind* cursor_kind(std::uint32_t id);
+
 // Registry value name by system id, for every kind.
 const std::map<std::uint32_t, std::string_view>& cursor_registry_map();
 

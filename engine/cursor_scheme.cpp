@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 #include <string>
+#include <utility>
 
 namespace quorvel {
 
@@ -92,6 +93,55 @@ Outcome<void> write_permanent_cursor(const std::filesystem::path& cursor_path, s
     return reload_system_cursors_reporting("永久光标设置成功，重启后生效", "注册表设置成功，但系统通知失败", lines);
 }
 
+std::vector<Outcome<void>> store_run(const std::vector<KindCursor>& cursors, DiagnosticSink& sink) {
+    std::vector<Outcome<void>> outcomes(cursors.size());
+    // The values to write, and which cursor each one is.
+    std::vector<std::pair<std::string, platform::RegistryValue>> values;
+    std::vector<std::size_t> of_cursor;
+    for (std::size_t i = 0; i < cursors.size(); ++i) {
+        const KindCursor& cursor = cursors[i];
+        Outcome<void> checked = examine_cursor_file(cursor.file);
+        // A file the desktop has just read whole, unchanged since, is not
+        // read again: on X11 that read made its theme cursor ahead.
+        if (checked && !os().cursor_read_ahead(cursor.file)) checked = examine_cursor_content(cursor.file);
+        if (!checked) {
+            outcomes[i] = checked;
+            continue;
+        }
+        const auto found = cursor_registry_map().find(cursor.id);
+        if (found == cursor_registry_map().end()) {
+            outcomes[i] = fail(FailureKind::unsupported, "不支持的光标类型: " + std::to_string(cursor.id));
+            continue;
+        }
+        std::error_code error;
+        const auto absolute = std::filesystem::absolute(cursor.file, error).lexically_normal();
+        if (error) {
+            outcomes[i] = refusal(SET, SET_FAILED, "making the path absolute", platform::error_from(error));
+            continue;
+        }
+        values.emplace_back(std::string(found->second),
+                            platform::RegistryValue{platform::RegistryValue::Type::string, path_text(absolute), 0});
+        of_cursor.push_back(i);
+    }
+    if (values.empty()) return outcomes;
+    auto key = os().open_cursor_scheme();
+    if (!key) {
+        const Failure failure = refusal(SET, SET_FAILED, "opening Control Panel\\Cursors", key.error());
+        for (const std::size_t i : of_cursor) outcomes[i] = failure;
+        return outcomes;
+    }
+    const auto written = (*key)->set_values(values);
+    for (std::size_t v = 0; v < values.size(); ++v) {
+        const auto& [name, value] = values[v];
+        if (written[v]) {
+            outcomes[of_cursor[v]] = refusal(SET, SET_FAILED, "setting " + name, *written[v]);
+        } else {
+            sink.line("设置注册表: " + name + " = " + value.text);
+        }
+    }
+    return outcomes;
+}
+
 Outcome<void> empty_permanent_cursors(DiagnosticSink& lines) {
     {
         auto key = os().open_cursor_scheme();
@@ -151,6 +201,16 @@ bool set_permanent_cursor(const std::filesystem::path& cursor_path, std::optiona
 bool store_permanent_cursor(const std::filesystem::path& cursor_path, std::optional<std::uint32_t> cursor_type) {
     StandardOutputSink lines;
     return store_permanent_cursor(cursor_path, cursor_type, lines).ok();
+}
+
+std::vector<Outcome<void>> store_permanent_cursors(const std::vector<KindCursor>& cursors, DiagnosticSink& sink) {
+    try {
+        return store_run(cursors, sink);
+    } catch (const std::exception& error) {
+        report_error(SET, error.what());
+        return std::vector<Outcome<void>>(
+            cursors.size(), fail(FailureKind::refused_by_system, std::string(SET_FAILED) + exception_text(error)));
+    }
 }
 
 bool restore_permanent_cursor() {

@@ -9,12 +9,17 @@
 #include "engine/diagnostics.h"
 #include "formats/outcome.h"
 
+#include "formats/outcome.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace quorvel {
+
+class DiagnosticSink;
 
 // Stores the file's absolute path as the cursor of `cursor_type`, or of every
 // kind when it is absent, then reloads the system cursors. Only a file that
@@ -29,6 +34,19 @@ bool set_permanent_cursor(const std::filesystem::path& cursor_path,
 // reload follows where each reload takes long (platform::prepare_reload).
 bool store_permanent_cursor(const std::filesystem::path& cursor_path,
                             std::optional<std::uint32_t> cursor_type = std::nullopt);
+
+// A kind and the file to store as its cursor.
+struct KindCursor {
+    std::filesystem::path file;
+    std::uint32_t id = 0;
+};
+
+// store_permanent_cursor for each of a run of kinds, the scheme written once
+// for them all rather than once a kind. Each kind whose file reads whole as
+// a cursor is stored whatever happens to the others. Per kind, in order:
+// done, or the failure, whose text is the line that says why. The lines of
+// the values written go to `sink`.
+std::vector<Outcome<void>> store_permanent_cursors(const std::vector<KindCursor>& cursors, DiagnosticSink& sink);
 
 // Empties every kind's value, so the system's own cursors apply, then
 // reloads. The reload's result, or false when the key cannot be opened.

@@ -20,6 +20,11 @@ namespace quorvel {
 Failure refused_step(DiagnosticSink& lines, std::string_view operation, std::string_view prefix, std::string_view step,
                      const platform::Error& error);
 
+// refused_step for a caller that tells the line itself, later and beside
+// others': the failure's text is the line, nothing is written to a sink.
+Failure refusal(std::string_view operation, std::string_view prefix, std::string_view step,
+                const platform::Error& error);
+
 // Runs `run`; an exception thrown from below (running out of memory) ends
 // the operation as a failure told with `prefix`.
 Outcome<void> guarded_step(DiagnosticSink& lines, std::string_view operation, std::string_view prefix,

@@ -54,28 +54,42 @@ std::optional<platform::Error> replace(platform::CursorHandle cursor, std::uint3
 
 }  // namespace
 
-Outcome<void> check_cursor_file(const std::filesystem::path& cursor_path, DiagnosticSink& lines) {
+Outcome<void> examine_cursor_file(const std::filesystem::path& cursor_path) {
     std::error_code ignored;
     if (!std::filesystem::exists(cursor_path, ignored)) {
-        const std::string missing = "光标文件不存在: " + path_text(cursor_path);
-        lines.line(missing);
-        return fail(FailureKind::not_found, missing);
+        return fail(FailureKind::not_found, "光标文件不存在: " + path_text(cursor_path));
     }
     const std::string file_ext = lower_extension(cursor_path);
     if (file_ext != ".cur" && file_ext != ".ani") {
-        const std::string other = "不支持的文件格式: " + file_ext + "，请使用 .cur 或 .ani 文件";
-        lines.line(other);
-        return fail(FailureKind::unsupported, other);
+        return fail(FailureKind::unsupported, "不支持的文件格式: " + file_ext + "，请使用 .cur 或 .ani 文件");
     }
     return {};
 }
 
-Outcome<void> check_cursor_content(const std::filesystem::path& cursor_path, DiagnosticSink& lines) {
+Outcome<void> examine_cursor_content(const std::filesystem::path& cursor_path) {
     const InputFile input = read_input_file(cursor_path, MAX_CURSOR_FILE_BYTES);
     const Outcome<CursorFile> read = input ? read_cursor(*input) : Outcome<CursorFile>(input.failure());
     if (read) return {};
-    lines.line("光标文件已损坏或无法读取: " + path_text(cursor_path) + " (" + read.failure().text + ")");
-    return read.failure();
+    return fail(read.failure().kind,
+                "光标文件已损坏或无法读取: " + path_text(cursor_path) + " (" + read.failure().text + ")");
+}
+
+namespace {
+
+// The outcome, its line written to `lines` when it failed.
+Outcome<void> told(Outcome<void> outcome, DiagnosticSink& lines) {
+    if (!outcome) lines.line(outcome.failure().text);
+    return outcome;
+}
+
+}  // namespace
+
+Outcome<void> check_cursor_file(const std::filesystem::path& cursor_path, DiagnosticSink& lines) {
+    return told(examine_cursor_file(cursor_path), lines);
+}
+
+Outcome<void> check_cursor_content(const std::filesystem::path& cursor_path, DiagnosticSink& lines) {
+    return told(examine_cursor_content(cursor_path), lines);
 }
 
 bool check_cursor_file(const std::filesystem::path& cursor_path) {

@@ -20,10 +20,16 @@ Outcome<void> check_cursor_file(const std::filesystem::path& cursor_path, Diagno
 bool check_cursor_file(const std::filesystem::path& cursor_path);  // the lines to standard output
 
 // The file holds a cursor that reads whole, as the program's own reader
-// reads it; otherwise writes the reason to `lines`, the failure the reader's.
+// reads it; otherwise writes the reason to `lines`, the failure of the
+// reader's kind.
 // The cursor scheme stores only a file's name, and a file the system cannot
 // load there leaves its kind with no picture the system can show.
 Outcome<void> check_cursor_content(const std::filesystem::path& cursor_path, DiagnosticSink& lines);
+
+// The same checks writing nothing, whose failure's text is the line each
+// writes.
+Outcome<void> examine_cursor_file(const std::filesystem::path& cursor_path);
+Outcome<void> examine_cursor_content(const std::filesystem::path& cursor_path);
 
 // Replaces every kind, in CURSOR_TYPES order, from one load of the file. A
 // kind the system refuses is reported and the others still change; false

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/cursor_reader.h"
 #include "formats/encoded.h"
 #include "formats/rgba_image.h"
 
@@ -22,5 +23,11 @@ EncodedFile encode_cur(const RgbaImage& image, std::uint16_t hot_x, std::uint16_
 // as 32-bit bitmaps with an AND mask.
 EncodedFile encode_multi_size_cur(std::span<const RgbaImage> images, std::uint16_t hot_x, std::uint16_t hot_y,
                                   int hot_spot_side);
+
+// A static cursor file holding each frame as an entry of its own, in the
+// order given, each with its own hot spot (kept inside its image), as a
+// theme drawn by hand at each size places it. Entries are stored as
+// encode_multi_size_cur stores them.
+EncodedFile encode_cur_frames(std::span<const CursorFrame> frames);
 
 }  // namespace quorvel

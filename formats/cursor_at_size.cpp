@@ -4,24 +4,31 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <utility>
 
 namespace quorvel {
 
 int nominal_size(const RgbaImage& image) { return std::max(image.width(), image.height()); }
 
-std::size_t source_for_size(std::span<const CursorFrame> images, int size) {
+std::size_t source_for_size(std::span<const int> nominal_sizes, int size) {
     // Ranked: the exact size, then the larger sizes from the nearest up,
     // then the smaller ones from the nearest down; the first of a rank wins.
-    const auto rank = [size](const CursorFrame& frame) {
-        const int side = nominal_size(frame.image);
+    const auto rank = [size](int side) {
         return side == size ? std::pair{0, 0} : side > size ? std::pair{1, side} : std::pair{2, -side};
     };
     std::size_t best = 0;
-    for (std::size_t i = 1; i < images.size(); ++i) {
-        if (rank(images[i]) < rank(images[best])) best = i;
+    for (std::size_t i = 1; i < nominal_sizes.size(); ++i) {
+        if (rank(nominal_sizes[i]) < rank(nominal_sizes[best])) best = i;
     }
     return best;
+}
+
+std::size_t source_for_size(std::span<const CursorFrame> images, int size) {
+    std::vector<int> sides;
+    sides.reserve(images.size());
+    for (const CursorFrame& frame : images) sides.push_back(nominal_size(frame.image));
+    return source_for_size(sides, size);
 }
 
 std::array<int, 2> sides_at_size(const RgbaImage& image, int size) {
@@ -30,6 +37,35 @@ std::array<int, 2> sides_at_size(const RgbaImage& image, int size) {
         return static_cast<int>(std::max<std::int64_t>(1, (2 * std::int64_t{length} * size + longer) / (2 * longer)));
     };
     return {side(image.width()), side(image.height())};
+}
+
+namespace {
+
+void add_larger_sizes(std::set<int>& sizes, std::span<const int> nominal_sizes) {
+    for (const int side : nominal_sizes) {
+        if (side > XCURSOR_THEME_SIZES.back()) sizes.insert(side);
+    }
+}
+
+void add_larger_sizes(std::set<int>& sizes, std::span<const CursorFrame> images) {
+    std::vector<int> sides;
+    for (const CursorFrame& frame : images) sides.push_back(nominal_size(frame.image));
+    add_larger_sizes(sizes, sides);
+}
+
+}  // namespace
+
+std::vector<int> xcursor_theme_sizes(const CursorFile& file) {
+    std::set<int> sizes(XCURSOR_THEME_SIZES.begin(), XCURSOR_THEME_SIZES.end());
+    add_larger_sizes(sizes, file.frames);
+    for (const auto& images : file.frame_sizes) add_larger_sizes(sizes, images);
+    return {sizes.begin(), sizes.end()};
+}
+
+std::vector<int> xcursor_theme_sizes(std::span<const int> nominal_sizes) {
+    std::set<int> sizes(XCURSOR_THEME_SIZES.begin(), XCURSOR_THEME_SIZES.end());
+    add_larger_sizes(sizes, nominal_sizes);
+    return {sizes.begin(), sizes.end()};
 }
 
 CursorFrame CursorSizer::at_size(std::span<const CursorFrame> images, int size) {

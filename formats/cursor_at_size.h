@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <map>
 #include <span>
+#include <vector>
 
 namespace quorvel {
 
@@ -22,10 +23,24 @@ int nominal_size(const RgbaImage& image);
 // exactly that size; else the smallest larger one; only when none is larger,
 // the largest.
 std::size_t source_for_size(std::span<const CursorFrame> images, int size);
+// The same among images known by their nominal sizes alone.
+std::size_t source_for_size(std::span<const int> nominal_sizes, int size);
 
 // The sides of `image` scaled so that its longer side is `size`, at least
 // one pixel each: a cursor drawn wider than tall stays so.
 std::array<int, 2> sides_at_size(const RgbaImage& image, int size);
+
+// The pointer sizes every X cursor theme the program writes holds: what
+// desktops offer, from a small screen's 24 to the 96 of a large pointer at
+// 200 % scaling.
+inline constexpr std::array<int, 5> XCURSOR_THEME_SIZES{24, 32, 48, 64, 96};
+
+// The nominal sizes the program's X theme stores `file` at, smallest first:
+// XCURSOR_THEME_SIZES and every larger size the file draws.
+std::vector<int> xcursor_theme_sizes(const CursorFile& file);
+// The same for one set of images (a static cursor's, or one frame's), known
+// by their nominal sizes.
+std::vector<int> xcursor_theme_sizes(std::span<const int> nominal_sizes);
 
 // Makes cursor images at given sizes with the project's Lanczos, the hot
 // spot moved along. The filter's weights depend only on the two sizes, so

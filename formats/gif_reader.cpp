@@ -122,7 +122,7 @@ bool GifReader::read_extension() {
     if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
         GraphicsControlBlock control{};
         DGifExtensionToGCB(block[0], block + 1, &control);
-        next_control_ = {control.DisposalMode, control.TransparentColor};
+        next_control_ = {control.DisposalMode, control.TransparentColor, control.DelayTime};
     }
     while (block) {
         if (DGifGetExtensionNext(gif_, &block) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
@@ -165,6 +165,21 @@ void GifReader::dispose_previous_frame() {
     }
 }
 
+namespace {
+
+// Browsers show a frame of no delay, or of the shortest one, for 100 ms:
+// files that say so mean "as fast as you like", and are drawn for it.
+constexpr int SHORTEST_KEPT_DELAY_CENTISECONDS = 2;
+constexpr std::uint32_t DELAY_OF_FASTEST_FRAMES_MS = 100;
+constexpr std::uint32_t MILLISECONDS_PER_CENTISECOND = 10;
+
+std::uint32_t frame_delay_ms_of(int centiseconds) {
+    if (centiseconds < SHORTEST_KEPT_DELAY_CENTISECONDS) return DELAY_OF_FASTEST_FRAMES_MS;
+    return static_cast<std::uint32_t>(centiseconds) * MILLISECONDS_PER_CENTISECOND;
+}
+
+}  // namespace
+
 bool GifReader::read_image() {
     if (DGifGetImageDesc(gif_) == GIF_ERROR) return fail_with_gif_error(gif_->Error);
     const GifImageDesc& desc = gif_->Image;
@@ -173,6 +188,7 @@ bool GifReader::read_image() {
     if (!map) return fail_with_gif_error(D_GIF_ERR_NO_COLOR_MAP);
     const Control control = next_control_;
     next_control_ = {};
+    frame_delay_ms_ = frame_delay_ms_of(control.delay_centiseconds);
     const std::vector<Rgba> palette = palette_of(*map, control.transparent_index);
     if (still_side_ >= 0) return read_still(frame, desc.Interlace, palette);
     if (frames_read_ == 0 && !make_canvas(frame)) return false;

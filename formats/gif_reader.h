@@ -47,6 +47,10 @@ public:
     // and after a failure, whose text error() then holds (empty at the end).
     bool next_frame();
     const RgbaImage& frame() const { return canvas_; }
+    // How long the frame in frame() is shown, in milliseconds: its graphic
+    // control extension's delay, with a delay of 0 or 10 ms shown for
+    // 100 ms, as browsers show it (such files mean "as fast as you like").
+    std::uint32_t frame_delay_ms() const { return frame_delay_ms_; }
     const std::string& error() const { return failure_.text; }
 
 private:
@@ -58,6 +62,7 @@ private:
     struct Control {
         int disposal = 0;
         int transparent_index = -1;
+        int delay_centiseconds = 0;
     };
 
     bool read_extension();
@@ -83,6 +88,7 @@ private:
     Failure failure_;  // its text is empty until a failure
     bool finished_ = false;
     int frames_read_ = 0;
+    std::uint32_t frame_delay_ms_ = 0;
 
     Control next_control_;      // from the extension before the next frame
     Control previous_control_;  // of the frame on the canvas

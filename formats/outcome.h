@@ -21,6 +21,7 @@ enum class FailureKind {
     no_space,           // the disk or a quota is full
     refused_by_system,  // any other refusal of a system call
     cancelled,          // the user stopped it
+    changed_on_disk,    // what was to be replaced changed since it was read
 };
 
 // A failure: its kind, the text a person reads (in the program's own words,

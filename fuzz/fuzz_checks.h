@@ -49,8 +49,13 @@ Outcome check_desktop_ini(std::span<const std::uint8_t> input);
 // put into them within their budget.
 Outcome check_inf_reader(std::span<const std::uint8_t> input);
 
-// A cursor pack's archive (zip, 7z, RAR) read within the pack's limits, and
-// the plan made of what it holds, as an import does.
+// A cursor pack's archive (zip, 7z, RAR, tar) read within the pack's limits,
+// an Xcursor theme in it turned into Windows cursors, and the plan made of
+// what it holds, as an import does.
 Outcome check_pack_archive(std::span<const std::uint8_t> input);
+
+// One Xcursor file of a Linux theme, and the Windows cursor an import makes
+// of it, read back.
+Outcome check_xcursor_reader(std::span<const std::uint8_t> input);
 
 }  // namespace quorvel::fuzzing

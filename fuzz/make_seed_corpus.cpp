@@ -16,6 +16,7 @@
 #include "tests/packs/archive_fixtures.h"
 #include "tests/packs/encrypted_7z_fixtures.h"
 #include "tests/packs/pack_fixtures.h"
+#include "tests/packs/xcursor_theme_fixtures.h"
 #include "tests/support/gif_writer.h"
 
 #include <QCoreApplication>
@@ -184,6 +185,8 @@ void write_pack_archives(const fs::path& folder) {
     };
     write(folder / "pack.zip", quorvel::testing::write_archive(ArchiveFormat::zip_deflate, pack));
     write(folder / "pack.7z", quorvel::testing::write_archive(ArchiveFormat::seven_zip, pack));
+    write(folder / "theme.tar.gz", quorvel::testing::write_archive(ArchiveFormat::tar_gzip, quorvel::testing::neon_theme()));
+    write(folder / "theme.zip", quorvel::testing::write_archive(ArchiveFormat::zip_deflate, quorvel::testing::neon_theme()));
     write(folder / "encrypted.zip", quorvel::testing::write_archive(ArchiveFormat::zip_encrypted, {pack[1], pack[2]}));
     write(folder / "encrypted.7z", quorvel::testing::SEVEN_ZIP_ENCRYPTED_DATA);
     write(folder / "names.zip", quorvel::testing::write_stored_zip({
@@ -193,6 +196,21 @@ void write_pack_archives(const fs::path& folder) {
                                     {"指针.cur", "4", true},
                                     {"device", "", false, 020644},
                                 }));
+}
+
+// Xcursor files as themes hold them: still, animated at several sizes with
+// a comment, and with a size no Windows cursor holds.
+void write_xcursor_files(const fs::path& folder) {
+    using quorvel::testing::xcursor_file;
+    using Image = quorvel::testing::XcursorFixtureImage;
+    write(folder / "still", xcursor_file({Image{24, 24, 24, 3, 4, 0, {0xff102030, 0x80404040, 0}}, Image{32, 32, 32, 4, 5}}));
+    std::vector<Image> frames;
+    for (std::uint32_t size : {16u, 24u}) {
+        for (std::uint32_t frame = 0; frame < 3; ++frame) frames.push_back({size, size, size, 1, 1, 40 * frame, {0xff000000 | frame}});
+    }
+    frames.push_back({24, 24, 24, 24, 24, 0});
+    write(folder / "animated", xcursor_file(frames, {20, std::nullopt, true}));
+    write(folder / "large", xcursor_file({Image{300, 300, 2, 1, 1}, Image{8, 8, 8}}));
 }
 
 }  // namespace
@@ -207,7 +225,7 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     try {
         for (const char* target : {"cursor_reader", "image_decode", "jpeg_decode", "gif_reader", "exif_orientation",
-                                   "ico_resize", "desktop_ini", "inf_reader", "pack_archive"}) {
+                                   "ico_resize", "desktop_ini", "inf_reader", "pack_archive", "xcursor_reader"}) {
             fs::create_directories(folder / target);
         }
         write_cursor_files(folder / "cursor_reader");
@@ -220,6 +238,7 @@ int main(int argc, char** argv) {
         write_desktop_inis(folder / "desktop_ini");
         write_infs(folder / "inf_reader");
         write_pack_archives(folder / "pack_archive");
+        write_xcursor_files(folder / "xcursor_reader");
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";
         return 1;

@@ -49,7 +49,8 @@ Outcome check_pack_archive(std::span<const std::uint8_t> input) {
         if (file.bytes.size() > limits.max_entry_bytes) return {true, "a file over the file limit"};
         total += file.bytes.size();
     }
-    if (total > limits.max_total_bytes) return {true, "more kept than the total limit"};
+    // A theme's cursors are kept converted, a little larger than read.
+    if (!pack->xcursor && total > limits.max_total_bytes) return {true, "more kept than the total limit"};
     if (pack->files.size() + pack->skipped.size() > limits.max_entries) return {true, "more entries than the limit"};
     for (const packs::SkippedEntry& skipped : pack->skipped) {
         if (skipped.reason.empty()) return {true, "an entry skipped without a reason"};
@@ -59,6 +60,11 @@ Outcome check_pack_archive(std::span<const std::uint8_t> input) {
     const packs::PackPlan plan = packs::plan_pack(*pack);
     for (const packs::RoleFile& role : plan.roles) {
         if (!paths.contains(role.file)) return {true, "a role for a file the pack lacks"};
+    }
+    if (pack->xcursor) {
+        for (const auto& [id, path] : pack->xcursor->roles) {
+            if (!paths.contains(path)) return {true, "a theme's kind for a file the pack lacks"};
+        }
     }
     return {true, ""};
 }

@@ -1,29 +1,29 @@
 // "🖥️ 更改文件图标": a new icon for a shortcut (its icon location) or a folder
 // (its desktop.ini). The folder work itself lives in the engine core.
 
+#include "icon_tools/icon_tools.h"
+
 #include "app/application_paths.h"
 #include "app/dialogs.h"
-#include "app/main_window.h"
+#include "app/status_activity.h"
+#include "app/tool_host.h"
 #include "engine/diagnostics.h"
 #include "engine/folder_icon.h"
 #include "engine/image_io.h"
 #include "icon_tools/target_type_dialog.h"
 #include "platform/platform.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 
 #include <exception>
 #include <filesystem>
 
 using quorvel::diagnostic;
 using quorvel::dialogs;
+using quorvel::StatusActivity;
 
 namespace {
-
-const QString ready = QStringLiteral("就绪");
 
 void line(const QString& text) { diagnostic(text.toStdString()); }
 
@@ -97,9 +97,11 @@ void change_folder_icon(QWidget* parent, const QString& folder_path, const QStri
 
 }  // namespace
 
-void QuorvelGUI::change_file_icon() {
+namespace quorvel::icon_tools {
+
+void change_file_icon(ToolHost& window) {
     try {
-        TargetTypeDialog type_dialog(this);
+        TargetTypeDialog type_dialog(&window);
         if (type_dialog.exec() != QDialog::Accepted) {
             line(QStringLiteral("用户取消了选择"));
             return;
@@ -109,9 +111,9 @@ void QuorvelGUI::change_file_icon() {
         // what the shell reads back (a shortcut's icon location, desktop.ini).
         const QString file_path = QDir::toNativeSeparators(
             type_dialog.selection_result == QStringLiteral("file")
-                ? dialogs().open_file_name(this, QStringLiteral("选择要更改图标的文件"), QString(),
+                ? dialogs().open_file_name(&window, QStringLiteral("选择要更改图标的文件"), QString(),
                                            QStringLiteral("所有文件 (*.*)"))
-                : dialogs().existing_directory(this, QStringLiteral("选择要更改图标的文件夹"), QString()));
+                : dialogs().existing_directory(&window, QStringLiteral("选择要更改图标的文件夹"), QString()));
         if (file_path.isEmpty()) {
             line(QStringLiteral("用户取消了选择"));
             return;
@@ -119,30 +121,29 @@ void QuorvelGUI::change_file_icon() {
         line(QStringLiteral("选择的文件: ") + file_path);
 
         const QString icon_path = QDir::toNativeSeparators(dialogs().open_file_name(
-            this, QStringLiteral("选择新图标文件"), ico_files_dir(), QStringLiteral("ICO 文件 (*.ico)")));
+            &window, QStringLiteral("选择新图标文件"), ico_files_dir(), QStringLiteral("ICO 文件 (*.ico)")));
         if (icon_path.isEmpty()) {
             line(QStringLiteral("用户取消了选择图标文件"));
             return;
         }
         line(QStringLiteral("选择的图标文件: ") + icon_path);
-        status_label->setText(QStringLiteral("正在更改文件图标..."));
-        QCoreApplication::processEvents();
+        StatusActivity activity(window, QStringLiteral("正在更改文件图标..."));
 
         // The suffix decides first: even a folder named like a shortcut is one.
         if (file_path.toLower().endsWith(QStringLiteral(".lnk"))) {
-            change_shortcut_icon(this, file_path, icon_path);
+            change_shortcut_icon(&window, file_path, icon_path);
         } else if (std::error_code error; std::filesystem::is_directory(quorvel::path_of(file_path), error)) {
-            change_folder_icon(this, file_path, icon_path);
+            change_folder_icon(&window, file_path, icon_path);
         } else {
-            dialogs().information(this, QStringLiteral("提示"),
+            dialogs().information(&window, QStringLiteral("提示"),
                                   QStringLiteral("此功能目前仅支持快捷方式和文件夹的图标更改。\n"
                                                  "对于其他文件类型，可能需要更复杂的处理。"));
         }
-        status_label->setText(ready);
     } catch (const std::exception& error) {
         line(QStringLiteral("整个过程出错: ") + text_of(quorvel::exception_text(error)));
-        dialogs().critical(this, QStringLiteral("错误"),
+        dialogs().critical(&window, QStringLiteral("错误"),
                            QStringLiteral("操作过程中发生错误:\n") + text_of(quorvel::exception_text(error)));
-        status_label->setText(ready);
     }
 }
+
+}  // namespace quorvel::icon_tools

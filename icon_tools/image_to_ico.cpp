@@ -1,19 +1,20 @@
 // "📄 图片转 ICO 文件": an image becomes a 128x128 ICO file, saved by default
 // in the work directory's "ICOFiles" folder.
 
+#include "icon_tools/icon_tools.h"
+
 #include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/qt_images.h"
-#include "app/main_window.h"
+#include "app/status_activity.h"
+#include "app/tool_host.h"
 #include "engine/diagnostics.h"
 #include "formats/resample.h"
 #include "engine/image_io.h"
 #include "icon_tools/ico_saving.h"
 #include "platform/files.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QLabel>
 
 #include <exception>
 #include <filesystem>
@@ -22,6 +23,7 @@
 namespace fs = std::filesystem;
 using quorvel::diagnostic;
 using quorvel::dialogs;
+using quorvel::StatusActivity;
 using quorvel::path_text;
 using quorvel::icon_tools::size_text;
 
@@ -114,67 +116,62 @@ QString failed_methods(const std::exception& error) {
 
 }  // namespace
 
-void QuorvelGUI::convert_image_to_ico() {
-    const QString ready = QStringLiteral("就绪");
+namespace quorvel::icon_tools {
+
+void convert_image_to_ico(ToolHost& window) {
+    StatusActivity activity(window);
     try {
-        const QString image_path = dialogs().open_file_name(this, QStringLiteral("选择图片文件"), QString(),
+        const QString image_path = dialogs().open_file_name(&window, QStringLiteral("选择图片文件"), QString(),
                                                             QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp)"));
         if (image_path.isEmpty()) {
             line(QStringLiteral("用户取消了选择图片"));
-            status_label->setText(ready);
             return;
         }
         line(QStringLiteral("选择的图片路径: ") + image_path);
-        line(QStringLiteral("当前工作目录: ") + work_dir);
-        status_label->setText(QStringLiteral("正在准备转换..."));
-        QCoreApplication::processEvents();
+        line(QStringLiteral("当前工作目录: ") + window.work_dir);
+        activity.show(QStringLiteral("正在准备转换..."));
 
-        const fs::path default_save_path = choose_output_folder(quorvel::path_of(work_dir)) / "icon.ico";
+        const fs::path default_save_path = choose_output_folder(quorvel::path_of(window.work_dir)) / "icon.ico";
         diagnostic("默认保存路径: " + path_text(default_save_path));
         diagnostic("准备显示保存文件对话框...");
-        const QString ico_path = dialogs().save_file_name(this, QStringLiteral("保存 ICO 文件"),
+        const QString ico_path = dialogs().save_file_name(&window, QStringLiteral("保存 ICO 文件"),
                                                           quorvel::qstring_of(default_save_path),
                                                           QStringLiteral("ICO 文件 (*.ico)"));
         line(QStringLiteral("保存路径: ") + ico_path);
         if (ico_path.isEmpty()) {
             line(QStringLiteral("用户取消了保存操作"));
-            status_label->setText(ready);
             return;
         }
         line(QStringLiteral("用户选择了保存路径，开始转换..."));
-        status_label->setText(QStringLiteral("正在转换图片..."));
-        QCoreApplication::processEvents();
+        activity.show(QStringLiteral("正在转换图片..."));
 
         try {
             convert(quorvel::path_of(image_path), quorvel::path_of(ico_path));
         } catch (const PermissionRefused& refused) {
-            dialogs().warning(this, QStringLiteral("权限错误"),
+            dialogs().warning(&window, QStringLiteral("权限错误"),
                               QStringLiteral("没有权限写入目录: %1\n请尝试保存到桌面或文档文件夹。")
                                   .arg(QDir::toNativeSeparators(quorvel::qstring_of(refused.save_dir))));
-            status_label->setText(ready);
             return;
         } catch (const ImageUnreadable& error) {
             const QString reason = QString::fromStdString(error.what());
             line(QStringLiteral("转换过程出错: ") + reason);
-            dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("读取图片时发生错误:\n") + reason);
-            status_label->setText(ready);
+            dialogs().critical(&window, QStringLiteral("错误"), QStringLiteral("读取图片时发生错误:\n") + reason);
             return;
         } catch (const std::exception& error) {
             const QString reason = QString::fromStdString(quorvel::exception_text(error));
             line(QStringLiteral("转换过程出错: ") + reason);
-            dialogs().critical(this, QStringLiteral("错误"),
+            dialogs().critical(&window, QStringLiteral("错误"),
                                QStringLiteral("保存文件时发生错误:\n") + reason + failed_methods(error));
-            status_label->setText(ready);
             return;
         }
         line(QStringLiteral("保存成功"));
-        dialogs().information(this, QStringLiteral("成功"),
+        dialogs().information(&window, QStringLiteral("成功"),
                               QStringLiteral("图片转换为 ICO 文件成功！\n保存位置: ") + QDir::toNativeSeparators(ico_path));
-        status_label->setText(ready);
     } catch (const std::exception& error) {
         const QString reason = QString::fromStdString(quorvel::exception_text(error));
         line(QStringLiteral("整个过程出错: ") + reason);
-        dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("操作过程中发生错误:\n") + reason);
-        status_label->setText(ready);
+        dialogs().critical(&window, QStringLiteral("错误"), QStringLiteral("操作过程中发生错误:\n") + reason);
     }
 }
+
+}  // namespace quorvel::icon_tools

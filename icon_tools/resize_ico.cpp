@@ -1,10 +1,13 @@
 // "📏 修改 ICO 尺寸": an icon resized to the width and height the user picks,
 // saved as an ICO file of that one size.
 
+#include "icon_tools/icon_tools.h"
+
 #include "app/application_paths.h"
 #include "app/dialogs.h"
 #include "app/qt_images.h"
-#include "app/main_window.h"
+#include "app/status_activity.h"
+#include "app/tool_host.h"
 #include "engine/diagnostics.h"
 #include "formats/icon_container.h"
 #include "formats/resample.h"
@@ -13,16 +16,15 @@
 #include "icon_tools/resize_ico_dialog.h"
 #include "platform/files.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 
 #include <exception>
 #include <stdexcept>
 
 using quorvel::diagnostic;
 using quorvel::dialogs;
+using quorvel::StatusActivity;
 using quorvel::icon_tools::size_text;
 
 namespace {
@@ -61,10 +63,11 @@ void resize_and_save(const QString& ico_path, const QString& save_path, int new_
 
 }  // namespace
 
-void QuorvelGUI::resize_ico_file() {
-    const QString ready = QStringLiteral("就绪");
+namespace quorvel::icon_tools {
+
+void resize_ico_file(ToolHost& window) {
     try {
-        const QString ico_path = dialogs().open_file_name(this, QStringLiteral("选择 ICO 文件"), QString(),
+        const QString ico_path = dialogs().open_file_name(&window, QStringLiteral("选择 ICO 文件"), QString(),
                                                           QStringLiteral("ICO 文件 (*.ico)"));
         if (ico_path.isEmpty()) {
             line(QStringLiteral("用户取消了选择 ICO 文件"));
@@ -75,7 +78,7 @@ void QuorvelGUI::resize_ico_file() {
         const quorvel::ImageResult source =
             quorvel::decode_image(quorvel::path_of(ico_path), 0, quorvel::window_image_decoders());
         if (!source.ok()) {
-            dialogs().critical(this, QStringLiteral("错误"),
+            dialogs().critical(&window, QStringLiteral("错误"),
                                QStringLiteral("无法打开 ICO 文件:\n") + text_of(source.error));
             return;
         }
@@ -83,7 +86,7 @@ void QuorvelGUI::resize_ico_file() {
         const int height = source.image.size.height();
         diagnostic("原始尺寸: " + size_text(width, height));
 
-        ResizeIcoDialog dialog(this, width, height);
+        ResizeIcoDialog dialog(&window, width, height);
         if (dialog.exec() != QDialog::Accepted) {
             line(QStringLiteral("用户取消了修改"));
             return;
@@ -92,40 +95,38 @@ void QuorvelGUI::resize_ico_file() {
         const int new_height = dialog.new_height();
         line(QStringLiteral("目标尺寸: %1 x %2").arg(new_width).arg(new_height));
         if (const QString refused = unstorable_size(new_width, new_height); !refused.isEmpty()) {
-            report_resize_failure(this, refused);
+            report_resize_failure(&window, refused);
             return;
         }
 
         const QFileInfo source_file(ico_path);
         const QString default_save_path = source_file.dir().filePath(QStringLiteral("resized_") + source_file.fileName());
-        const QString save_path = dialogs().save_file_name(this, QStringLiteral("保存修改后的 ICO 文件"),
+        const QString save_path = dialogs().save_file_name(&window, QStringLiteral("保存修改后的 ICO 文件"),
                                                            default_save_path, QStringLiteral("ICO 文件 (*.ico)"));
         if (save_path.isEmpty()) {
             line(QStringLiteral("用户取消了保存"));
             return;
         }
-        status_label->setText(QStringLiteral("正在修改 ICO 尺寸..."));
-        QCoreApplication::processEvents();
+        StatusActivity activity(window, QStringLiteral("正在修改 ICO 尺寸..."));
 
         try {
             resize_and_save(ico_path, save_path, new_width, new_height);
         } catch (const std::exception& error) {
-            report_resize_failure(this, text_of(quorvel::exception_text(error)));
-            status_label->setText(ready);
+            report_resize_failure(&window, text_of(quorvel::exception_text(error)));
             return;
         }
-        dialogs().information(this, QStringLiteral("成功"),
+        dialogs().information(&window, QStringLiteral("成功"),
                               QStringLiteral("ICO 文件尺寸修改成功！\n原始尺寸: %1 x %2\n新尺寸: %3 x %4\n保存位置: %5")
                                   .arg(width)
                                   .arg(height)
                                   .arg(new_width)
                                   .arg(new_height)
                                   .arg(QDir::toNativeSeparators(save_path)));
-        status_label->setText(ready);
     } catch (const std::exception& error) {
         const QString reason = text_of(quorvel::exception_text(error));
         line(QStringLiteral("整个过程出错: ") + reason);
-        dialogs().critical(this, QStringLiteral("错误"), QStringLiteral("操作过程中发生错误:\n") + reason);
-        status_label->setText(ready);
+        dialogs().critical(&window, QStringLiteral("错误"), QStringLiteral("操作过程中发生错误:\n") + reason);
     }
 }
+
+}  // namespace quorvel::icon_tools

@@ -102,6 +102,17 @@ Result<bool> rename_if_free(const std::filesystem::path& from, const std::filesy
 // text is the C++ library's for its code on every system.
 Result<bool> make_folder(const std::filesystem::path& folder);
 
+// Moves the file or folder `path` to the user's wastebasket, from which the
+// user can take it back: the Recycle Bin on Windows (the shell's undoable
+// delete), the freedesktop trash under $XDG_DATA_HOME/Trash elsewhere, when
+// `path` is on the same file system. False, with nothing moved, where there
+// is no wastebasket for it.
+Result<bool> move_to_wastebasket(const std::filesystem::path& path);
+
+// Whether `error` says the disk or the user's quota is full (ENOSPC and
+// EDQUOT; ERROR_DISK_FULL and ERROR_HANDLE_DISK_FULL on Windows).
+bool is_disk_full(const Error& error);
+
 // The text of a std::error_code as an Error value.
 Error error_from(const std::error_code& code);
 

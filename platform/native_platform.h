@@ -17,6 +17,7 @@ public:
     std::filesystem::path home_dir() override;
     std::filesystem::path user_data_dir() override;
     std::optional<std::string> environment_variable(const std::string& name) override;
+    std::vector<std::filesystem::path> cursor_theme_folders() override;
     void open_folder(const std::filesystem::path& folder) override;
     Error replace_process(const std::filesystem::path& executable,
                           const std::vector<std::string>& arguments) override;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel::platform {
@@ -68,6 +69,16 @@ public:
     // Creates or overwrites the REG_SZ value `name` with `text`.
     std::optional<Error> set_string(const std::string& name, const std::string& text) {
         return set_value(name, RegistryValue{RegistryValue::Type::string, text, 0});
+    }
+    // Sets each of `values` as set_value does; the result, one for each in
+    // order, says which were refused. Where a key is written whole (the
+    // simulated desktop's files, each write flushed to the disk), once for
+    // them all: a run of values costs one write, not one each.
+    virtual std::vector<std::optional<Error>> set_values(
+        const std::vector<std::pair<std::string, RegistryValue>>& values) {
+        std::vector<std::optional<Error>> results;
+        for (const auto& [name, value] : values) results.push_back(set_value(name, value));
+        return results;
     }
 };
 
@@ -122,6 +133,9 @@ public:
     virtual std::filesystem::path user_data_dir() = 0;
     // The value of an environment variable, or nothing when it is unset.
     virtual std::optional<std::string> environment_variable(const std::string& name) = 0;
+    // The folders that hold the Xcursor themes installed on this system, the
+    // user's own first; none where cursors are no Xcursor themes (Windows).
+    virtual std::vector<std::filesystem::path> cursor_theme_folders() = 0;
 
     // Starts the file manager on `folder` without waiting for it.
     virtual void open_folder(const std::filesystem::path& folder) = 0;
@@ -158,6 +172,14 @@ public:
         (void)cursors;
         (void)progress;
         return Prepared::not_needed;
+    }
+    // Whether the last prepare_reload read `file` whole as a cursor, and the
+    // file is unchanged since, so a check of what it holds may take that
+    // read's word instead of reading it again. Until the reload that follows
+    // it, and only where something was made ahead.
+    virtual bool cursor_read_ahead(const std::filesystem::path& file) {
+        (void)file;
+        return false;
     }
     // The pointer sizes to offer (one of the lists above).
     virtual std::span<const std::uint32_t> pointer_sizes() = 0;

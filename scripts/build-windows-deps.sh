@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows program needs, Qt 6 base (shared), giflib,
-# libjpeg-turbo, libspng, libwebp, and libarchive with xz's liblzma, for x86_64-w64-mingw32 from Debian's own
+# libjpeg-turbo, libspng, libwebp, and libarchive with xz's liblzma and libbz2, for x86_64-w64-mingw32 from Debian's own
 # source packages, at the version of the host's Qt tools (moc, rcc and uic must fit the
 # libraries) and of the host's -dev packages.
 #
 # Each result lives in ~/.cache/quorvel/<name>-<version>-<options hash>; it is
 # moved into place only when whole, so an interrupted run is built again, and a
 # second run costs nothing. The last line printed on standard output is
-# "<qt prefix>;<giflib prefix>;<libjpeg-turbo prefix>;<liblzma prefix>;<libarchive prefix>;<libspng prefix>;<libwebp prefix>", for
+# "<qt prefix>;<giflib prefix>;<libjpeg-turbo prefix>;<liblzma prefix>;<libarchive prefix>;<libspng prefix>;<libwebp prefix>;<libbz2 prefix>", for
 # CMAKE_FIND_ROOT_PATH; progress goes to standard error.
 #
 # The machine's apt configuration is left untouched: the sources are fetched
@@ -206,10 +206,44 @@ build_xz() {
     xz_prefix=$prefix
 }
 
-# libarchive, static, reading what cursor packs come in: zip (deflate through
-# the cross build's static zlib), 7z (LZMA and LZMA2 through liblzma above) and
+# libbz2 alone, static, for the .tar.bz2 form cursor themes are published in.
+# Its Makefile builds the programs beside the library and knows no cross
+# compiler, so the library's own sources are compiled here, as that Makefile
+# lists them (OBJS), with its flags.
+bzip2_sources=(blocksort huffman crctable randtable compress decompress bzlib)
+bzip2_options=(-O2 -D_FILE_OFFSET_BITS=64 -Winline)
+
+build_bzip2() {
+    local version prefix work src name
+    version=$(dpkg-query -W -f='${source:Version}' libbz2-dev)
+    prefix="$cache/libbz2-$version-$(options_hash libbz2 "${bzip2_sources[@]}" "${bzip2_options[@]}")"
+    if [ ! -f "$prefix/complete" ]; then
+        say "building libbz2 $version"
+        work="$cache/work/bzip2"
+        fetch_source bzip2 "$version" "$work/source"
+        src=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d -name 'bzip2-*' | head -n 1)
+        rm -rf "$prefix.partial" "$prefix"
+        mkdir -p "$work/build" "$prefix.partial/lib" "$prefix.partial/include" "$prefix.partial/share/licenses/bzip2"
+        for name in "${bzip2_sources[@]}"; do
+            x86_64-w64-mingw32-gcc "${bzip2_options[@]}" -c "$src/$name.c" -o "$work/build/$name.o" >&2
+        done
+        x86_64-w64-mingw32-ar rcs "$prefix.partial/lib/libbz2.a" "$work/build/"*.o
+        cp "$src/bzlib.h" "$prefix.partial/include/"
+        cp "$src/LICENSE" "$prefix.partial/share/licenses/bzip2/"
+        echo "Debian source package bzip2 $version (libbz2 only), compiled with: ${bzip2_options[*]}" \
+            >"$prefix.partial/share/licenses/bzip2/SOURCE"
+        touch "$prefix.partial/complete"
+        mv "$prefix.partial" "$prefix"
+        rm -rf "$work"
+    fi
+    bzip2_prefix=$prefix
+}
+
+# libarchive, static, reading what cursor packs and themes come in: zip
+# (deflate through the cross build's static zlib), 7z (LZMA and LZMA2 through
+# liblzma above), tar compressed with gzip, xz or bzip2 (libbz2 above) and
 # RAR 4 and 5 (built in). Everything a pack reader has no use for is off: the
-# command-line programs, encryption (an encrypted entry is skipped), bzip2,
+# command-line programs, encryption (an encrypted entry is skipped),
 # zstd, lz4, lzo and libb2 (RAR 5 then uses its own BLAKE2), XML (xar), regular
 # expressions (only for choosing entries by pattern),
 # extended attributes, ACLs and iconv (on Windows, names are converted through
@@ -218,7 +252,7 @@ libarchive_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_TEST=OFF -DENABLE_WERROR=OFF
     -DENABLE_OPENSSL=OFF -DENABLE_NETTLE=OFF -DENABLE_MBEDTLS=OFF -DENABLE_CNG=OFF
-    -DENABLE_ZLIB=ON -DENABLE_LZMA=ON -DENABLE_BZip2=OFF -DENABLE_ZSTD=OFF -DENABLE_LZ4=OFF
+    -DENABLE_ZLIB=ON -DENABLE_LZMA=ON -DENABLE_BZip2=ON -DENABLE_ZSTD=OFF -DENABLE_LZ4=OFF
     -DENABLE_LZO=OFF -DENABLE_LIBB2=OFF
     -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF -DPOSIX_REGEX_LIB=NONE
     -DENABLE_XATTR=OFF -DENABLE_ACL=OFF -DENABLE_ICONV=OFF
@@ -227,7 +261,7 @@ libarchive_options=(
 build_libarchive() {
     local version prefix work src
     version=$(package_version libarchive-dev)
-    prefix="$cache/libarchive-$version-$(options_hash libarchive "$xz_prefix" "${libarchive_options[@]}")"
+    prefix="$cache/libarchive-$version-$(options_hash libarchive "$xz_prefix" "$bzip2_prefix" "${libarchive_options[@]}")"
     if [ ! -f "$prefix/complete" ]; then
         say "building libarchive $version"
         work="$cache/work/libarchive"
@@ -243,6 +277,8 @@ build_libarchive() {
             -DZLIB_WINAPI_EXITCODE=1 -DZLIB_WINAPI_EXITCODE__TRYRUN_OUTPUT= \
             -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a \
             -DLIBLZMA_INCLUDE_DIR="$xz_prefix/include" -DLIBLZMA_LIBRARY="$xz_prefix/lib/liblzma.a" \
+            -DBZIP2_INCLUDE_DIR="$bzip2_prefix/include" -DBZIP2_LIBRARIES="$bzip2_prefix/lib/libbz2.a" \
+            -DBZIP2_LIBRARY_RELEASE="$bzip2_prefix/lib/libbz2.a" \
             "${libarchive_options[@]}" >&2
         cmake --build "$work/build" -j "$jobs" --target archive_static >&2
         mkdir -p "$prefix.partial/lib" "$prefix.partial/include" "$prefix.partial/share/licenses/libarchive"
@@ -399,8 +435,9 @@ build_qt() {
 build_giflib
 build_libjpeg
 build_xz
+build_bzip2
 build_libarchive
 build_spng
 build_webp
 build_qt
-echo "$qt_prefix;$giflib_prefix;$libjpeg_prefix;$xz_prefix;$libarchive_prefix;$spng_prefix;$webp_prefix"
+echo "$qt_prefix;$giflib_prefix;$libjpeg_prefix;$xz_prefix;$libarchive_prefix;$spng_prefix;$webp_prefix;$bzip2_prefix"

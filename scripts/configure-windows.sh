@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Configures a cross build of the Windows program in the given folder, with
-# Qt, giflib, libjpeg-turbo, libarchive and liblzma for Windows from the cache (built first when missing).
+# Qt, giflib, libjpeg-turbo, libspng, libwebp, libarchive, liblzma and libbz2 for Windows from the cache
+# (built first when missing).
 # Usage: scripts/configure-windows.sh BUILD_FOLDER
 set -euo pipefail
 cd "$(dirname "$0")/.."
 deps=$(scripts/build-windows-deps.sh | tail -n 1)
-# A tree configured against another build of Qt (one rebuilt with a new
-# patch) keeps that build's package folders in its cache, and with them its
-# DLLs: it is configured afresh.
+# A tree configured against other builds of the libraries (Qt rebuilt with
+# a new patch, libarchive with another compressor) keeps their paths in its
+# cache, and with them their DLLs and archives: it is configured afresh.
 fresh=()
-qt=${deps%%;*}
-if [ -f "$1/CMakeCache.txt" ] && ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" "$1/CMakeCache.txt"; then
+if [ -f "$1/CMakeCache.txt" ] && ! grep -qxF "QUORVEL_WINDOWS_DEPS:STRING=$deps" "$1/CMakeCache.txt"; then
     fresh=(--fresh)
 fi
 # Programs sit at the top of the install folder, as Windows users expect, and

@@ -20,7 +20,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(cursor_reader image_decode jpeg_decode gif_reader exif_orientation ico_resize desktop_ini
-    inf_reader pack_archive)
+    inf_reader pack_archive xcursor_reader)
 
 scripts/install-deps.sh fuzz
 build=build/fuzz

@@ -13,8 +13,8 @@ packages=(
 case "${1:-run}" in
     test)
         packages+=(libgtest-dev libgmock-dev mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm wine wine64 xvfb xauth
-            xcursor-themes gsettings-desktop-schemas libglib2.0-bin openbox weston libwayland-dev wayland-protocols sway dbus-daemon dbus-bin
-            dpkg-dev xz-utils liblzma-dev perl x11-utils
+            xcursor-themes adwaita-icon-theme dmz-cursor-theme gsettings-desktop-schemas libglib2.0-bin openbox weston libwayland-dev wayland-protocols sway dbus-daemon dbus-bin
+            dpkg-dev xz-utils liblzma-dev libbz2-dev perl x11-utils
             debhelper lintian appstream desktop-file-utils mmdebstrap nsis binutils)
         ;;
     # libFuzzer and the sanitizer runtimes come with clang's runtime package.
@@ -31,7 +31,7 @@ done
 # The Windows build compiles Debian's source of these at the installed
 # version, and the archive keeps only the newest source of a package: one
 # installed before an update of the archive would have no source to fetch.
-source_matched=(qt6-base-dev-tools libgif-dev libjpeg62-turbo-dev libspng-dev libwebp-dev liblzma-dev libarchive-dev)
+source_matched=(qt6-base-dev-tools libgif-dev libjpeg62-turbo-dev libspng-dev libwebp-dev liblzma-dev libbz2-dev libarchive-dev)
 stale() {
     [ "${1:-}" = test ] || return 0
     local package installed candidate

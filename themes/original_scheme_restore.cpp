@@ -3,15 +3,13 @@
 
 #include "app/dialogs.h"
 #include "app/elevation.h"
-#include "app/main_window.h"
+#include "app/tool_host.h"
 #include "app/pointer_size_choice.h"
+#include "app/status_activity.h"
 #include "engine/diagnostics.h"
 #include "engine/named_scheme.h"
 #include "platform/platform.h"
 #include "themes/theme_browser.h"
-
-#include <QApplication>
-#include <QLabel>
 
 #include <exception>
 #include <string>
@@ -19,6 +17,7 @@
 namespace quorvel {
 
 void ThemeBrowser::restore_original_scheme() {
+    StatusActivity activity(window_);
     try {
         // Applying a theme asks for the same rights to write the scheme.
         if (!require_admin(this, QStringLiteral("恢复系统默认方案需要管理员权限，是否以管理员身份重新运行？"),
@@ -27,8 +26,7 @@ void ThemeBrowser::restore_original_scheme() {
             if (!window_.isVisible()) reject();
             return;
         }
-        window_.status_label->setText(QStringLiteral("正在恢复系统默认方案..."));
-        QApplication::processEvents();
+        activity.show(QStringLiteral("正在恢复系统默认方案..."));
         bool restored = false;
         std::string captured;
         {
@@ -53,7 +51,6 @@ void ThemeBrowser::restore_original_scheme() {
         dialogs().warning(this, QStringLiteral("错误"),
                           QStringLiteral("恢复系统默认方案失败: ") + QString::fromStdString(exception_text(error)));
     }
-    window_.status_label->setText(QStringLiteral("就绪"));
 }
 
 }  // namespace quorvel

@@ -108,7 +108,7 @@ QString imported_pack_status(const std::string& theme_name) {
 std::optional<std::filesystem::path> choose_cursor_pack(QWidget* parent) {
     const QString chosen = dialogs().open_file_name(
         parent, QStringLiteral("选择光标包"), QDir::homePath(),
-        QStringLiteral("光标包 (*.zip *.7z *.rar *.inf);;所有文件 (*)"));
+        QStringLiteral("光标包 (*.zip *.7z *.rar *.inf *.tar.gz *.tgz *.tar.xz *.tar.bz2);;所有文件 (*)"));
     if (chosen.isEmpty()) return std::nullopt;
     return path_of(chosen);
 }

@@ -58,11 +58,22 @@ QWidget* role_grid(const packs::PackPreview& pack) {
     return grid_widget;
 }
 
-QString empty_roles_text(const packs::PackPlan& plan) {
-    if (plan.empty_roles.empty()) return QStringLiteral("全部 %1 个角色都已设置").arg(CURSOR_KINDS.size());
+// The empty roles in one line, the theme checks' other findings a line each.
+QString empty_roles_text(const packs::PackPreview& pack) {
     QStringList names;
-    for (const std::uint32_t id : plan.empty_roles) names << label_of(id);
+    for (const ThemeProblem& problem : pack.problems) {
+        if (problem.kind == ProblemKind::empty_role) names << label_of(problem.role);
+    }
+    if (names.isEmpty()) return QStringLiteral("全部 %1 个角色都已设置").arg(CURSOR_KINDS.size());
     return QStringLiteral("未设置的角色 (保持系统光标): ") + names.join(QStringLiteral("、"));
+}
+
+QString problems_text(const packs::PackPreview& pack) {
+    QStringList lines;
+    for (const ThemeProblem& problem : pack.problems) {
+        if (problem.kind != ProblemKind::empty_role) lines << QString::fromStdString(problem.message);
+    }
+    return lines.isEmpty() ? QString() : QStringLiteral("检查发现的问题:\n") + lines.join(QLatin1Char('\n'));
 }
 
 QString unused_text(const packs::PackPlan& plan) {
@@ -71,6 +82,15 @@ QString unused_text(const packs::PackPlan& plan) {
         lines << QString::fromStdString(unused.path) + QStringLiteral(": ") + QString::fromStdString(unused.reason);
     }
     return QStringLiteral("未使用的文件:\n") + lines.join(QLatin1Char('\n'));
+}
+
+QString role_source_text(packs::RoleSource roles_from) {
+    switch (roles_from) {
+    case packs::RoleSource::inf: return QStringLiteral("角色来自光标包的安装信息 (.inf)");
+    case packs::RoleSource::x_names: return QStringLiteral("Linux 光标主题 (Xcursor)，角色按 X 光标名称确定");
+    case packs::RoleSource::file_names: break;
+    }
+    return QStringLiteral("光标包没有安装信息 (.inf)，角色按文件名推断");
 }
 
 }  // namespace
@@ -84,17 +104,18 @@ PackPreviewDialog::PackPreviewDialog(QWidget* parent, const packs::PackPreview& 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setSpacing(12);
-    auto* title = new QLabel(QStringLiteral("光标包: ") + QString::fromStdString(plan.scheme_name));
+    const bool theme = plan.roles_from == packs::RoleSource::x_names;
+    auto* title = new QLabel((theme ? QStringLiteral("光标主题: ") : QStringLiteral("光标包: ")) +
+                             QString::fromStdString(plan.scheme_name));
     title->setObjectName("pack_title");
     title->setTextFormat(Qt::PlainText);
     title->setStyleSheet(styles::theme_title_style);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    column->addWidget(wrapped(plan.from_inf ? QStringLiteral("角色来自光标包的安装信息 (.inf)")
-                                            : QStringLiteral("光标包没有安装信息 (.inf)，角色按文件名推断"),
-                              "role_source"));
+    column->addWidget(wrapped(role_source_text(plan.roles_from), "role_source"));
     column->addWidget(role_grid(pack));
-    column->addWidget(wrapped(empty_roles_text(plan), "empty_roles"));
+    column->addWidget(wrapped(empty_roles_text(pack), "empty_roles"));
+    if (const QString problems = problems_text(pack); !problems.isEmpty()) column->addWidget(wrapped(problems, "pack_problems"));
     const bool has_hand = std::any_of(plan.roles.begin(), plan.roles.end(),
                                       [](const packs::RoleFile& role) { return role.kind_id == OCR_HAND; });
     if (!has_hand) {

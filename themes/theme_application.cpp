@@ -5,7 +5,7 @@
 #include "app/dialogs.h"
 #include "app/qt_images.h"
 #include "app/elevation.h"
-#include "app/main_window.h"
+#include "app/tool_host.h"
 #include "app/pointer_size_choice.h"
 #include "app/step_progress.h"
 #include "engine/cursor_kinds.h"
@@ -91,25 +91,57 @@ std::optional<QString> captured_step(const QString& subject, Step step) {
            (captured.empty() ? QStringLiteral("设置失败") : QString::fromStdString(captured));
 }
 
-// Writes one prepared entry into the cursor scheme, a PNG entry's cursor
-// first into the theme's lasting folder, and reloads unless `reload` is
-// false: nothing when it was written, otherwise the line for the report.
-std::optional<QString> write_kind(const std::string& theme_name, const PreparedKind& kind, bool reload) {
-    const QString head = kind.cursor_name + QStringLiteral(": ");
-    if (kind.failure) return head + *kind.failure;
-    fs::path cursor_path = kind.cursor_path;
-    if (!kind.converted.empty()) {
-        const auto saved = save_theme_cursor(theme_name, kind.theme_key, kind.converted);
-        if (!saved) {
-            const platform::Error& error = saved.error();
-            return head + QStringLiteral("处理 PNG 文件失败: ") +
-                   QString::fromStdString(error.code == 0 ? error.message : error_text(error));
+// The file a prepared entry puts into the cursor scheme: its own, or a PNG
+// entry's cursor, written first into the theme's lasting folder. Otherwise the
+// line for the report.
+Outcome<fs::path> file_to_store(const std::string& theme_name, const PreparedKind& kind) {
+    const auto line = [&](const QString& why) {
+        return fail(FailureKind::damaged, (kind.cursor_name + QStringLiteral(": ") + why).toStdString());
+    };
+    if (kind.failure) return line(*kind.failure);
+    if (kind.converted.empty()) return kind.cursor_path;
+    const auto saved = save_theme_cursor(theme_name, kind.theme_key, kind.converted);
+    if (saved) return *saved;
+    const platform::Error& error = saved.error();
+    return line(QStringLiteral("处理 PNG 文件失败: ") +
+                QString::fromStdString(error.code == 0 ? error.message : error_text(error)));
+}
+
+// Writes the prepared entries into the cursor scheme in the theme's order,
+// one failing not stopping the others: each reloading the cursors, or, for
+// `one_reload`, all stored at once for the one reload that follows. The ids
+// written; a line for each that was not in `errors`.
+std::set<std::uint32_t> write_kinds(const std::string& theme_name, const std::vector<PreparedKind>& kinds,
+                                    bool one_reload, QStringList& errors) {
+    std::set<std::uint32_t> written;
+    std::vector<KindCursor> stored;
+    std::vector<const PreparedKind*> stored_kinds;
+    for (const PreparedKind& kind : kinds) {
+        const auto file = file_to_store(theme_name, kind);
+        if (!file) {
+            errors << QString::fromStdString(file.failure().text);
+        } else if (one_reload) {
+            stored.push_back({*file, kind.id});
+            stored_kinds.push_back(&kind);
+        } else if (auto failure =
+                       captured_step(kind.cursor_name, [&] { return set_permanent_cursor(*file, kind.id); })) {
+            errors << *failure;
+        } else {
+            written.insert(kind.id);
         }
-        cursor_path = *saved;
     }
-    return captured_step(kind.cursor_name, [&] {
-        return reload ? set_permanent_cursor(cursor_path, kind.id) : store_permanent_cursor(cursor_path, kind.id);
-    });
+    if (stored.empty()) return written;
+    RecordingSink lines;
+    const auto outcomes = store_permanent_cursors(stored, lines);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (outcomes[i]) {
+            written.insert(stored[i].id);
+        } else {
+            errors << stored_kinds[i]->cursor_name + QStringLiteral(": ") +
+                          QString::fromStdString(outcomes[i].failure().text);
+        }
+    }
+    return written;
 }
 
 struct PreparedTheme {
@@ -184,15 +216,8 @@ void ThemeBrowser::apply_theme() {
         // Kinds go in the theme's own order; one failing does not stop the
         // others, and those written stay written.
         QStringList error_messages;
-        std::set<std::uint32_t> written;
         const bool one_reload = prepared->one_reload;
-        for (const PreparedKind& kind : prepared->kinds) {
-            if (auto failure = write_kind(theme.name, kind, !one_reload)) {
-                error_messages << *failure;
-            } else {
-                written.insert(kind.id);
-            }
-        }
+        const std::set<std::uint32_t> written = write_kinds(theme.name, prepared->kinds, one_reload, error_messages);
         // Then the theme becomes a named scheme, as the system's own mouse
         // settings save one; a theme only partly written is no such scheme,
         // and choosing it would hide which of its kinds are missing.

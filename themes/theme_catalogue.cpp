@@ -62,6 +62,11 @@ ThemePlaces theme_places() {
             application_directory() / "kaifaze_zhuti"};
 }
 
+fs::path theme_folder(const Theme& theme) {
+    if (!theme.cursor_files.empty()) return theme.cursor_files.begin()->second.parent_path();
+    return theme_places().user_root / platform::path_from_utf8(theme.name);
+}
+
 CursorFiles user_theme_files(const fs::path& folder) {
     constexpr std::array<std::string_view, 3> suffixes{".cur", ".ani", ".png"};
     return collect_files(folder, suffixes, [](std::string_view stem) { return std::optional(stem); });

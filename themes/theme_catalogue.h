@@ -34,6 +34,10 @@ struct ThemePlaces {
 
 ThemePlaces theme_places();
 
+// The folder `theme` was read from: where its files are, or for a theme
+// without files, its folder under the user root.
+std::filesystem::path theme_folder(const Theme& theme);
+
 // A user theme folder: files named "<key>.cur", "<key>.ani" or "<key>.png";
 // for one key a ".cur" wins, then an ".ani", then a ".png", whatever the
 // listing order.

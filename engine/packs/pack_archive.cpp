@@ -4,6 +4,7 @@
 #include "engine/packs/archive_names.h"
 #include "engine/packs/pack_collector.h"
 #include "engine/packs/pack_source.h"
+#include "engine/packs/xcursor_theme.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -84,16 +85,28 @@ std::optional<std::string> kind_refusal(archive_entry* entry) {
 // What is done with one entry: taken under `path`, read past (a folder), or
 // skipped for `reason`.
 struct Decision {
-    enum { take, folder, skip } action;
+    enum { take, folder, skip, link } action;
     std::string path;
-    std::string reason;
+    std::string reason;  // for a link: its target
 };
+
+std::optional<std::string> link_target(archive_entry* entry) {
+    if (const char* utf8 = archive_entry_symlink_utf8(entry)) return std::string(utf8);
+    const char* bytes = archive_entry_symlink(entry);
+    if (!bytes) return std::nullopt;
+    return detail::text_of_name(bytes);
+}
 
 Decision decide(archive_entry* entry, int header_status, const PackLimits& limits) {
     const auto name = detail::archive_entry_name(entry);
     if (!name) return {Decision::skip, "?", "名称无法识别"};
     if (header_status != ARCHIVE_OK && header_status != ARCHIVE_WARN) return {Decision::skip, *name, "无法读取此项"};
     if (archive_entry_filetype(entry) == AE_IFDIR && !archive_entry_hardlink(entry)) return {Decision::folder, {}, {}};
+    if (archive_entry_filetype(entry) == AE_IFLNK && !archive_entry_hardlink(entry)) {
+        auto path = detail::entry_path(*name, limits.max_depth);
+        auto target = link_target(entry);
+        if (path.refusal.empty() && target) return {Decision::link, std::move(path.path), std::move(*target)};
+    }
     if (auto refusal = kind_refusal(entry)) return {Decision::skip, *name, std::move(*refusal)};
     if (archive_entry_is_encrypted(entry)) return {Decision::skip, *name, "已加密，无法读取"};
     auto path = detail::entry_path(*name, limits.max_depth);
@@ -140,19 +153,24 @@ platform::Result<PackSource> read_pack_archive(std::span<const std::uint8_t> byt
     std::unique_ptr<archive, ArchiveFree> reader(archive_read_new());
     if (!reader) return pack_error(PACK_UNREADABLE, "内存不足，无法读取压缩包");
     archive* a = reader.get();
-    // Only what cursor packs come in; a tar or a bare compressed stream is no pack.
+    // Only what cursor packs and Xcursor themes come in; a bare compressed
+    // stream is no pack.
     archive_read_support_format_zip(a);
     archive_read_support_format_7zip(a);
     archive_read_support_format_rar(a);
     archive_read_support_format_rar5(a);
+    archive_read_support_format_tar(a);
+    // A decompressor that is not built in, libarchive would run as an
+    // outside program on the pack: such a build does not read that form.
+    if (archive_zlib_version()) archive_read_support_filter_gzip(a);
+    if (archive_liblzma_version()) archive_read_support_filter_xz(a);
+    if (archive_bzlib_version()) archive_read_support_filter_bzip2(a);
     MemoryArchive source{bytes};
     archive_read_set_read_callback(a, read_block);
     archive_read_set_seek_callback(a, seek_to);
     archive_read_set_skip_callback(a, skip_ahead);
     archive_read_set_callback_data(a, &source);
-    if (archive_read_open1(a) != ARCHIVE_OK) {
-        return pack_error(PACK_NOT_A_PACK, "无法识别：不是文件夹、压缩包（.zip、.7z、.rar）或 .inf 文件");
-    }
+    if (archive_read_open1(a) != ARCHIVE_OK) return detail::not_a_pack();
 
     PackSource pack;
     pack.name = std::move(name);
@@ -172,7 +190,9 @@ platform::Result<PackSource> read_pack_archive(std::span<const std::uint8_t> byt
                                  : read_data(a, bytes.size(), collector, decision.action == Decision::take ? &data : nullptr);
         if (!outcome) return outcome.error();
         if (decision.action == Decision::folder) continue;
-        if (decision.action == Decision::skip) {
+        if (decision.action == Decision::link) {
+            collector.link(std::move(decision.path), std::move(decision.reason));
+        } else if (decision.action == Decision::skip) {
             collector.skip(std::move(decision.path), std::move(decision.reason));
         } else if (*outcome == DataOutcome::failed) {
             collector.skip(std::move(decision.path), "无法解压（数据损坏或压缩方式不受支持）");
@@ -182,6 +202,7 @@ platform::Result<PackSource> read_pack_archive(std::span<const std::uint8_t> byt
             collector.take(std::move(decision.path), std::move(data));
         }
     }
+    detail::take_xcursor_theme(pack);
     return pack;
 }
 

@@ -24,6 +24,10 @@ platform::Error pack_error(int code, std::string message, bool access_denied) {
     return platform::Error{code, std::move(message), access_denied};
 }
 
+platform::Error not_a_pack() {
+    return pack_error(PACK_NOT_A_PACK, "无法识别：不是文件夹、压缩包（.zip、.7z、.rar、.tar.gz、.tar.xz、.tar.bz2）或 .inf 文件");
+}
+
 std::optional<std::string> text_of_name(std::string_view bytes) {
     if (is_utf8(bytes)) return std::string(bytes);
     return platform::legacy_text_to_utf8(bytes, platform::CODE_PAGE_GB18030);
@@ -77,6 +81,11 @@ std::optional<platform::Error> PackCollector::count_bytes(std::uint64_t bytes) {
 
 void PackCollector::skip(std::string path, std::string reason) {
     source_.skipped.push_back({std::move(path), std::move(reason)});
+}
+
+void PackCollector::link(std::string path, std::string target) {
+    source_.links.push_back({path, std::move(target)});
+    skip(std::move(path), "符号链接，未跟随");
 }
 
 void PackCollector::take(std::string path, std::vector<std::uint8_t> bytes) {

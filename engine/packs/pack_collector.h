@@ -16,6 +16,7 @@
 namespace quorvel::packs::detail {
 
 platform::Error pack_error(int code, std::string message, bool access_denied = false);
+platform::Error not_a_pack();
 
 // A name's bytes as UTF-8: valid UTF-8 as it is, else read as GB 18030 (Chinese
 // Windows writes zip names and file names in GBK); nothing when neither fits.
@@ -44,6 +45,9 @@ public:
     std::uint64_t total_bytes() const { return total_bytes_; }
 
     void skip(std::string path, std::string reason);
+    // A symbolic link, not followed: skipped as one, and kept with its target
+    // for a theme to look its aliases up.
+    void link(std::string path, std::string target);
     // Takes the file, unless a file of the same path was taken before.
     void take(std::string path, std::vector<std::uint8_t> bytes);
     // The reason given for a file over max_entry_bytes.
@@ -61,6 +65,11 @@ private:
 
 // Reads `folder` recursively into `collector`, never following a link.
 std::optional<platform::Error> read_folder(const std::filesystem::path& folder, PackCollector& collector);
+
+// Reads an Xcursor theme's folder: its index.theme and its cursors/ folder
+// (below `cursors`, which is a folder and no link), nothing else.
+std::optional<platform::Error> read_theme_folder(const std::filesystem::path& folder, const std::filesystem::path& cursors,
+                                                 PackCollector& collector);
 
 // Reads from `folder` only the files at `paths` ('/'-separated, relative to
 // it, ASCII letters lowered), each part matched in any letter case, as

@@ -109,7 +109,10 @@ std::optional<platform::Error> walk(const fs::path& folder, const std::string& p
         if (!link || error) {
             collector.skip(path, "无法读取");
         } else if (link->symbolic || fs::is_symlink(status)) {
-            collector.skip(path, "符号链接，未跟随");
+            // Read as a name, never followed; a junction has no target to read.
+            const fs::path target = fs::read_symlink(child.path, error);
+            if (error) collector.skip(path, "符号链接，未跟随");
+            else collector.link(path, platform::utf8_of(target));
         } else if (fs::is_directory(status)) {
             if (!wanted.inside(child.lowered)) continue;
             if (depth + 1 > collector.limits().max_depth) {
@@ -132,6 +135,18 @@ std::optional<platform::Error> walk(const fs::path& folder, const std::string& p
 
 std::optional<platform::Error> read_folder(const fs::path& folder, PackCollector& collector) {
     return walk(folder, {}, 0, Wanted(), collector);
+}
+
+std::optional<platform::Error> read_theme_folder(const fs::path& folder, const fs::path& cursors,
+                                                 PackCollector& collector) {
+    const fs::path index = folder / "index.theme";
+    std::error_code error;
+    if (fs::is_regular_file(fs::symlink_status(index, error))) {
+        if (auto failure = collector.count_entry()) return failure;
+        if (auto failure = read_file(index, "index.theme", collector)) return failure;
+    }
+    if (auto failure = collector.count_entry()) return failure;
+    return walk(cursors, "cursors", 1, Wanted(), collector);
 }
 
 std::optional<platform::Error> read_named_files(const fs::path& folder, const std::set<std::string>& paths,

@@ -2,6 +2,7 @@
 
 #include "engine/cursor_kinds.h"
 #include "engine/packs/inf_text.h"
+#include "engine/packs/staged_theme_folder.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr std::size_t MAX_FOLDER_NAME_CHARACTERS = 64;
 constexpr std::string_view FALLBACK_FOLDER_NAME = "导入的光标主题";
-constexpr int MAX_NAME_SUFFIX = 1000;
 
 // Linux takes 255 bytes in a name, Windows 255 UTF-16 units; no character
 // takes more units than UTF-8 bytes, so a name within 255 bytes fits both,
@@ -26,12 +26,8 @@ constexpr int MAX_NAME_SUFFIX = 1000;
 // bytes each: 64 of them would not fit.
 constexpr std::size_t MAX_NAME_BYTES = 255;
 constexpr std::string_view LONGEST_SUFFIX = " (1000)";
-static_assert(MAX_NAME_SUFFIX == 1000, "LONGEST_SUFFIX holds its digits");
+static_assert(MAX_THEME_NAME_NUMBER == 1000, "LONGEST_SUFFIX holds its digits");
 constexpr std::size_t MAX_FOLDER_NAME_BYTES = MAX_NAME_BYTES - LONGEST_SUFFIX.size();
-
-// The scratch file that holds a part folder while its import runs: for
-// "quorvel-scratch-<ending>.theme-lease" the folder is "quorvel-part-<ending>".
-constexpr std::string_view LEASE_SUFFIX = ".theme-lease";
 
 constexpr std::array<std::string_view, 6> DEVICE_NAMES{"con", "prn", "aux", "nul", "conin$", "conout$"};
 
@@ -101,67 +97,19 @@ platform::Result<std::vector<ThemeFile>> theme_files(const PackSource& source, c
     return files;
 }
 
-// Removes the part folders of killed imports: those whose lease the scratch
-// tidying found stale and removed. A folder that merely has a part's name
-// has no lease that vanishes, and stays.
-void remove_killed_parts(const fs::path& root) {
-    std::vector<std::string> endings;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(root, error)) {
-        const std::string name = platform::utf8_of(entry.path().filename());
-        if (name.starts_with(platform::SCRATCH_PREFIX) && name.ends_with(LEASE_SUFFIX)) {
-            endings.push_back(name.substr(platform::SCRATCH_PREFIX.size(),
-                                          name.size() - platform::SCRATCH_PREFIX.size() - LEASE_SUFFIX.size()));
-        }
-    }
-    if (endings.empty()) return;
-    platform::remove_stale_scratch_files(root);
-    for (const std::string& ending : endings) {
-        const auto lease = root / platform::path_from_utf8(std::string(platform::SCRATCH_PREFIX) + ending + std::string(LEASE_SUFFIX));
-        if (fs::exists(fs::symlink_status(lease, error))) continue;
-        const auto part = root / platform::path_from_utf8(std::string(platform::PART_PREFIX) + ending);
-        if (fs::is_directory(fs::symlink_status(part, error))) fs::remove_all(part, error);
-    }
-}
-
 // Writes the theme into a new part folder of the root and renames it into
 // place; the part folder is gone afterwards, however it ends.
 platform::Result<fs::path> build_and_place(const std::vector<ThemeFile>& files, const std::string& folder_name,
                                            const fs::path& root) {
-    auto lease = platform::ScratchFile::create(root, LEASE_SUFFIX);
-    if (!lease) return failure("无法写入光标主题文件夹 " + platform::utf8_of(root), lease.error());
-    const std::string lease_name = platform::utf8_of(lease->path().filename());
-    const std::string ending = lease_name.substr(platform::SCRATCH_PREFIX.size(),
-                                                 lease_name.size() - platform::SCRATCH_PREFIX.size() - LEASE_SUFFIX.size());
-    const fs::path part = root / platform::path_from_utf8(std::string(platform::PART_PREFIX) + ending);
-    std::error_code error;
-    if (!fs::create_directory(part, error)) {
-        if (!error) error = std::make_error_code(std::errc::file_exists);
-        return failure("无法写入光标主题文件夹 " + platform::utf8_of(part), error);
+    auto staged = StagedThemeFolder::begin(root);
+    if (!staged) return staged.error();
+    for (const ThemeFile& file : files) {
+        const fs::path target = staged->folder() / platform::path_from_utf8(file.name);
+        if (auto failed = platform::write_file_atomically_leaving_folder_alone(target, *file.bytes)) {
+            return failure("无法写入 " + platform::utf8_of(target), *failed);
+        }
     }
-    const auto result = [&]() -> platform::Result<fs::path> {
-        // The theme is a folder inside the part folder: a run killed midway
-        // leaves no folder of cursor files in the root that looks like a theme.
-        const fs::path staging = part / "theme";
-        std::error_code made;
-        if (!fs::create_directory(staging, made)) return failure("无法写入光标主题文件夹 " + platform::utf8_of(staging), made);
-        for (const ThemeFile& file : files) {
-            const fs::path target = staging / platform::path_from_utf8(file.name);
-            if (auto failed = platform::write_file_atomically_leaving_folder_alone(target, *file.bytes)) {
-                return failure("无法写入 " + platform::utf8_of(target), *failed);
-            }
-        }
-        for (int number = 1; number <= MAX_NAME_SUFFIX; ++number) {
-            const std::string name = number == 1 ? folder_name : folder_name + " (" + std::to_string(number) + ")";
-            const fs::path target = root / platform::path_from_utf8(name);
-            const auto placed = platform::rename_if_free(staging, target);
-            if (!placed) return failure("无法创建光标主题文件夹 " + platform::utf8_of(target), placed.error());
-            if (*placed) return target;
-        }
-        return platform::Error{0, "光标主题名称 " + folder_name + " 及其编号都已被占用", false};
-    }();
-    fs::remove_all(part, error);
-    return result;
+    return staged->place_on_free_name(folder_name);
 }
 
 }  // namespace
@@ -193,7 +141,6 @@ platform::Result<fs::path> import_pack(const PackSource& source, const PackPlan&
     fs::create_directories(user_theme_root, error);
     if (!error && !fs::is_directory(user_theme_root, error) && !error) error = std::make_error_code(std::errc::not_a_directory);
     if (error) return failure("无法创建光标主题文件夹 " + platform::utf8_of(user_theme_root), error);
-    remove_killed_parts(user_theme_root);
     return build_and_place(*files, safe_folder_name(plan.scheme_name), user_theme_root);
 }
 

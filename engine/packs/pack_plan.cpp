@@ -109,6 +109,16 @@ const PackFile* file_named(const PackSource& source, const PackFile& inf, std::s
     return best;
 }
 
+// Why a good cursor of the pack serves no role.
+std::string spare_reason(RoleSource roles_from) {
+    switch (roles_from) {
+    case RoleSource::inf: return "安装信息文件没有用到这个文件";
+    case RoleSource::x_names: return "这个 X 光标名称不对应任何角色";
+    case RoleSource::file_names: break;
+    }
+    return "无法从文件名判断它的用途";
+}
+
 class Planner {
 public:
     explicit Planner(const PackSource& source) : source_(source) {
@@ -116,7 +126,7 @@ public:
     }
 
     void take_inf_roles(const PackFile& inf, const InfScheme& scheme) {
-        plan_.from_inf = true;
+        plan_.roles_from = RoleSource::inf;
         for (const auto& [id, path] : scheme.paths) {
             const PackFile* file = file_named(source_, inf, path);
             if (!file) {
@@ -126,6 +136,21 @@ public:
             } else {
                 candidates_[id] = {file};
             }
+        }
+    }
+
+    // An Xcursor theme names its roles itself, by the X names of its files.
+    void take_theme_roles(const XcursorTheme& theme) {
+        plan_.roles_from = RoleSource::x_names;
+        for (const auto& role : theme.roles) {
+            const auto file = std::find_if(source_.files.begin(), source_.files.end(),
+                                           [&](const PackFile& candidate) { return candidate.path == role.second; });
+            if (file != source_.files.end()) candidates_[role.first] = {&*file};
+        }
+        for (const SkippedEntry& note : theme.notes) plan_.unused.push_back({note.path, note.reason});
+        // X takes the cursors a theme lacks from the themes it inherits from.
+        if (!theme.inherits.empty() && theme.roles.size() < CURSOR_TYPES.size()) {
+            plan_.unused.push_back({"index.theme", "缺少的光标在 X 中由它继承的主题“" + theme.inherits + "”提供，未导入"});
         }
     }
 
@@ -174,7 +199,7 @@ public:
     PackPlan finish(std::optional<std::string> inf_name) {
         std::set<const PackFile*> used;
         for (const auto& [id, file] : chosen_) used.insert(file);
-        const std::string spare = plan_.from_inf ? "安装信息文件没有用到这个文件" : "无法从文件名判断它的用途";
+        const std::string spare = spare_reason(plan_.roles_from);
         for (const PackFile& file : source_.files) {
             if (used.contains(&file) || reported_.contains(&file) || has_extension(file.path, ".inf")) continue;
             const std::string& problem = check_.problem(file);
@@ -211,6 +236,11 @@ PackPlan plan_pack(const PackSource& source) { return *plan_pack(source, PlanPro
 
 std::optional<PackPlan> plan_pack(const PackSource& source, const PlanProgress& progress) {
     Planner planner(source);
+    if (source.xcursor) {
+        planner.take_theme_roles(*source.xcursor);
+        if (!planner.take_whole_files(progress)) return std::nullopt;
+        return planner.finish(source.xcursor->name);
+    }
     const PackFile* inf = choose_inf(source);
     auto read = inf ? read_inf_scheme(inf->bytes) : platform::Result<InfScheme>(InfScheme{});
     if (!read) planner.refuse_inf(*inf, read.error().message);

@@ -25,12 +25,16 @@ struct UnusedFile {
     std::string reason;
 };
 
+// Where the plan's roles come from: the pack's .inf, the X cursor names of an
+// Xcursor theme, or, without either, the files' names.
+enum class RoleSource { file_names, inf, x_names };
+
 struct PackPlan {
     std::string scheme_name;
     std::vector<RoleFile> roles;               // in CURSOR_TYPES order
     std::vector<std::uint32_t> empty_roles;    // the kinds no file serves, in CURSOR_TYPES order
     std::vector<UnusedFile> unused;            // what the reader skipped, broken or missing files, spare cursors
-    bool from_inf = false;
+    RoleSource roles_from = RoleSource::file_names;
 };
 
 // The .inf read is the chosen one, else the one named install.inf (in any

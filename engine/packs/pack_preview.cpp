@@ -10,8 +10,9 @@ std::optional<platform::Result<PackPreview>> prepare_pack_preview(const std::fil
     if (!source) return platform::Result<PackPreview>(source.error());
     auto plan = plan_pack(*source, progress);
     if (!plan) return std::nullopt;
-    PackPreview preview{std::move(*source), std::move(*plan), {}};
+    PackPreview preview{std::move(*source), std::move(*plan), {}, {}};
     std::vector<const PackFile*> read;
+    std::vector<std::uint32_t> filled;
     for (const RoleFile& role : preview.plan.roles) {
         const auto file = std::find_if(preview.source.files.begin(), preview.source.files.end(),
                                        [&](const PackFile& candidate) { return candidate.path == role.file; });
@@ -20,6 +21,9 @@ std::optional<platform::Result<PackPreview>> prepare_pack_preview(const std::fil
             read.push_back(nullptr);
             continue;
         }
+        filled.push_back(role.kind_id);
+        auto problems = check_cursor_file(role.kind_id, file->bytes);
+        preview.problems.insert(preview.problems.end(), problems.begin(), problems.end());
         // A pack that uses one picture for several kinds decodes it once.
         const auto same = std::find_if(read.begin(), read.end(),
                                        [&](const PackFile* earlier) { return earlier && earlier->bytes == file->bytes; });
@@ -33,6 +37,8 @@ std::optional<platform::Result<PackPreview>> prepare_pack_preview(const std::fil
         }
         read.push_back(&*file);
     }
+    auto empty = check_empty_roles(filled);
+    preview.problems.insert(preview.problems.end(), empty.begin(), empty.end());
     return platform::Result<PackPreview>(std::move(preview));
 }
 

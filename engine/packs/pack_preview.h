@@ -6,6 +6,7 @@
 
 #include "engine/packs/pack_plan.h"
 #include "engine/packs/pack_source.h"
+#include "engine/theme_checks.h"
 #include "formats/cursor_reader.h"
 #include "platform/error.h"
 
@@ -21,6 +22,9 @@ struct PackPreview {
     // One per entry of plan.roles, in its order: the cursor with only the
     // images a preview of `side` pixels draws (CursorPixels::shown).
     std::vector<CursorFile> cursors;
+    // The theme checks of what the import would make: each role's file's,
+    // then the empty roles', as the theme studio checks a theme.
+    std::vector<ThemeProblem> problems;
 };
 
 // The pack at `path` (see read_pack_source), planned, its roles' cursors

@@ -4,6 +4,7 @@
 #include "engine/packs/inf_reader.h"
 #include "engine/packs/inf_text.h"
 #include "engine/packs/pack_collector.h"
+#include "engine/packs/xcursor_theme.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
 
@@ -27,7 +28,7 @@ std::string name_of(const fs::path& path) {
 // "Pack v1.2" without an extension, stays whole.
 std::string archive_name(const fs::path& path) {
     std::string name = name_of(path);
-    for (const std::string_view extension : {".zip", ".7z", ".rar"}) {
+    for (const std::string_view extension : {".zip", ".7z", ".rar", ".tar.gz", ".tgz", ".tar.xz", ".tar.bz2", ".tar"}) {
         if (name.size() > extension.size() && ascii_lower(name).ends_with(extension)) {
             name.resize(name.size() - extension.size());
             const auto part = ascii_lower(name).rfind(".part");
@@ -46,7 +47,11 @@ platform::Result<PackSource> read_folder(const fs::path& folder, const PackLimit
     PackSource pack;
     pack.name = name_of(folder);
     detail::PackCollector collector(pack, limits);
-    if (auto failure = detail::read_folder(folder, collector)) return *failure;
+    const auto failure = is_xcursor_theme_folder(folder)
+                             ? detail::read_theme_folder(folder, folder / "cursors", collector)
+                             : detail::read_folder(folder, collector);
+    if (failure) return *failure;
+    detail::take_xcursor_theme(pack);
     return pack;
 }
 
@@ -122,7 +127,7 @@ platform::Result<PackSource> read_pack_source(const fs::path& path, const PackLi
     }
     if (error) return pack_error(PACK_UNREADABLE, "无法读取这个文件或文件夹", error == std::errc::permission_denied);
     if (fs::is_directory(status)) return read_folder(chosen, limits);
-    const auto not_a_pack = pack_error(PACK_NOT_A_PACK, "无法识别：不是文件夹、压缩包（.zip、.7z、.rar）或 .inf 文件");
+    const auto not_a_pack = detail::not_a_pack();
     if (!fs::is_regular_file(status)) return not_a_pack;
     if (ascii_lower(platform::utf8_of(chosen.extension())) == ".inf") return read_inf_folder(chosen, limits);
 

@@ -29,11 +29,34 @@ struct SkippedEntry {
     std::string reason;  // short, for the user, in Chinese
 };
 
+// A symbolic link as the pack stores it. It is never followed on the disk;
+// only an Xcursor theme's aliases are looked up, among the pack's own files.
+struct PackLink {
+    std::string path;    // as PackFile::path
+    std::string target;  // as stored: relative to the link's folder, or absolute
+};
+
+// What an Xcursor theme (its index.theme and cursors/ folder) brings, once its
+// cursors are turned into Windows cursors: `files` then holds those alone,
+// under their paths in the theme, and `skipped` what was left out.
+struct XcursorTheme {
+    std::string name;      // index.theme's Name, else the theme folder's name
+    std::string comment;   // index.theme's Comment
+    std::string inherits;  // index.theme's Inherits: where X finds the cursors it lacks
+    // Per cursor kind, in X_CURSOR_NAMES order, the file serving it.
+    std::vector<std::pair<std::uint32_t, std::string>> roles;
+    // What the conversion of a file taken left out (a size above 256 pixels),
+    // with the file's path.
+    std::vector<SkippedEntry> notes;
+};
+
 struct PackSource {
     std::string name;                        // the folder's name, or the archive's without its extension
     std::vector<PackFile> files;             // regular files only, in the pack's order
     std::vector<SkippedEntry> skipped;       // every file-like entry not taken, with why; folders are not listed
     std::optional<std::string> chosen_inf;   // when an .inf was opened: its path within `files`
+    std::vector<PackLink> links;             // every link, each also in `skipped` unless a theme takes it
+    std::optional<XcursorTheme> xcursor;     // set when the pack is an Xcursor theme
 };
 
 // What one pack may cost. A real cursor pack is some twenty .cur/.ani files,
@@ -81,8 +104,14 @@ enum PackErrorCode : int {
 };
 
 // `path`: a folder (read recursively, never following a link), an archive
-// (zip, 7z or RAR, known by its content, whatever its name) or an .inf file
-// (it and the files it names are read from its folder, and chosen_inf names it).
+// (zip, 7z, RAR, or a tar plain or compressed with gzip, xz or bzip2, known by
+// its content, whatever its name) or an .inf file (it and the files it names
+// are read from its folder, and chosen_inf names it).
+//
+// A folder or archive holding an Xcursor theme (xcursor_theme.h) gives its
+// cursors as Windows cursors, with `xcursor` set. A folder that holds
+// cursors/ itself is read for its index.theme and cursors/ alone, so an
+// installed theme whose folder also holds thousands of icons reads quickly.
 platform::Result<PackSource> read_pack_source(const std::filesystem::path& path, const PackLimits& limits = {});
 
 // An archive already in memory; `name` becomes PackSource::name as it is.

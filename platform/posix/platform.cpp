@@ -40,6 +40,13 @@ std::optional<std::string> NativePlatform::environment_variable(const std::strin
     return std::string(value);
 }
 
+// Where libXcursor and the desktops look: ~/.icons, the user's data folder,
+// then the system's.
+std::vector<std::filesystem::path> NativePlatform::cursor_theme_folders() {
+    return {home_dir() / ".icons", base_folder("XDG_DATA_HOME", std::filesystem::path(".local") / "share") / "icons",
+            "/usr/share/icons"};
+}
+
 void NativePlatform::open_folder(const std::filesystem::path& folder) {
     // The folder goes to xdg-open as one argument, never through a shell.
     // Nothing to report if it fails: the caller has already checked the folder.

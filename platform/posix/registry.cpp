@@ -28,9 +28,21 @@ public:
     std::optional<Error> set_value(const std::string& name, const RegistryValue& value) override {
         auto values = read();
         if (!values) return values.error();
-        const bool number = value.type == RegistryValue::Type::dword;
-        posix::set_value(*values, name, number ? std::to_string(value.number) : value.text, value.type);
+        set(*values, name, value);
         return write_values(file_, *values);
+    }
+
+
+    std::vector<std::optional<Error>> set_values(
+        const std::vector<std::pair<std::string, RegistryValue>>& values) override {
+        std::optional<Error> failed;
+        if (auto stored = read()) {
+            for (const auto& [name, value] : values) set(*stored, name, value);
+            failed = write_values(file_, *stored);
+        } else {
+            failed = stored.error();
+        }
+        return std::vector<std::optional<Error>>(values.size(), failed);
     }
 
     Result<std::optional<RegistryValue>> value(const std::string& name) override {
@@ -57,6 +69,11 @@ public:
     }
 
 private:
+    static void set(Values& values, const std::string& name, const RegistryValue& value) {
+        const bool number = value.type == RegistryValue::Type::dword;
+        posix::set_value(values, name, number ? std::to_string(value.number) : value.text, value.type);
+    }
+
     Result<Values> read() {
         std::error_code error;
         if (!fs::exists(fs::symlink_status(file_, error))) return Values{};

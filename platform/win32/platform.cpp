@@ -40,6 +40,8 @@ std::filesystem::path NativePlatform::home_dir() {
     return home;
 }
 
+std::vector<std::filesystem::path> NativePlatform::cursor_theme_folders() { return {}; }
+
 std::filesystem::path NativePlatform::user_data_dir() {
     wchar_t* folder = nullptr;
     std::filesystem::path data;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <set>
 #include <span>
 
 namespace quorvel::platform::x11 {
@@ -111,19 +110,6 @@ Result<CursorImages> images_at(const Animation& animation, const std::vector<int
     return images;
 }
 
-// THEME_SIZES and every larger size the file draws, smallest first.
-std::vector<int> theme_sizes(const CursorFile& file) {
-    std::set<int> sizes(THEME_SIZES.begin(), THEME_SIZES.end());
-    const auto add_larger = [&](const std::vector<CursorFrame>& images) {
-        for (const CursorFrame& frame : images) {
-            if (nominal_size(frame.image) > THEME_SIZES.back()) sizes.insert(nominal_size(frame.image));
-        }
-    };
-    add_larger(file.frames);
-    for (const auto& images : file.frame_sizes) add_larger(images);
-    return {sizes.begin(), sizes.end()};
-}
-
 struct Buffer {
     std::vector<std::uint8_t> bytes;
     std::size_t position = 0;
@@ -167,7 +153,7 @@ Result<CursorImages> live_images(const CursorFile& file, int size) {
 
 Result<CursorImages> theme_images(const CursorFile& file) {
     const Animation animation = animation_of(file);
-    std::vector<int> sizes = theme_sizes(file);
+    std::vector<int> sizes = xcursor_theme_sizes(file);
     // A very long animation keeps the sizes that fit, the largest going
     // first; one that fits at no size is refused.
     while (sizes.size() > 1 && !fits(animation, sizes)) sizes.pop_back();

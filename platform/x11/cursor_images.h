@@ -5,6 +5,7 @@
 
 #include "platform/error.h"
 
+#include "formats/cursor_at_size.h"
 #include "formats/cursor_reader.h"
 
 #include <X11/Xcursor/Xcursor.h>
@@ -22,9 +23,8 @@ struct ImagesDeleter {
 };
 using CursorImages = std::unique_ptr<XcursorImages, ImagesDeleter>;
 
-// The pointer sizes every theme holds: what desktops offer, from a small
-// screen's 24 to the 96 of a large pointer at 200 % scaling.
-inline constexpr std::array<int, 5> THEME_SIZES{24, 32, 48, 64, 96};
+// The pointer sizes every theme holds (xcursor_theme_sizes).
+inline constexpr auto THEME_SIZES = XCURSOR_THEME_SIZES;
 
 // What the pointer shows: the cursor at exactly `size` pixels (up to 256,
 // the largest a cursor file holds), every step of an animation.

@@ -10,6 +10,7 @@
 #include "platform/native_platform.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/cursor_images.h"
+#include "platform/x11/theme.h"
 
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@ public:
     // Makes the theme's cursors, which is what takes a reload long, ahead of
     // it in a folder of their own; the next reload takes them from there.
     Prepared prepare_reload(const std::vector<SchemeCursor>& cursors, const Progress& progress) override;
+    bool cursor_read_ahead(const std::filesystem::path& file) override;
     std::optional<std::string> cursor_change_note() override { return change_note_; }
     // The size libXcursor gives every X program by a setting, else the one
     // GNOME's or KDE's own settings give the pointer.
@@ -44,7 +46,7 @@ private:
     // Handles are never 0, which stands for a failed load.
     std::uintptr_t next_handle_ = 0x10000;
     // What prepare_reload made, until a reload has taken it.
-    std::optional<std::filesystem::path> made_ahead_;
+    std::optional<x11::MadeAhead> made_ahead_;
     // The folders of icons that did not exist before it was made.
     std::vector<std::filesystem::path> folders_made_ahead_;
     void drop_made_ahead();

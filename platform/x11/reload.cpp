@@ -20,7 +20,7 @@ using namespace posix;
 namespace {
 
 std::optional<Error> apply_scheme(x11::Connection& connection, const std::vector<x11::ThemeCursor>& cursors,
-                                  const std::string& scheme_name, const std::vector<std::filesystem::path>& made_ahead,
+                                  const std::string& scheme_name, const std::optional<x11::MadeAhead>& made_ahead,
                                   const std::vector<std::filesystem::path>& folders_made_ahead) {
     auto previous = x11::remember_previous_theme(connection, folders_made_ahead);
     if (!previous) return previous.error();
@@ -62,7 +62,7 @@ X11Desktop::~X11Desktop() { drop_made_ahead(); }
 void X11Desktop::drop_made_ahead() {
     if (!made_ahead_) return;
     std::error_code ignored;
-    std::filesystem::remove_all(*made_ahead_, ignored);
+    std::filesystem::remove_all(made_ahead_->folder, ignored);
     made_ahead_.reset();
     // Innermost first; a folder the theme went into is no longer empty.
     for (auto folder = folders_made_ahead_.rbegin(); folder != folders_made_ahead_.rend(); ++folder) {
@@ -84,10 +84,14 @@ Prepared X11Desktop::prepare_reload(const std::vector<SchemeCursor>& cursors, co
     // Without it the reload makes the cursors itself, and says why it
     // cannot if it cannot either.
     if (made) {
-        made_ahead_ = *made;
+        made_ahead_ = std::move(*made);
         folders_made_ahead_ = std::move(missing);
     }
     return Prepared::done;
+}
+
+bool X11Desktop::cursor_read_ahead(const std::filesystem::path& file) {
+    return made_ahead_ && x11::read_whole_ahead(*made_ahead_, file);
 }
 
 std::optional<Error> X11Desktop::reload_system_cursors() {
@@ -108,10 +112,8 @@ std::optional<Error> X11Desktop::reload_system_cursors() {
     // The size first: the theme is checked and shown at the size it sets.
     auto failed = x11::apply_pointer_size(*connection_, pointer_size(*scheme));
     if (!failed) {
-        std::vector<std::filesystem::path> made_ahead;
-        if (made_ahead_) made_ahead.push_back(*made_ahead_);
         failed = cursors.empty() ? restore_defaults(*connection_)
-                                 : apply_scheme(*connection_, cursors, scheme_name, made_ahead, folders_made_ahead_);
+                                 : apply_scheme(*connection_, cursors, scheme_name, made_ahead_, folders_made_ahead_);
     }
     // Taken or not, it was made for this reload.
     drop_made_ahead();

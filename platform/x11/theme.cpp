@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,9 +62,10 @@ constexpr std::string_view SOURCES = ".sources-1";
 bool same_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     std::error_code error;
     if (!fs::is_regular_file(fs::symlink_status(file, error)) || fs::file_size(file, error) != bytes.size()) return false;
-    const auto text = file_text(file);
-    return text && std::equal(text->begin(), text->end(), bytes.begin(), bytes.end(),
-                              [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+    // Read as the cursor it was made from is: a settings file's limit would
+    // take an animation of a few large frames for changed.
+    const auto kept = posix::read_cursor_bytes_for_loading(file);
+    return kept && *kept == bytes;
 }
 
 // Links the cursor `name` of `made` into `folder` when it was made from
@@ -145,9 +147,9 @@ std::string entry_value(std::string_view text) {
     return value;
 }
 
-std::optional<Error> write_theme(const fs::path& folder, const std::vector<ThemeCursor>& cursors,
-                                 const std::optional<std::string>& inherits, const std::string& scheme_name,
-                                 const std::vector<fs::path>& made_ahead) {
+// The theme's index.theme and the mark that makes the folder ours.
+std::optional<Error> write_description(const fs::path& folder, const std::optional<std::string>& inherits,
+                                       const std::string& scheme_name) {
     // The chosen scheme's name describes the theme, as it names the scheme
     // on Windows.
     const std::string comment = scheme_name.empty() ? "Cursors chosen in Quorvel" : entry_value(scheme_name);
@@ -155,10 +157,17 @@ std::optional<Error> write_theme(const fs::path& folder, const std::vector<Theme
     if (inherits) index += "Inherits=" + *inherits + "\n";
     index.append(OWNER_KEY).append("=").append(OWNER_VALUE).push_back('\n');
     if (auto failed = write_text(folder / "index.theme", index)) return failed;
-    if (auto failed = write_text(folder / OWNER_FILE, std::string(OWNER_NOTE))) return failed;
+    return write_text(folder / OWNER_FILE, std::string(OWNER_NOTE));
+}
+
+std::optional<Error> write_theme(const fs::path& folder, const std::vector<ThemeCursor>& cursors,
+                                 const std::optional<std::string>& inherits, const std::string& scheme_name,
+                                 const std::optional<MadeAhead>& made_ahead) {
+    if (auto failed = write_description(folder, inherits, scheme_name)) return failed;
     // What the theme in place holds, and what was made ahead of it, is
     // taken rather than made again.
-    std::vector<fs::path> made = made_ahead;
+    std::vector<fs::path> made;
+    if (made_ahead) made.push_back(made_ahead->folder);
     const fs::path installed = icons_folder() / std::string(THEME_NAME);
     if (written_by_us(installed)) made.push_back(installed);
     for (const ThemeCursor& cursor : cursors) {
@@ -213,7 +222,59 @@ bool same_images(const XcursorImages& a, const XcursorImages& b) {
     return true;
 }
 
+bool same_place(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return fs::absolute(a, error).lexically_normal() == fs::absolute(b, error).lexically_normal();
+}
+
+// A cursor made ahead from `file` that is unchanged since.
+bool made_from_unchanged(const MadeCursor& cursor, const fs::path& file) {
+    return cursor.made && cursor.version && same_place(cursor.file, file) &&
+           posix::still_version(file, *cursor.version);
+}
+
+// Whether the cursors made ahead are the theme of `cursors`: one for each
+// kind that X names, made from what its file holds now (known unchanged by
+// its version, else by its bytes), and none for another kind.
+bool made_just_for(const MadeAhead& made, const std::vector<ThemeCursor>& cursors) {
+    std::set<std::uint32_t> wanted;
+    for (const ThemeCursor& cursor : cursors) {
+        const auto names = x_cursor_names(cursor.id);
+        if (names.empty()) continue;
+        if (!wanted.insert(cursor.id).second) return false;
+        const auto record = std::find_if(made.cursors.begin(), made.cursors.end(),
+                                         [&](const MadeCursor& m) { return m.id == cursor.id; });
+        if (record == made.cursors.end() || !record->made) return false;
+        if (made_from_unchanged(*record, cursor.file)) continue;
+        const auto bytes = posix::read_cursor_bytes_for_loading(cursor.file);
+        if (!bytes || !same_bytes(made.folder / SOURCES / names.front(), *bytes)) return false;
+    }
+    const auto made_count =
+        std::count_if(made.cursors.begin(), made.cursors.end(), [](const MadeCursor& m) { return m.made; });
+    return static_cast<std::size_t>(made_count) == wanted.size();
+}
+
+// A cursor file's bytes for the loader, and the version of the file when it
+// had settled before the read and held still during it.
+struct ReadCursor {
+    std::vector<std::uint8_t> bytes;
+    std::optional<posix::FileVersion> version;
+};
+
+Result<ReadCursor> read_with_version(const fs::path& file) {
+    auto version = posix::settled_version(file, posix::read_start_now());
+    auto bytes = posix::read_cursor_bytes_for_loading(file);
+    if (!bytes) return bytes.error();
+    if (version && !posix::still_version(file, *version)) version.reset();
+    return ReadCursor{std::move(*bytes), version};
+}
+
 }  // namespace
+
+bool read_whole_ahead(const MadeAhead& made, const fs::path& file) {
+    return std::any_of(made.cursors.begin(), made.cursors.end(),
+                       [&](const MadeCursor& cursor) { return made_from_unchanged(cursor, file); });
+}
 
 fs::path icons_folder() {
     const char* home_variable = std::getenv("HOME");
@@ -240,20 +301,32 @@ fs::path icons_folder() {
 }
 
 std::optional<Error> install_theme(const std::vector<ThemeCursor>& cursors, const std::optional<std::string>& inherits,
-                                   const std::string& scheme_name, const std::vector<fs::path>& made_ahead) {
-    if (auto refused = refuse_foreign(icons_folder() / std::string(THEME_NAME))) return refused;
-    auto fresh = new_folder("." + std::string(THEME_NAME));
-    if (!fresh) return fresh.error();
-    auto failed = write_theme(*fresh, cursors, inherits, scheme_name, made_ahead);
-    if (!failed) failed = swap_into_place(*fresh, icons_folder() / std::string(THEME_NAME));
+                                   const std::string& scheme_name, const std::optional<MadeAhead>& made_ahead) {
+    const fs::path target = icons_folder() / std::string(THEME_NAME);
+    if (auto refused = refuse_foreign(target)) return refused;
+    std::optional<Error> failed;
+    fs::path fresh;
+    if (made_ahead && made_just_for(*made_ahead, cursors)) {
+        // The cursors made ahead are the whole theme: only its description
+        // is missing, and the folder goes into place as it is.
+        fresh = made_ahead->folder;
+        failed = write_description(fresh, inherits, scheme_name);
+    } else {
+        auto folder = new_folder("." + std::string(THEME_NAME));
+        if (!folder) return folder.error();
+        fresh = *folder;
+        failed = write_theme(fresh, cursors, inherits, scheme_name, made_ahead);
+    }
+    if (!failed) failed = swap_into_place(fresh, target);
     // remove_all takes a link away without following it, so nothing outside
     // the theme folder is touched, whatever the old theme held.
     std::error_code error;
-    fs::remove_all(*fresh, error);
+    fs::remove_all(fresh, error);
     return failed;
 }
 
-Result<fs::path> make_cursors_ahead(const std::vector<SchemeCursor>& cursors, const Progress& progress, bool& stopped) {
+Result<MadeAhead> make_cursors_ahead(const std::vector<SchemeCursor>& cursors, const Progress& progress,
+                                     bool& stopped) {
     stopped = false;
     std::error_code error;
     // Stopped, nothing of this is left: not even the icons folder, when
@@ -268,17 +341,28 @@ Result<fs::path> make_cursors_ahead(const std::vector<SchemeCursor>& cursors, co
         leave_nothing({});
         return folder.error();
     }
+    MadeAhead made{*folder, {}};
+    // A cursor the theme in place holds, made from the same bytes, is
+    // linked rather than made again, as a reload takes it.
+    std::vector<fs::path> in_place;
+    const fs::path installed = icons_folder() / std::string(THEME_NAME);
+    if (written_by_us(installed)) in_place.push_back(installed);
     std::optional<Error> failed;
     for (std::size_t done = 0; done < cursors.size() && !failed && !stopped; ++done) {
         const SchemeCursor& cursor = cursors[done];
+        MadeCursor& record = made.cursors.emplace_back(MadeCursor{cursor.id, cursor.file, std::nullopt, false});
         if (!cursor.contents.empty()) {
-            failed = write_cursor(*folder, cursor.id, cursor.contents, {});
-        } else if (const auto bytes = posix::read_cursor_bytes_for_loading(cursor.file)) {
-            failed = write_cursor(*folder, cursor.id, *bytes, {});
+            failed = write_cursor(*folder, cursor.id, cursor.contents, in_place);
+        } else if (auto read = read_with_version(cursor.file)) {
+            record.version = read->version;
+            failed = write_cursor(*folder, cursor.id, read->bytes, in_place);
         }
+        const auto names = x_cursor_names(cursor.id);
+        record.made = !failed && !names.empty() &&
+                      fs::is_regular_file(fs::symlink_status(*folder / "cursors" / names.front(), error));
         stopped = !progress(done + 1, cursors.size());
     }
-    if (!failed && !stopped) return *folder;
+    if (!failed && !stopped) return made;
     leave_nothing(*folder);
     return failed.value_or(Error{ECANCELED, "stopped", false});
 }

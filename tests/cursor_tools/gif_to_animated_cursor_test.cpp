@@ -191,6 +191,35 @@ TEST(GifToAnimatedCursor, TheOptionsComeBeforeTheWorkAndTheMultiSizeChoiceIsReme
     EXPECT_FALSE(QSettings().contains("image_to_cursor/multi_size"));
 }
 
+// 100 ms a frame, as the button always wrote, unless the options dialog is
+// asked to keep the GIF's own delays, each rounded to its nearest jiffy.
+TEST(GifToAnimatedCursor, KeepsTheGifsOwnDelaysOnlyWhenAsked) {
+    ToolWindow w;
+    std::vector<GifFrame> frames{{0, 0, 1, 1, {1}, 1}, {0, 0, 1, 1, {2}, 1}};
+    frames[0].delay_centiseconds = 5;   // 50 ms: 3 jiffies
+    frames[1].delay_centiseconds = 50;  // 500 ms: 30 jiffies
+    quorvel::testing::write_gif(w.root / "a.gif", 1, 1, {{0, 0, 0}, {255, 255, 255}, {9, 9, 9}}, frames);
+    struct Case {
+        bool own_delays;
+        std::vector<std::uint32_t> rates;
+    };
+    for (const Case& each : {Case{false, {6, 6}}, Case{true, {3, 30}}}) {
+        w.dialogs.chosen_paths = {text_of(w.root / "a.gif"), text_of(w.root / "a.ani")};
+        bool offered_off = false;
+        quorvel::testing::ModalDriver modal;
+        modal.then([&](QWidget& dialog) {
+            auto* box = dialog.findChild<QCheckBox*>("own_delays_box");
+            ASSERT_TRUE(box);
+            offered_off = !box->isChecked();
+            box->setChecked(each.own_delays);
+            quorvel::testing::click_button(dialog, QStringLiteral("确定"));
+        });
+        w.window->convert_gif_to_animated_cursor();
+        EXPECT_TRUE(offered_off) << "off unless asked for, every time";
+        EXPECT_EQ(quorvel::read_cursor_file(bytes_of(w.root / "a.ani")).file.rates_jiffies, each.rates);
+    }
+}
+
 TEST(GifToAnimatedCursor, ProposesTheGifsNameWithAniAndCancelsQuietly) {
     ToolWindow w;
     w.window->status_label->setText("(untouched)");

@@ -109,6 +109,26 @@ TEST_F(AnimatedCursor, TwelveFramesAt80Milliseconds) {
     EXPECT_EQ(take_lines().back(), "帧数: 12, 延迟: 80ms");
 }
 
+TEST_F(AnimatedCursor, EachFrameKeepsItsOwnDelayRoundedToTheNearestJiffyAtEitherSize) {
+    // A GIF's delays: 20 ms is 1.2 jiffies, 70 ms 4.2, 2500 ms exactly 150.
+    const std::vector<std::uint32_t> delays{20, 70, 2500};
+    for (const CursorSizes sizes : {CursorSizes::single, CursorSizes::multi}) {
+        ASSERT_EQ(write_animated_cursor(flat_frames(3), output, 16, 16, delays, {}, sizes), AnimationWrite::written);
+        const auto read = read_cursor_file(read_bytes(output));
+        ASSERT_TRUE(read.ok()) << read.error;
+        EXPECT_EQ(read.file.rates_jiffies, (std::vector<std::uint32_t>{1, 4, 150}));
+        EXPECT_EQ(take_lines()[sizes == CursorSizes::single ? 10 : 1], "帧数: 3, 延迟: 每帧自己的 20-2500ms");
+    }
+}
+
+TEST_F(AnimatedCursor, DelaysThatDoNotMatchTheFramesWriteNothing) {
+    const std::vector<std::uint32_t> delays{100, 100};
+    const auto result = write_animated_cursor(flat_frames(3), output, 16, 16, delays, {}, CursorSizes::single);
+    EXPECT_EQ(result, AnimationWrite::failed);
+    EXPECT_EQ(result.reason, "每帧需要一个延迟: 3 帧，2 个延迟");
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
 TEST_F(AnimatedCursor, FrameFailingInTheCursorWriterStopsEverything) {
     EXPECT_FALSE(create_animated_cursor(flat_frames(3), output, 65536, 16));
     const Lines lines = take_lines();

@@ -1,5 +1,6 @@
 #include "engine/cursor_kinds.h"
 #include "engine/cursor_scheme.h"
+#include "engine/diagnostics.h"
 #include "formats/cur_writer.h"
 #include "platform/files.h"
 #include "tests/engine_core/engine_fixture.h"
@@ -273,4 +274,46 @@ TEST_F(CursorScheme, TheLinesGoToTheSinkAndAFailureHasItsKind) {
     ASSERT_TRUE(restore_permanent_cursor(lines));
     EXPECT_TRUE(lines.text().ends_with("永久光标恢复成功，重启后生效\n")) << lines.text();
     EXPECT_EQ(output(), "");
+}
+
+// A run of kinds goes into one opening of the key without a reload; a file
+// that may not be stored, a kind the key does not know and a value the key
+// refuses each fail for their own kind only, with the line that says why.
+TEST_F(CursorScheme, ARunOfKindsIsStoredAtOnceEachRefusalForItsOwnKind) {
+    const std::string arrow = utf8_of(cursor("arrow.cur"));
+    const std::string busy = utf8_of(cursor("busy.ani"));
+    file("picture.png");
+    file("broken.cur");
+    fake.set_string_errors["Hand"] = ACCESS_DENIED;
+    struct Case {
+        const char* file;
+        std::uint32_t id;
+        std::optional<FailureKind> failure;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"arrow.cur", OCR_NORMAL, std::nullopt, {}},
+        {"missing.cur", OCR_IBEAM, FailureKind::not_found, "光标文件不存在: missing.cur"},
+        {"picture.png", OCR_CROSS, FailureKind::unsupported, "不支持的文件格式: .png，请使用 .cur 或 .ani 文件"},
+        {"broken.cur", OCR_NO, FailureKind::unsupported, "光标文件已损坏或无法读取: broken.cur"},
+        {"arrow.cur", 99, FailureKind::unsupported, "不支持的光标类型: 99"},
+        {"arrow.cur", OCR_HAND, FailureKind::access_denied, "权限不足，需要管理员权限来修改注册表"},
+        {"busy.ani", OCR_WAIT, std::nullopt, {}},
+    };
+    std::vector<KindCursor> run;
+    for (const auto& c : cases) run.push_back({c.file, c.id});
+    RecordingSink sink;
+    const auto outcomes = store_permanent_cursors(run, sink);
+    ASSERT_EQ(outcomes.size(), std::size(cases));
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(outcomes[i].ok(), !c.failure) << c.file << " " << c.id;
+        if (!c.failure) continue;
+        EXPECT_EQ(outcomes[i].failure().kind, *c.failure) << c.file;
+        EXPECT_EQ(outcomes[i].failure().text.rfind(c.line, 0), 0u) << outcomes[i].failure().text;
+    }
+    EXPECT_EQ(fake.calls, (Lines{"open_cursor_scheme", "set_string Arrow = " + arrow, "set_string Hand = " + arrow,
+                                 "set_string Wait = " + busy, "close_cursor_scheme"}));
+    EXPECT_EQ(fake.scheme, (std::map<std::string, std::string>{{"Arrow", arrow}, {"Wait", busy}}));
+    EXPECT_EQ(sink.text(), "设置注册表: Arrow = " + arrow + "\n设置注册表: Wait = " + busy + "\n");
 }

@@ -81,6 +81,34 @@ TEST(GifReader, AFrameDisposedToTheBackgroundLeavesTransparencyNotTheBackgroundC
     EXPECT_EQ(picture(read.frames[1]), (std::vector<std::string>{"....", "....", "..BB", "..BB"}));
 }
 
+TEST(GifReader, EachFrameTellsItsOwnDelayWithTheFastestShownAsBrowsersShowThem) {
+    const struct {
+        int centiseconds;
+        std::uint32_t milliseconds;
+    } cases[] = {
+        {0, 100},    // no delay: as fast as a browser allows, which is 100 ms
+        {1, 100},    // 10 ms: taken the same way
+        {2, 20},     // the shortest delay browsers keep
+        {7, 70},
+        {250, 2500},
+    };
+    TempFolder folder;
+    std::vector<GifFrame> frames;
+    for (const auto& c : cases) {
+        frames.push_back(solid(0, 0, 2, 2, red));
+        frames.back().delay_centiseconds = c.centiseconds;
+    }
+    write_gif(folder / "delays.gif", 2, 2, palette, frames);
+    std::ifstream in(folder / "delays.gif", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    GifReader reader(bytes);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(reader.next_frame()) << reader.error();
+        EXPECT_EQ(reader.frame_delay_ms(), c.milliseconds) << c.centiseconds << " centiseconds";
+    }
+    EXPECT_FALSE(reader.next_frame());
+}
+
 TEST(GifReader, FramesAfterAnOpaqueFirstFrameKeepTheirTransparency) {
     TempFolder folder;
     GifFrame see_through = halves(4, 2, white, blue);

@@ -48,7 +48,13 @@ std::vector<std::uint8_t> write_archive(ArchiveFormat format, const std::vector<
     std::vector<std::uint8_t> bytes;
     const std::unique_ptr<archive, int (*)(archive*)> writer(archive_write_new(), archive_write_free);
     archive* a = writer.get();
-    if (format != ArchiveFormat::seven_zip) {
+    if (format == ArchiveFormat::tar_gzip || format == ArchiveFormat::tar_xz || format == ArchiveFormat::tar_bzip2) {
+        check(archive_write_set_format_pax_restricted(a), a);
+        check(format == ArchiveFormat::tar_gzip ? archive_write_add_filter_gzip(a)
+              : format == ArchiveFormat::tar_xz ? archive_write_add_filter_xz(a)
+                                                : archive_write_add_filter_bzip2(a),
+              a);
+    } else if (format != ArchiveFormat::seven_zip) {
         check(archive_write_set_format_zip(a), a);
         check(archive_write_set_options(a, "zip:compression=deflate"), a);
         if (format == ArchiveFormat::zip_encrypted) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Archives for the tests, built in memory: zip (deflate) and 7z through
+// Archives for the tests, built in memory: zip (deflate), 7z and compressed tars through
 // libarchive's writer, and plain stored zips written byte by byte where a test
 // needs a name's exact bytes, the UTF-8 flag, or an entry kind the writer
 // refuses (a pipe, a device).
@@ -12,7 +12,8 @@
 namespace quorvel::testing {
 
 // zip_encrypted: deflate behind the traditional PKWARE password ("quorvel").
-enum class ArchiveFormat { zip_deflate, zip_encrypted, seven_zip };
+// The tars are POSIX (pax) tars, as Linux themes are published.
+enum class ArchiveFormat { zip_deflate, zip_encrypted, seven_zip, tar_gzip, tar_xz, tar_bzip2 };
 
 struct FixtureEntry {
     std::string name;        // ASCII

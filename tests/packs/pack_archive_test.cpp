@@ -145,7 +145,9 @@ TEST(PackArchive, ReadsAFlatColourHdPackButStopsABomb) {
     EXPECT_EQ(bomb.error().code, quorvel::packs::PACK_COMPRESSION_BOMB);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zip7z, ArchiveFormats, testing::Values(ArchiveFormat::zip_deflate, ArchiveFormat::seven_zip));
+INSTANTIATE_TEST_SUITE_P(Zip7zTar, ArchiveFormats,
+                         testing::Values(ArchiveFormat::zip_deflate, ArchiveFormat::seven_zip, ArchiveFormat::tar_gzip,
+                                         ArchiveFormat::tar_xz, ArchiveFormat::tar_bzip2));
 
 // Names a pack must not use, kinds of entries that are not files, and names
 // in the encodings packs really come in, in one archive. (A pipe is no case

@@ -77,7 +77,7 @@ PackSource realistic_pack() {
 
 TEST(PackPlan, TakesTheRolesTheInfNamesAndListsWhatItCannotUse) {
     const PackPlan plan = packs::plan_pack(realistic_pack());
-    EXPECT_TRUE(plan.from_inf);
+    EXPECT_EQ(plan.roles_from, packs::RoleSource::inf);
     EXPECT_EQ(plan.scheme_name, "蓝色方案");
     EXPECT_EQ(roles_of(plan), (Roles{{OCR_NORMAL, "Blue Pack/Normal Select.CUR"},
                                      {OCR_WAIT, "Blue Pack/Busy.ani"},
@@ -98,7 +98,7 @@ struct PlanCase {
     PackSource source;
     std::string scheme_name;
     Roles roles;
-    bool from_inf;
+    packs::RoleSource roles_from;
 };
 
 // Named by its case in test listings, not by its bytes.
@@ -110,7 +110,7 @@ TEST_P(PackForms, GiveTheirRoles) {
     const PackPlan plan = packs::plan_pack(GetParam().source);
     EXPECT_EQ(plan.scheme_name, GetParam().scheme_name);
     EXPECT_EQ(roles_of(plan), GetParam().roles);
-    EXPECT_EQ(plan.from_inf, GetParam().from_inf);
+    EXPECT_EQ(plan.roles_from, GetParam().roles_from);
 }
 
 std::vector<std::uint8_t> scheme_inf(std::string_view name, std::string_view paths) {
@@ -119,7 +119,7 @@ std::vector<std::uint8_t> scheme_inf(std::string_view name, std::string_view pat
 }
 
 PackSource source_of(std::vector<PackFile> files, std::optional<std::string> chosen_inf = std::nullopt) {
-    return {"pack", std::move(files), {}, std::move(chosen_inf)};
+    return {"pack", std::move(files), {}, std::move(chosen_inf), {}, std::nullopt};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,31 +130,31 @@ INSTANTIATE_TEST_SUITE_P(
                                                      "\"a.cur,,c.ANI\"\r\n", false)},
                             {"A.CUR", cur_bytes()},
                             {"c.ani", ani_bytes()}}),
-                 "夜", {{OCR_NORMAL, "A.CUR"}, {OCR_APPSTARTING, "c.ani"}}, true},
+                 "夜", {{OCR_NORMAL, "A.CUR"}, {OCR_APPSTARTING, "c.ani"}}, packs::RoleSource::inf},
         // Whether a file is animated is read from its bytes, not its name.
         PlanCase{"NoInfNamesGuessed",
                  source_of({{"cursors/Link Select.ani", cur_bytes()},
                             {"cursors/busy.cur", ani_bytes()},
                             {"cursors/readme.txt", bytes_of("hello")}}),
-                 "pack", {{OCR_HAND, "cursors/Link Select.ani"}, {OCR_WAIT, "cursors/busy.cur"}}, false},
+                 "pack", {{OCR_HAND, "cursors/Link Select.ani"}, {OCR_WAIT, "cursors/busy.cur"}}, packs::RoleSource::file_names},
         // An .inf that names no cursor leaves the names to speak.
         PlanCase{"InfWithoutRoles",
                  source_of({{"setup.inf", bytes_of("[Strings]\nSCHEME_NAME=Named\n")}, {"hand.cur", cur_bytes()}}),
-                 "Named", {{OCR_HAND, "hand.cur"}}, false},
+                 "Named", {{OCR_HAND, "hand.cur"}}, packs::RoleSource::file_names},
         // Which .inf: the chosen one; else install.inf; else the shallowest.
         PlanCase{"ChosenInf",
                  source_of({{"install.inf", scheme_inf("I", "a.cur")}, {"b/other.inf", scheme_inf("O", "a.cur")},
                             {"a.cur", cur_bytes()}},
                            "b/other.inf"),
-                 "O", {{OCR_NORMAL, "a.cur"}}, true},
+                 "O", {{OCR_NORMAL, "a.cur"}}, packs::RoleSource::inf},
         PlanCase{"InstallInfInAnyCase",
                  source_of({{"a.inf", scheme_inf("A", "a.cur")}, {"x/INSTALL.inf", scheme_inf("I", "a.cur")},
                             {"a.cur", cur_bytes()}}),
-                 "I", {{OCR_NORMAL, "a.cur"}}, true},
+                 "I", {{OCR_NORMAL, "a.cur"}}, packs::RoleSource::inf},
         PlanCase{"ShallowestInf",
                  source_of({{"x/y/deep.inf", scheme_inf("D", "a.cur")}, {"x/b.inf", scheme_inf("B", "a.cur")},
                             {"x/a.inf", scheme_inf("A", "a.cur")}, {"a.cur", cur_bytes()}}),
-                 "A", {{OCR_NORMAL, "a.cur"}}, true}),
+                 "A", {{OCR_NORMAL, "a.cur"}}, packs::RoleSource::inf}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two files for one kind: the exact name wins, then the shallower file,
@@ -224,7 +224,7 @@ TEST(PackPlan, ListsAnInfThatBlowsUpAndGuessesFromTheNames) {
     std::string inf = "[Strings]\ns=\"" + std::string(60000, 's') + "\"\n[R]\nHKCU,\"Control Panel\\Cursors\",Arrow,0";
     for (int i = 0; i < 100; ++i) inf += ",%s%";
     const PackPlan plan = packs::plan_pack(source_of({{"install.inf", bytes_of(inf)}, {"hand.cur", cur_bytes()}}));
-    EXPECT_FALSE(plan.from_inf);
+    EXPECT_EQ(plan.roles_from, packs::RoleSource::file_names);
     EXPECT_EQ(roles_of(plan), (Roles{{OCR_HAND, "hand.cur"}}));
     EXPECT_EQ(unused_of(plan), (Unused{{"install.inf", "字符串展开后过大（超过 4 MB），未读取"}}));
 }

@@ -33,6 +33,7 @@ const Target TARGETS[] = {
     {"desktop_ini", quorvel::fuzzing::check_desktop_ini},
     {"inf_reader", quorvel::fuzzing::check_inf_reader},
     {"pack_archive", quorvel::fuzzing::check_pack_archive},
+    {"xcursor_reader", quorvel::fuzzing::check_xcursor_reader},
 };
 
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }

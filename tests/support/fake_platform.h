@@ -19,6 +19,8 @@ public:
     // As on Windows unless a test says otherwise.
     bool temp_shared = false;
     std::map<std::string, std::string> environment;
+    // None, as on Windows, unless a test installs themes.
+    std::vector<std::filesystem::path> theme_folders;
     platform::Error replace_error{2, "The system cannot find the file specified."};
 
     // Cursors: loads succeed with handles 1, 2, 3, ... unless the path has an
@@ -92,6 +94,7 @@ public:
     std::filesystem::path home_dir() override { return home; }
     std::filesystem::path user_data_dir() override { return user_data; }
     std::optional<std::string> environment_variable(const std::string& name) override;
+    std::vector<std::filesystem::path> cursor_theme_folders() override { return theme_folders; }
     void open_folder(const std::filesystem::path& folder) override;
     platform::Error replace_process(const std::filesystem::path& executable_file,
                                     const std::vector<std::string>& arguments) override;

@@ -54,7 +54,7 @@ GifWriter::~GifWriter() {
 }
 
 void GifWriter::add(const GifFrame& frame) {
-    GraphicsControlBlock control{frame.disposal, false, 0, frame.transparent_index};
+    GraphicsControlBlock control{frame.disposal, false, frame.delay_centiseconds, frame.transparent_index};
     GifByteType extension[4];
     const auto length = EGifGCBToExtension(&control, extension);
     check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), gif_,

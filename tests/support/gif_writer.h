@@ -22,6 +22,7 @@ struct GifFrame {
     int disposal = 0;                   // 0 unspecified, 1 keep, 2 to background, 3 to previous
     int transparent_index = -1;         // -1: none
     bool interlaced = false;
+    int delay_centiseconds = 0;         // the graphic control extension's DelayTime
 };
 
 // Throws std::runtime_error when giflib refuses a step.

@@ -9,6 +9,8 @@
 #include "formats/png.h"
 #include "platform/files.h"
 #include "platform/utf8.h"
+#include "tests/packs/import_fixture.h"
+#include "tests/packs/xcursor_theme_fixtures.h"
 #include "tests/support/modal_driver.h"
 #include "tests/themes/theme_fixture.h"
 #include "themes/cursor_preview.h"
@@ -16,6 +18,7 @@
 #include "themes/theme_catalogue.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QDropEvent>
 #include <QLabel>
@@ -327,3 +330,53 @@ TEST_F(PackImport, APackWithoutAUsableCursorIsRefusedWithItsFilesReasons) {
 }
 
 }  // namespace
+
+namespace {
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+// An installed Xcursor theme is chosen by its name, shown as written, and
+// goes through the same preview and import as a pack; without installed
+// themes the button is not there at all.
+TEST_F(PackImport, TheBrowserImportsAnInstalledXcursorThemeChosenByName) {
+    const fs::path icons = root / "icons";
+    write_bytes(icons / "Neon" / "index.theme", "[Icon Theme]\nName=<b>霓虹</b>\n");
+    write_bytes(icons / "Neon" / "cursors" / "left_ptr", quorvel::testing::still_xcursor());
+    write_bytes(icons / "Neon" / "cursors" / "hand2", quorvel::testing::still_xcursor(0xff00ff00));
+    write_bytes(icons / "Neon" / "cursors" / "watch", quorvel::testing::animated_xcursor());
+    os.theme_folders = {icons};
+
+    QStringList listed;
+    QString plain_preview_title;
+    std::string selected;
+    ModalDriver modal;
+    modal.then([](QWidget& browser) { click_button(browser, QStringLiteral("导入已安装的主题")); })
+        .then([&](QWidget& chooser) {
+            const auto* list = chooser.findChild<QListWidget*>("installed_theme_list");
+            for (int row = 0; list && row < list->count(); ++row) listed << list->item(row)->text();
+            QTest::keyClick(&chooser, Qt::Key_Return);
+        })
+        .then([&](QWidget& preview) {
+            const auto* title = preview.findChild<QLabel*>("pack_title");
+            if (title && title->textFormat() == Qt::PlainText) plain_preview_title = title->text();
+            EXPECT_TRUE(preview.findChild<QLabel*>("unused_files")->text().contains(QStringLiteral("尺寸 512 超过 256 像素")));
+            EXPECT_EQ(preview.findChild<QLabel*>("role_source")->text(),
+                      QStringLiteral("Linux 光标主题 (Xcursor)，角色按 X 光标名称确定"));
+            QTest::keyClick(&preview, Qt::Key_Return);
+        })
+        .then(note_selection_and_cancel(selected));
+    window->show_cursor_themes();
+
+    EXPECT_EQ(modal.steps_run(), 4);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("<b>霓虹</b>  (") + QDir::toNativeSeparators(quorvel::qstring_of(icons / "Neon")) +
+                                   QStringLiteral(")")}));
+    EXPECT_EQ(plain_preview_title, QStringLiteral("光标主题: <b>霓虹</b>"));
+    EXPECT_EQ(selected, "_b_霓虹__b_");
+    EXPECT_EQ(quorvel::testing::entries_of(user_root / quorvel::platform::path_from_utf8("_b_霓虹__b_")),
+              (std::set<std::string>{"normal.cur", "hand.cur", "wait.ani"}));
+}

@@ -13,7 +13,7 @@ using quorvel::testing::markup_name;
 TEST(PackPreviewText, TheSchemeAndFileNamesOfAPackAreShownAsWritten) {
     const std::string name = markup_name.toStdString();
     quorvel::packs::PackPreview pack;
-    pack.source = {name, {{name + ".cur", {}}, {name + ".ani", {}}}, {}, std::nullopt};
+    pack.source = {name, {{name + ".cur", {}}, {name + ".ani", {}}}, {}, std::nullopt, {}, std::nullopt};
     pack.plan.scheme_name = name;
     pack.plan.roles = {{quorvel::OCR_HAND, name + ".cur"}};
     pack.plan.unused = {{name + ".ani", name}};

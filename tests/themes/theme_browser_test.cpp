@@ -87,10 +87,15 @@ TEST_F(ShowCursorThemes, OpensWithANoteWhenThereIsNothingOfTheUsersToBrowse) {
     EXPECT_EQ(seen[2].note, QStringLiteral("光标主题文件不存在！") + where);
     EXPECT_EQ(seen[3].note, QString());  // a theme without a hand is still a theme
     for (const Seen& each : seen) {
-        EXPECT_EQ(each.buttons, (QStringList{QStringLiteral("导入光标包"), QStringLiteral("恢复系统默认方案"),
-                                             QStringLiteral("应用主题"), QStringLiteral("取消")}));
+        EXPECT_EQ(each.buttons, (QStringList{QStringLiteral("新建主题"), QStringLiteral("编辑主题"), QStringLiteral("重命名"),
+                                             QStringLiteral("删除"), QStringLiteral("导入光标包"),
+                                             QStringLiteral("恢复系统默认方案"), QStringLiteral("应用主题"),
+                                             QStringLiteral("取消")}));
     }
-    EXPECT_TRUE(seen[1].tiles.empty() && seen[2].tiles.empty() && seen[3].tiles.empty());
+    EXPECT_TRUE(seen[1].tiles.empty() && seen[2].tiles.empty());
+    // A theme in the making: listed, to be opened again.
+    ASSERT_EQ(seen[3].tiles.size(), 1u);
+    EXPECT_EQ(seen[3].tiles[0].theme.name, "no_hand");
 }
 
 TEST_F(ShowCursorThemes, ARootThatIsNoFolderIsAFailureToShowTheBrowser) {
@@ -135,7 +140,7 @@ TEST_F(ShowCursorThemes, ATilesWholeNameShowsOnHoverAsPlainText) {
     EXPECT_EQ(elide, Qt::ElideMiddle);
 }
 
-TEST_F(ShowCursorThemes, OpensTheBrowserWithOneTilePerThemeThatHasAHandCursor) {
+TEST_F(ShowCursorThemes, OpensTheBrowserWithOneTilePerThemeFolder) {
     write_cursor(user_file("neon_blue", "hand.cur"));
     write_png(user_file("neon_blue", "normal.png"));
     write_png(user_file("火焰", "hand.png"));
@@ -159,7 +164,7 @@ TEST_F(ShowCursorThemes, OpensTheBrowserWithOneTilePerThemeThatHasAHandCursor) {
     std::vector<std::string> expected_order;
     for (const auto& entry : fs::directory_iterator(user_root)) {
         const std::string name = quorvel::platform::utf8_of(entry.path().filename());
-        if (name == "neon_blue" || name == "火焰" || name == "broken_hand") expected_order.push_back(name);
+        if (entry.is_directory()) expected_order.push_back(name);
     }
     expected_order.push_back(quorvel::DEVELOPER_THEME_NAME);
     ASSERT_EQ(tiles.size(), expected_order.size());
@@ -169,6 +174,8 @@ TEST_F(ShowCursorThemes, OpensTheBrowserWithOneTilePerThemeThatHasAHandCursor) {
         {"neon_blue", {"Neon Blue", true}},
         {"火焰", {"火焰", true}},
         {"broken_hand", {"Broken Hand", false}},  // the hand file is no picture: no icon
+        {"no_hand", {"No Hand", true}},           // drawn with its normal cursor
+        {"odd_cases", {"Odd Cases", false}},      // none of its files sets a role
         {quorvel::DEVELOPER_THEME_NAME, {"开发版主题 (Vip)", true}},
     };
     for (const Tile& tile : tiles) {
@@ -205,7 +212,7 @@ TEST_F(ShowCursorThemes, BuildsTheBrowserAsLaidOut) {
 
         auto* list = dialog.findChild<QListWidget*>("theme_list");
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->count(), 0);  // a theme without a hand cursor gets no tile
+        EXPECT_EQ(list->count(), 1);  // a theme without a hand cursor has its tile too
         EXPECT_EQ(list->viewMode(), QListView::IconMode);
         EXPECT_EQ(list->iconSize(), QSize(80, 80));
         EXPECT_EQ(list->spacing(), 30);
@@ -216,8 +223,10 @@ TEST_F(ShowCursorThemes, BuildsTheBrowserAsLaidOut) {
 
         QStringList buttons;
         for (auto* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
-        EXPECT_EQ(buttons, (QStringList{QStringLiteral("导入光标包"), QStringLiteral("恢复系统默认方案"),
-                                        QStringLiteral("应用主题"), QStringLiteral("取消")}));
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("新建主题"), QStringLiteral("编辑主题"), QStringLiteral("重命名"),
+                                        QStringLiteral("删除"), QStringLiteral("导入光标包"),
+                                        QStringLiteral("恢复系统默认方案"), QStringLiteral("应用主题"),
+                                        QStringLiteral("取消")}));
         quorvel::testing::reject_dialog(dialog);
     });
     window->show_cursor_themes();

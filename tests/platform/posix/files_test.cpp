@@ -2,6 +2,7 @@
 // temporary and data folders as TMPDIR and XDG_DATA_HOME name them.
 
 #include "platform/files.h"
+#include "platform/posix/file_version.h"
 #include "platform/platform.h"
 #include "tests/support/temp_folder.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -344,4 +346,59 @@ TEST(WriteFileAtomically, AKilledWritersNamedPartGoesWithTheNextWrite) {
     ASSERT_FALSE(quorvel::platform::write_file_atomically(users / "small.cur", small));
     EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"small.cur"});
     EXPECT_EQ(text_of(users / part.filename()), "the user's");
+}
+
+// A file's version is trusted only for a read a second or more after its
+// last change, and any change after it shows: in place at the same size, with
+// the modification time set back, or another file renamed over it.
+TEST(FileVersion, IsTrustedOnlyWhenSettledAndAnyLaterChangeShows) {
+    using namespace quorvel::platform::posix;
+    quorvel::testing::TempFolder folder;
+    const fs::path file = folder / "arrow.cur";
+    const auto write = [&](const fs::path& path, const char* text) { std::ofstream(path, std::ios::binary) << text; };
+    // A read that starts `seconds` after the file's last change.
+    const auto after_change = [&](double seconds) {
+        struct stat status {};
+        EXPECT_EQ(::stat(file.c_str(), &status), 0);
+        const auto nanoseconds = status.st_ctim.tv_nsec + static_cast<long>(seconds * 1e9);
+        return timespec{status.st_ctim.tv_sec + nanoseconds / 1000000000, nanoseconds % 1000000000};
+    };
+    write(file, "first");
+    EXPECT_FALSE(settled_version(file, after_change(0)));
+    EXPECT_FALSE(settled_version(file, after_change(0.9)));
+    EXPECT_TRUE(settled_version(file, after_change(1.1)));
+    EXPECT_FALSE(settled_version(folder.path(), timespec{read_start_now().tv_sec + 10, 0}))
+        << "a folder has no version";
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool still;
+    };
+    const Case cases[] = {
+        {"unchanged", [] {}, true},
+        {"rewritten in place", [&] { write(file, "other"); }, false},
+        {"rewritten, its time set back",
+         [&] {
+             struct stat before {};
+             ASSERT_EQ(::stat(file.c_str(), &before), 0);
+             write(file, "third");
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+         },
+         false},
+        {"replaced by a rename", [&] {
+             write(folder / "new.cur", "fifth");
+             fs::rename(folder / "new.cur", file);
+         },
+         false},
+        {"removed", [&] { fs::remove(file); }, false},
+    };
+    for (const Case& c : cases) {
+        write(file, "first");
+        const auto version = settled_version(file, after_change(2));
+        ASSERT_TRUE(version) << c.name;
+        c.change();
+        EXPECT_EQ(still_version(file, *version), c.still) << c.name;
+    }
 }

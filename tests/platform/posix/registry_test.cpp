@@ -99,3 +99,28 @@ TEST_F(SimulatedRegistry, TheNamedSchemesAndTheKeptSchemeAreFilesOfTheirOwn) {
     ASSERT_FALSE(refused);
     EXPECT_TRUE(refused.error().access_denied);
 }
+
+// A run of values goes into the key's file in one write: all of them, or,
+// refused, none, each value told so.
+TEST_F(SimulatedRegistry, ARunOfValuesIsWrittenWholeOrNotAtAll) {
+    auto key = native().open_cursor_scheme();
+    ASSERT_TRUE(key);
+    ASSERT_FALSE((*key)->set_string("Arrow", "/old.cur"));
+    const std::vector<std::pair<std::string, RegistryValue>> run{
+        {"Hand", {Type::string, "/hand.cur", 0}},
+        {"Arrow", {Type::expand_string, "%HOME%/arrow.cur", 0}},
+        {"CursorBaseSize", {Type::dword, {}, 48}},
+    };
+    const auto written = (*key)->set_values(run);
+    ASSERT_EQ(written.size(), 3u);
+    for (const auto& error : written) EXPECT_FALSE(error) << error->message;
+    for (const auto& [name, value] : run) EXPECT_EQ(*(*key)->value(name), std::optional(value)) << name;
+    const std::string written_text = read_text(state("cursor-scheme"));
+
+    fs::permissions(state("cursor-scheme"), fs::perms::owner_read);
+    const auto refused =
+        (*key)->set_values({{"Hand", {Type::string, "/other.cur", 0}}, {"Wait", {Type::string, "/w.ani", 0}}});
+    ASSERT_EQ(refused.size(), 2u);
+    for (const auto& error : refused) EXPECT_TRUE(error && error->access_denied);
+    EXPECT_EQ(read_text(state("cursor-scheme")), written_text);
+}

@@ -8,21 +8,16 @@
 #include "formats/cur_writer.h"
 #include "formats/xcursor_names.h"
 #include "tests/support/modal_driver.h"
+#include "tests/platform/x11/desktop_actions.h"
 #include "tests/support/scripted_dialogs.h"
 
 #include <QApplication>
-#include <QDropEvent>
 #include <QListWidget>
-#include <QMimeData>
 #include <QTest>
-#include <QUrl>
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
-
-#include <X11/Xcursor/Xcursor.h>
-#include <X11/extensions/Xfixes.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,43 +76,6 @@ void write_zipped_pack(const fs::path& zip_file) {
     archive_write_free(zip);
 }
 
-void drop(QWidget& target, const fs::path& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&target, &dropped);
-}
-
-// The centre pixel of the pointer a newly started program shows for `name`:
-// a connection of its own (so it reads the theme settings afresh) loads the
-// name through libXcursor, sets it on a window under the pointer, and asks
-// XFixes what the pointer shows.
-std::uint32_t shown_for(const char* name) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return 0;
-    const Cursor cursor = XcursorLibraryLoadCursor(display, name);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    const Window window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1366, 768, 0, CopyFromParent,
-                                        InputOnly, CopyFromParent, CWOverrideRedirect, &attributes);
-    XDefineCursor(display, window, cursor);
-    XMapRaised(display, window);
-    XWarpPointer(display, None, window, 0, 0, 0, 0, 400, 300);
-    XSync(display, False);
-    std::uint32_t pixel = 0;
-    if (XFixesCursorImage* shown = XFixesGetCursorImage(display)) {
-        pixel = static_cast<std::uint32_t>(shown->pixels[(shown->height / 2) * shown->width + shown->width / 2]);
-        XFree(shown);
-    }
-    XDestroyWindow(display, window);
-    if (cursor) XFreeCursor(display, cursor);
-    XCloseDisplay(display);
-    return pixel;
-}
-
 TEST(PackOnTheDesktop, AZippedPackDroppedOnTheBrowserIsImportedAndAppliedToEveryRole) {
     const fs::path home = std::getenv("HOME");
     // The browser opens over an existing theme folder, as after an earlier import.
@@ -134,7 +92,7 @@ TEST(PackOnTheDesktop, AZippedPackDroppedOnTheBrowserIsImportedAndAppliedToEvery
 
     std::string selected;
     ModalDriver modal(std::chrono::seconds(20));
-    modal.then([&](QWidget& browser) { drop(browser, zip); })
+    modal.then([&](QWidget& browser) { quorvel::testing::drop_path(browser, zip); })
         .then([](QWidget& preview) {
             EXPECT_EQ(preview.windowTitle(), QStringLiteral("导入光标包"));
             QTest::keyClick(&preview, Qt::Key_Return);
@@ -153,7 +111,7 @@ TEST(PackOnTheDesktop, AZippedPackDroppedOnTheBrowserIsImportedAndAppliedToEvery
 
     for (std::size_t role = 0; role < CURSOR_KINDS.size(); ++role) {
         for (const char* name : quorvel::x_cursor_names(CURSOR_KINDS[role].id)) {
-            EXPECT_EQ(shown_for(name), colour_of(role)) << name << " of " << CURSOR_KINDS[role].registry_value;
+            EXPECT_EQ(quorvel::testing::pointer_centre_for(name), colour_of(role)) << name << " of " << CURSOR_KINDS[role].registry_value;
         }
     }
 }

@@ -1,0 +1,179 @@
+// The studio's window: the roles as tiles, the hot spot moved by a click,
+// the repairs one click each, every edit listed before it is saved.
+
+#include "app/application_paths.h"
+#include "tests/support/gif_writer.h"
+#include "tests/theme_studio/studio_fixture.h"
+#include "theme_studio/check_list.h"
+#include "theme_studio/hot_spot_view.h"
+#include "theme_studio/role_tile.h"
+#include "themes/cursor_preview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using quorvel::CURSOR_KINDS;
+using quorvel::OCR_HAND;
+using quorvel::OCR_NORMAL;
+using quorvel::OCR_WAIT;
+using quorvel::testing::animation_bytes;
+using quorvel::testing::cursor_bytes;
+using quorvel::testing::StudioTest;
+using quorvel::testing::write_bytes;
+using quorvel::theme_studio::RoleTile;
+using quorvel::theme_studio::StudioDialog;
+
+const QColor blue(0, 0, 230);
+
+QStringList edits_of(const StudioDialog& studio) {
+    QStringList edits;
+    const auto* list = studio.findChild<QListWidget*>("pending_edits");
+    for (int row = 0; row < list->count(); ++row) edits << list->item(row)->text();
+    return edits;
+}
+
+// The hot spots of a still role's every size, largest first as stored.
+std::vector<std::pair<int, int>> hot_spots_of(const StudioDialog& studio, std::uint32_t role) {
+    std::vector<std::pair<int, int>> spots;
+    for (const auto& entry : studio.model().role(role)->file->layout.icons.front().entries) spots.emplace_back(entry.hot_x, entry.hot_y);
+    return spots;
+}
+
+// The repair button beside the problem of `role_label`, when there is one.
+QPushButton* repair_beside(StudioDialog& studio, const QString& role_label) {
+    for (auto* row : studio.findChildren<QWidget*>("problem_row")) {
+        const auto* text = row->findChild<QLabel*>("problem_text");
+        if (text->text().startsWith(role_label + QStringLiteral(": "))) {
+            if (auto* button = row->findChild<QPushButton*>("repair_button")) return button;
+        }
+    }
+    return nullptr;
+}
+
+using Studio = StudioTest;
+
+TEST_F(Studio, ShowsTheSeventeenRolesInTheSelectionOrderEachWithItsCursorOrUnset) {
+    write_bytes(theme_folder("t") / "normal.cur", cursor_bytes(blue, {32}, 3, 4));
+    write_bytes(theme_folder("t") / "wait.ani", animation_bytes({blue, QColor(0, 200, 0)}, {5, 20}));
+    in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
+        std::vector<std::uint32_t> order;
+        for (const RoleTile* tile : studio.findChildren<RoleTile*>()) {
+            order.push_back(tile->role().id);
+            const auto& label = tile->role().label;
+            EXPECT_EQ(tile->findChild<QLabel*>("role_label")->text(),
+                      QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+            const bool set = tile->role().id == OCR_NORMAL || tile->role().id == OCR_WAIT;
+            EXPECT_EQ(tile->findChild<QLabel*>("unset_label")->isHidden(), set) << tile->role().theme_key;
+            EXPECT_EQ(tile->preview() != nullptr, set);
+        }
+        std::vector<std::uint32_t> selection_order;
+        for (const auto& choice : quorvel::cursor_types) selection_order.push_back(choice.id);
+        EXPECT_EQ(order, selection_order);
+        EXPECT_EQ(studio.findChild<QLabel*>("unset_label")->text(), QStringLiteral("未设置"));
+
+        // The animation plays its two steps; the still cursor has its hot
+        // spot marked in red where pixel (3, 4) lands in the 48-pixel square.
+        EXPECT_EQ(studio.tile(OCR_WAIT)->preview()->step_count(), 2);
+        const QImage drawn = studio.tile(OCR_NORMAL)->preview()->grab().toImage();
+        const QColor at_hot_spot = drawn.pixelColor(8 + 3 + 3, 8 + 4);
+        EXPECT_GT(at_hot_spot.red(), 200);
+        EXPECT_LT(at_hot_spot.blue(), 100);
+        EXPECT_GT(drawn.pixelColor(8 + 20, 8 + 20).blue(), 200);  // the cursor itself, away from the cross
+
+        // Another preview size draws every tile anew at that size.
+        auto* sizes = studio.findChild<QComboBox*>("preview_size");
+        sizes->setCurrentIndex(sizes->findData(96));
+        EXPECT_EQ(studio.tile(OCR_NORMAL)->preview()->size(), QSize(96, 96));
+        EXPECT_EQ(studio.tile(OCR_WAIT)->preview()->size(), QSize(96, 96));
+    });
+}
+
+TEST_F(Studio, AClickOnTheZoomedCursorMovesTheHotSpotOfEverySize) {
+    write_bytes(theme_folder("t") / "normal.cur", cursor_bytes(blue, {32, 64}, 2, 2));
+    in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
+        auto* view = studio.hot_spot_view();
+        ASSERT_EQ(view->image_size(), QSize(64, 64));
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->place_of(QPoint(40, 20)));
+
+        EXPECT_EQ(view->hot_spot(), QPoint(40, 20));
+        EXPECT_EQ(hot_spots_of(studio, OCR_NORMAL), (std::vector<std::pair<int, int>>{{20, 10}, {40, 20}}));
+        EXPECT_EQ(edits_of(studio), QStringList{QStringLiteral("热点移到 (40, 20): 常态光标")});
+        EXPECT_TRUE(studio.model().modified());
+    });
+}
+
+TEST_F(Studio, EachRepairIsOneClickAndListedBeforeSaving) {
+    // Sizes whose hot spots disagree: the 64 says (60, 60), the 32 (0, 0).
+    auto disagreeing = cursor_bytes(blue, {32, 64}, 0, 0);
+    disagreeing[6 + 16 + 4] = 60;
+    disagreeing[6 + 16 + 6] = 60;
+    write_bytes(theme_folder("t") / "normal.cur", disagreeing);
+    write_bytes(theme_folder("t") / "ibeam.cur", cursor_bytes(blue, {128}, 64, 64));
+    dialogs.answers.clear();
+    const auto before = quorvel::testing::read_bytes(theme_folder("t") / "normal.cur");
+
+    in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
+        QPushButton* align = repair_beside(studio, QStringLiteral("常态光标"));
+        ASSERT_TRUE(align);
+        EXPECT_EQ(align->text(), QStringLiteral("对齐热点"));
+        QTest::mouseClick(align, Qt::LeftButton);
+        EXPECT_EQ(hot_spots_of(studio, OCR_NORMAL), (std::vector<std::pair<int, int>>{{30, 30}, {60, 60}}));
+        EXPECT_EQ(repair_beside(studio, QStringLiteral("常态光标")), nullptr) << "the check is met now";
+
+        studio.choose(quorvel::OCR_IBEAM);
+        QTest::mouseClick(studio.findChild<QPushButton*>("sizes_button"), Qt::LeftButton);
+        std::vector<int> sides;
+        for (const auto& entry : studio.model().role(quorvel::OCR_IBEAM)->file->layout.icons.front().entries) sides.push_back(entry.width);
+        EXPECT_EQ(sides, (std::vector<int>{32, 48, 64, 96, 128}));
+
+        // An empty role is filled from the role the user picks.
+        QPushButton* fill = repair_beside(studio, QStringLiteral("手形指针"));
+        ASSERT_TRUE(fill);
+        QTest::mouseClick(fill, Qt::LeftButton);
+        EXPECT_EQ(studio.model().role(OCR_HAND)->file->bytes, studio.model().role(quorvel::OCR_IBEAM)->file->bytes);
+        EXPECT_TRUE(studio.tile(OCR_HAND)->findChild<QLabel*>("unset_label")->isHidden());
+
+        EXPECT_EQ(edits_of(studio), (QStringList{QStringLiteral("对齐热点: 常态光标"), QStringLiteral("补齐尺寸: 文本选择"),
+                                                 QStringLiteral("从“文本选择”填充: 手形指针")}));
+    }, {[](QWidget& ask) {
+        auto* dialog = qobject_cast<QInputDialog*>(&ask);
+        ASSERT_TRUE(dialog);
+        dialog->setTextValue(QStringLiteral("文本选择"));
+        dialog->accept();
+    }});
+    // Closed unsaved: the folder is as it was.
+    EXPECT_EQ(quorvel::testing::read_bytes(theme_folder("t") / "normal.cur"), before);
+    EXPECT_FALSE(fs::exists(theme_folder("t") / "hand.cur"));
+}
+
+// A role made from a GIF keeps the GIF's own frame delays unless told otherwise.
+TEST_F(Studio, AnAnimationMadeFromAGifKeepsItsOwnDelays) {
+    std::vector<quorvel::testing::GifFrame> frames{{0, 0, 2, 2, {1, 1, 1, 1}, 1}, {0, 0, 2, 2, {2, 2, 2, 2}, 1}};
+    frames[0].delay_centiseconds = 5;
+    frames[1].delay_centiseconds = 50;
+    quorvel::testing::write_gif(root / "busy.gif", 2, 2, {{0, 0, 0}, {255, 255, 255}, {9, 9, 9}}, frames);
+    write_bytes(theme_folder("t") / "normal.cur", cursor_bytes(blue));
+    dialogs.chosen_paths = {quorvel::qstring_of(root / "busy.gif")};
+    bool offered_on = false;
+    in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
+        QTest::mouseClick(studio.tile(OCR_WAIT)->findChild<QPushButton*>("from_gif_button"), Qt::LeftButton);
+        ASSERT_TRUE(studio.model().role(OCR_WAIT)->file);
+        EXPECT_EQ(studio.model().role(OCR_WAIT)->file->layout.rates, (std::vector<std::uint32_t>{3, 30}));
+        EXPECT_EQ(edits_of(studio), QStringList{QStringLiteral("从动图制作: 等待光标")});
+    }, {[&](QWidget& options) {
+        offered_on = options.findChild<QCheckBox*>("own_delays_box")->isChecked();
+        quorvel::testing::click_button(options, QStringLiteral("确定"));
+    }});
+    EXPECT_TRUE(offered_on);
+}
+
+}  // namespace
