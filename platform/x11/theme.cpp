@@ -5,6 +5,7 @@
 #include "platform/posix/support.h"
 #include "platform/x11/cursor_images.h"
 #include "formats/xcursor_names.h"
+#include "formats/xcursor_writer.h"
 #include "platform/x11/settings_text.h"
 
 #include <algorithm>
@@ -91,11 +92,11 @@ std::optional<Error> write_cursor(const fs::path& folder, std::uint32_t id, cons
     if (!taken) {
         const auto parsed = posix::parse_cursor_for_loading(bytes);
         if (!parsed) return std::nullopt;
-        auto images = theme_images(*parsed);
+        const auto images = xcursor_theme_images(*parsed);
         if (!images) return std::nullopt;
-        const auto file = xcursor_file(**images);
-        if (!file) return errno_error(ENOMEM);
-        if (auto failed = write_file_atomically(folder / "cursors" / names.front(), *file)) return failed;
+        if (auto failed = write_file_atomically(folder / "cursors" / names.front(), encode_xcursor(*images))) {
+            return failed;
+        }
         if (auto failed = write_file_atomically(folder / SOURCES / names.front(), bytes)) return failed;
     }
     for (const char* alias : names.subspan(1)) {
