@@ -1,0 +1,99 @@
+#include "engine/packs/archive_writer.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <ctime>
+
+namespace quorvel::packs {
+
+namespace {
+
+la_ssize_t append(archive*, void* data, const void* buffer, size_t length) {
+    auto& out = *static_cast<std::vector<std::uint8_t>*>(data);
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    out.insert(out.end(), bytes, bytes + length);
+    return static_cast<la_ssize_t>(length);
+}
+
+Failure archive_failure(archive* a) {
+    const char* text = archive_error_string(a);
+    return fail(FailureKind::refused_by_system, std::string("压缩包写入失败: ") + (text ? text : "未知错误"),
+                archive_errno(a));
+}
+
+}  // namespace
+
+void ArchiveWriter::Free::operator()(archive* a) const { archive_write_free(a); }
+
+ArchiveWriter::ArchiveWriter(ArchiveKind kind) : kind_(kind), archive_(archive_write_new()) {
+    archive* a = archive_.get();
+    if (!a) {
+        failure_ = "内存不足";
+        return;
+    }
+    const bool set_up =
+        kind == ArchiveKind::zip
+            // Names in UTF-8 with the flag that says so, which Windows'
+            // own zip folders and every unzip read.
+            ? archive_write_set_format_zip(a) == ARCHIVE_OK && archive_write_set_options(a, "hdrcharset=UTF-8") == ARCHIVE_OK
+            // POSIX tar keeps long names and link targets whole. They are
+            // given as the bytes they are (UTF-8): libarchive would convert
+            // them from the locale's encoding, which a C locale lacks, and
+            // stop at the first name outside ASCII.
+            : archive_write_set_format_pax_restricted(a) == ARCHIVE_OK &&
+                  archive_write_set_options(a, "hdrcharset=BINARY") == ARCHIVE_OK &&
+                  archive_write_add_filter_gzip(a) == ARCHIVE_OK;
+    // The archive goes out as one block at the end; libarchive's padding of
+    // the last block to 10 KiB would only add zeros.
+    if (!set_up || archive_write_set_bytes_in_last_block(a, 1) != ARCHIVE_OK ||
+        archive_write_open2(a, &bytes_, nullptr, append, nullptr, nullptr) != ARCHIVE_OK) {
+        const char* text = archive_error_string(a);
+        failure_ = text ? text : "无法创建压缩包";
+    }
+}
+
+ArchiveWriter::~ArchiveWriter() = default;
+
+Outcome<void> ArchiveWriter::add(const std::string& path, unsigned type, std::span<const std::uint8_t> bytes,
+                                 const std::string& link_target) {
+    if (!failure_.empty()) return fail(FailureKind::refused_by_system, "压缩包写入失败: " + failure_);
+    const std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
+    if (!entry) return fail(FailureKind::refused_by_system, "压缩包写入失败: 内存不足");
+    if (kind_ == ArchiveKind::zip) {
+        archive_entry_set_pathname_utf8(entry.get(), path.c_str());
+    } else {
+        archive_entry_copy_pathname(entry.get(), path.c_str());
+    }
+    archive_entry_set_filetype(entry.get(), type);
+    // Readable by everyone, as an icon theme must be for every program.
+    archive_entry_set_perm(entry.get(), type == AE_IFDIR ? 0755 : type == AE_IFLNK ? 0777 : 0644);
+    archive_entry_set_mtime(entry.get(), std::time(nullptr), 0);
+    if (type == AE_IFLNK) archive_entry_copy_symlink(entry.get(), link_target.c_str());
+    archive_entry_set_size(entry.get(), static_cast<la_int64_t>(bytes.size()));
+    archive* a = archive_.get();
+    if (archive_write_header(a, entry.get()) != ARCHIVE_OK) return archive_failure(a);
+    if (!bytes.empty() && archive_write_data(a, bytes.data(), bytes.size()) != static_cast<la_ssize_t>(bytes.size())) {
+        return archive_failure(a);
+    }
+    return {};
+}
+
+Outcome<void> ArchiveWriter::add_folder(const std::string& path) { return add(path + "/", AE_IFDIR, {}, {}); }
+
+Outcome<void> ArchiveWriter::add_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return add(path, AE_IFREG, bytes, {});
+}
+
+Outcome<void> ArchiveWriter::add_link(const std::string& path, const std::string& target) {
+    return add(path, AE_IFLNK, {}, target);
+}
+
+Outcome<std::vector<std::uint8_t>> ArchiveWriter::finish() {
+    if (!failure_.empty()) return fail(FailureKind::refused_by_system, "压缩包写入失败: " + failure_);
+    archive* a = archive_.get();
+    if (archive_write_close(a) != ARCHIVE_OK) return archive_failure(a);
+    return std::move(bytes_);
+}
+
+}  // namespace quorvel::packs

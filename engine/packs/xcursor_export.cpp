@@ -1,0 +1,74 @@
+// The Xcursor theme of a theme: NAME/index.theme and NAME/cursors/ with one
+// Xcursor file per kind under its first X name and links for the others,
+// every cursor at the sizes the X11 backend's own theme holds.
+
+#include "engine/packs/archive_writer.h"
+#include "engine/packs/theme_export.h"
+
+#include "formats/cursor_reader.h"
+#include "formats/xcursor_images.h"
+#include "formats/xcursor_names.h"
+#include "formats/xcursor_writer.h"
+
+namespace quorvel::packs {
+
+namespace {
+
+// A value of index.theme, which follows the desktop entry format: one line,
+// with a backslash escaping itself and the line breaks.
+std::string entry_value(std::string_view text) {
+    std::string value;
+    for (const char c : text) {
+        if (c == '\\') {
+            value += "\\\\";
+        } else if (c == '\n') {
+            value += "\\n";
+        } else if (c == '\r') {
+            value += "\\r";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            value += ' ';
+        } else {
+            value.push_back(c);
+        }
+    }
+    return value;
+}
+
+std::string index_theme(const std::string& name) {
+    // Adwaita, the default theme of GNOME and Debian, gives the names a
+    // Windows theme has no cursor for (the grab hands, the zoom glasses).
+    return "[Icon Theme]\nName=" + entry_value(name) + "\nComment=" + entry_value("Quorvel 导出的光标主题 " + name) +
+           "\nInherits=Adwaita\n";
+}
+
+}  // namespace
+
+Outcome<std::vector<std::uint8_t>> xcursor_theme_archive(const ExportTheme& theme) {
+    const std::string folder = export_folder_name(theme.name);
+    ArchiveWriter tar(ArchiveKind::tar_gz);
+    if (auto added = tar.add_folder(folder); !added) return added.failure();
+    const std::string text = index_theme(theme.name);
+    if (auto added = tar.add_file(folder + "/index.theme", {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        !added) {
+        return added.failure();
+    }
+    if (auto added = tar.add_folder(folder + "/cursors"); !added) return added.failure();
+    for (const ExportCursor& cursor : theme.cursors) {
+        const auto names = x_cursor_names(cursor.kind_id);
+        if (names.empty()) continue;
+        const CursorReadResult read = read_cursor_file(cursor.bytes);
+        if (!read.ok()) return fail(FailureKind::damaged, cursor.source + ": " + read.error);
+        const auto images = xcursor_theme_images(read.file);
+        if (!images) return fail(images.failure().kind, cursor.source + ": " + images.failure().text);
+        // One Xcursor file at a time: made, compressed into the archive and
+        // dropped before the next.
+        const std::string first = folder + "/cursors/" + names.front();
+        if (auto added = tar.add_file(first, encode_xcursor(*images)); !added) return added.failure();
+        for (const char* alias : names.subspan(1)) {
+            if (auto added = tar.add_link(folder + "/cursors/" + alias, names.front()); !added) return added.failure();
+        }
+    }
+    return tar.finish();
+}
+
+}  // namespace quorvel::packs
