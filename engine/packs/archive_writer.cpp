@@ -37,13 +37,12 @@ ArchiveWriter::ArchiveWriter(ArchiveKind kind) : kind_(kind), archive_(archive_w
             // Names in UTF-8 with the flag that says so, which Windows'
             // own zip folders and every unzip read.
             ? archive_write_set_format_zip(a) == ARCHIVE_OK && archive_write_set_options(a, "hdrcharset=UTF-8") == ARCHIVE_OK
-            // POSIX tar keeps long names and link targets whole. They are
-            // given as the bytes they are (UTF-8): libarchive would convert
-            // them from the locale's encoding, which a C locale lacks, and
-            // stop at the first name outside ASCII.
-            : archive_write_set_format_pax_restricted(a) == ARCHIVE_OK &&
-                  archive_write_set_options(a, "hdrcharset=BINARY") == ARCHIVE_OK &&
-                  archive_write_add_filter_gzip(a) == ARCHIVE_OK;
+            // GNU tar keeps long names and link targets whole (in entries of
+            // their own that GNU tar, bsdtar and KDE's installer read), as
+            // the bytes they are, UTF-8: libarchive's POSIX tar would
+            // convert them from the locale's encoding, which a C locale
+            // lacks, or mark every entry in a way GNU tar warns about.
+            : archive_write_set_format_gnutar(a) == ARCHIVE_OK && archive_write_add_filter_gzip(a) == ARCHIVE_OK;
     // The archive goes out as one block at the end; libarchive's padding of
     // the last block to 10 KiB would only add zeros.
     if (!set_up || archive_write_set_bytes_in_last_block(a, 1) != ARCHIVE_OK ||

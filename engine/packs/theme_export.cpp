@@ -86,7 +86,9 @@ std::optional<std::string> key_of(std::string_view stem) {
 }  // namespace
 
 Outcome<ExportTheme> read_theme_files(std::string name, const std::vector<ThemeFile>& files) {
-    ExportTheme theme{std::move(name), {}};
+    // A folder's name on Linux may be in any encoding: read as an .inf's
+    // text would be, it is UTF-8 in every file the archives hold.
+    ExportTheme theme{decode_inf_text({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()}), {}};
     for (const ThemeFile& file : files) {
         const auto kind = cursor_type_map().find(file.theme_key);
         // Files a scheme has no role for are not the theme's cursors.
