@@ -68,6 +68,10 @@ ThemeBrowser::ThemeBrowser(QuorvelGUI& window, const ThemeCatalogue& themes) : Q
     import_button->setObjectName("import_pack_button");
     connect(import_button, &QPushButton::clicked, this, &ThemeBrowser::import_pack);
     buttons->addWidget(import_button);
+    auto* export_button = new QPushButton(QStringLiteral("导出…"));
+    export_button->setObjectName("export_theme_button");
+    connect(export_button, &QPushButton::clicked, this, &ThemeBrowser::export_theme);
+    buttons->addWidget(export_button);
     auto* restore_button = new QPushButton(QStringLiteral("恢复系统默认方案"));
     restore_button->setObjectName("restore_scheme_button");
     connect(restore_button, &QPushButton::clicked, this, &ThemeBrowser::restore_original_scheme);

@@ -38,6 +38,9 @@ public slots:
     void restore_original_scheme();
     // Asks for a cursor pack and imports it.
     void import_pack();
+    // "导出…": the chosen theme as a Windows pack or an Xcursor theme, as the
+    // save dialog's filter or the file's ending asks.
+    void export_theme();
 
 protected:
     // A pack (folder, archive or .inf) dropped on the browser is imported.
