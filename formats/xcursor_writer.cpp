@@ -1,51 +1,61 @@
 #include "formats/xcursor_writer.h"
 
-#include "formats/byte_io.h"
-
 namespace quorvel {
+
+namespace {
+
+// The file is sized once and filled in order: the pixels are most of it,
+// and a byte at a time through push_back took longer than making them.
+class Filler {
+public:
+    explicit Filler(std::vector<std::uint8_t>& out) : at_(out.data()) {}
+    void u32(std::uint32_t value) {
+        at_[0] = static_cast<std::uint8_t>(value);
+        at_[1] = static_cast<std::uint8_t>(value >> 8);
+        at_[2] = static_cast<std::uint8_t>(value >> 16);
+        at_[3] = static_cast<std::uint8_t>(value >> 24);
+        at_ += 4;
+    }
+
+private:
+    std::uint8_t* at_;
+};
+
+constexpr std::uint32_t XCUR_MAGIC = 0x72756358;  // "Xcur" as a little-endian number
+
+}  // namespace
 
 std::vector<std::uint8_t> encode_xcursor(std::span<const XcursorImageChunk> images) {
     const auto ntoc = static_cast<std::uint32_t>(images.size());
     std::size_t length = XCUR_FILE_HEADER_LENGTH + std::size_t{ntoc} * XCUR_TOC_ENTRY_LENGTH;
     for (const XcursorImageChunk& image : images) length += XCUR_IMAGE_HEADER_LENGTH + image.pixels.size() * 4;
-    std::vector<std::uint8_t> out;
-    out.reserve(length);
+    std::vector<std::uint8_t> out(length);
+    Filler fill(out);
 
-    bytes::put_fourcc(out, "Xcur");
-    bytes::put_u32(out, XCUR_FILE_HEADER_LENGTH);
-    bytes::put_u32(out, XCUR_FILE_VERSION);
-    bytes::put_u32(out, ntoc);
+    fill.u32(XCUR_MAGIC);
+    fill.u32(XCUR_FILE_HEADER_LENGTH);
+    fill.u32(XCUR_FILE_VERSION);
+    fill.u32(ntoc);
     // Each chunk follows the one before, in table order, as libXcursor lays
     // its files out.
     auto position = static_cast<std::uint32_t>(XCUR_FILE_HEADER_LENGTH + ntoc * XCUR_TOC_ENTRY_LENGTH);
     for (const XcursorImageChunk& image : images) {
-        bytes::put_u32(out, XCUR_IMAGE_TYPE);
-        bytes::put_u32(out, image.nominal_size);
-        bytes::put_u32(out, position);
+        fill.u32(XCUR_IMAGE_TYPE);
+        fill.u32(image.nominal_size);
+        fill.u32(position);
         position += static_cast<std::uint32_t>(XCUR_IMAGE_HEADER_LENGTH + image.pixels.size() * 4);
     }
     for (const XcursorImageChunk& image : images) {
-        bytes::put_u32(out, XCUR_IMAGE_HEADER_LENGTH);
-        bytes::put_u32(out, XCUR_IMAGE_TYPE);
-        bytes::put_u32(out, image.nominal_size);
-        bytes::put_u32(out, XCUR_IMAGE_VERSION);
-        bytes::put_u32(out, image.width);
-        bytes::put_u32(out, image.height);
-        bytes::put_u32(out, image.xhot);
-        bytes::put_u32(out, image.yhot);
-        bytes::put_u32(out, image.delay_ms);
-        // The pixels are most of the file: written in place rather than a
-        // byte at a time.
-        const std::size_t start = out.size();
-        out.resize(start + image.pixels.size() * 4);
-        std::uint8_t* at = out.data() + start;
-        for (const std::uint32_t pixel : image.pixels) {
-            at[0] = static_cast<std::uint8_t>(pixel);
-            at[1] = static_cast<std::uint8_t>(pixel >> 8);
-            at[2] = static_cast<std::uint8_t>(pixel >> 16);
-            at[3] = static_cast<std::uint8_t>(pixel >> 24);
-            at += 4;
-        }
+        fill.u32(XCUR_IMAGE_HEADER_LENGTH);
+        fill.u32(XCUR_IMAGE_TYPE);
+        fill.u32(image.nominal_size);
+        fill.u32(XCUR_IMAGE_VERSION);
+        fill.u32(image.width);
+        fill.u32(image.height);
+        fill.u32(image.xhot);
+        fill.u32(image.yhot);
+        fill.u32(image.delay_ms);
+        for (const std::uint32_t pixel : image.pixels) fill.u32(pixel);
     }
     return out;
 }
