@@ -1,5 +1,7 @@
 #include "engine/packs/archive_writer.h"
 
+#include "engine/packs/archive_names.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -60,7 +62,7 @@ Outcome<void> ArchiveWriter::add(const std::string& path, unsigned type, std::sp
     const std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
     if (!entry) return fail(FailureKind::refused_by_system, "压缩包写入失败: 内存不足");
     if (kind_ == ArchiveKind::zip) {
-        archive_entry_set_pathname_utf8(entry.get(), path.c_str());
+        detail::set_archive_entry_name(entry.get(), path);
     } else {
         archive_entry_copy_pathname(entry.get(), path.c_str());
     }

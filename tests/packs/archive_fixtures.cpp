@@ -150,10 +150,12 @@ std::vector<ReadEntry> read_archive(const std::vector<std::uint8_t>& bytes) {
     int status = ARCHIVE_OK;
     while ((status = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
         ReadEntry read;
-        // A name stored as bytes (a tar's hdrcharset=BINARY) has no UTF-8
-        // form in a C locale: its bytes are its UTF-8.
-        const char* name = archive_entry_pathname_utf8(entry);
-        if (!name) name = archive_entry_pathname(entry);
+        // A tar's names are the bytes they were written as, UTF-8; asked
+        // for UTF-8, libarchive would read them in the system's code page.
+        // A zip's flagged names have no such bytes in a C locale or a
+        // Windows code page, and come as UTF-8.
+        const char* name = archive_entry_pathname(entry);
+        if (!name) name = archive_entry_pathname_utf8(entry);
         read.name = name ? name : "";
         read.type = archive_entry_filetype(entry);
         if (const char* link = archive_entry_symlink_utf8(entry)) read.link = link;
