@@ -44,7 +44,11 @@ ArchiveWriter::ArchiveWriter(ArchiveKind kind) : kind_(kind), archive_(archive_w
             // the bytes they are, UTF-8: libarchive's POSIX tar would
             // convert them from the locale's encoding, which a C locale
             // lacks, or mark every entry in a way GNU tar warns about.
-            : archive_write_set_format_gnutar(a) == ARCHIVE_OK && archive_write_add_filter_gzip(a) == ARCHIVE_OK;
+            : archive_write_set_format_gnutar(a) == ARCHIVE_OK && archive_write_add_filter_gzip(a) == ARCHIVE_OK &&
+                  // Xcursor files are mostly runs of transparent pixels,
+                  // which deflate's fastest level packs nearly as small as
+                  // its default does, in a fraction of the time.
+                  archive_write_set_filter_option(a, "gzip", "compression-level", "1") == ARCHIVE_OK;
     // The archive goes out as one block at the end; libarchive's padding of
     // the last block to 10 KiB would only add zeros.
     if (!set_up || archive_write_set_bytes_in_last_block(a, 1) != ARCHIVE_OK ||
