@@ -7,6 +7,7 @@
 
 #include "formats/cursor_reader.h"
 #include "formats/xcursor_images.h"
+#include "formats/desktop_entry.h"
 #include "formats/xcursor_names.h"
 #include "formats/xcursor_writer.h"
 
@@ -14,31 +15,11 @@ namespace quorvel::packs {
 
 namespace {
 
-// A value of index.theme, which follows the desktop entry format: one line,
-// with a backslash escaping itself and the line breaks.
-std::string entry_value(std::string_view text) {
-    std::string value;
-    for (const char c : text) {
-        if (c == '\\') {
-            value += "\\\\";
-        } else if (c == '\n') {
-            value += "\\n";
-        } else if (c == '\r') {
-            value += "\\r";
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            value += ' ';
-        } else {
-            value.push_back(c);
-        }
-    }
-    return value;
-}
-
 std::string index_theme(const std::string& name) {
     // Adwaita, the default theme of GNOME and Debian, gives the names a
     // Windows theme has no cursor for (the grab hands, the zoom glasses).
-    return "[Icon Theme]\nName=" + entry_value(name) + "\nComment=" + entry_value("Quorvel 导出的光标主题 " + name) +
-           "\nInherits=Adwaita\n";
+    return "[Icon Theme]\nName=" + desktop_entry_value(name) +
+           "\nComment=" + desktop_entry_value("Quorvel 导出的光标主题 " + name) + "\nInherits=Adwaita\n";
 }
 
 }  // namespace

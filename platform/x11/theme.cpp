@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/posix/support.h"
 #include "platform/x11/cursor_images.h"
+#include "formats/desktop_entry.h"
 #include "formats/xcursor_names.h"
 #include "formats/xcursor_writer.h"
 #include "platform/x11/settings_text.h"
@@ -128,30 +129,12 @@ Result<fs::path> new_folder(std::string_view prefix) {
     return error_from(error);
 }
 
-// A value of index.theme, which follows the desktop entry format: one line,
-// with a backslash escaping itself and the line breaks.
-std::string entry_value(std::string_view text) {
-    std::string value;
-    for (const char c : text) {
-        if (c == '\\') {
-            value += "\\\\";
-        } else if (c == '\n') {
-            value += "\\n";
-        } else if (c == '\r') {
-            value += "\\r";
-        } else {
-            value.push_back(c);
-        }
-    }
-    return value;
-}
-
 std::optional<Error> write_theme(const fs::path& folder, const std::vector<ThemeCursor>& cursors,
                                  const std::optional<std::string>& inherits, const std::string& scheme_name,
                                  const std::vector<fs::path>& made_ahead) {
     // The chosen scheme's name describes the theme, as it names the scheme
     // on Windows.
-    const std::string comment = scheme_name.empty() ? "Cursors chosen in Quorvel" : entry_value(scheme_name);
+    const std::string comment = scheme_name.empty() ? "Cursors chosen in Quorvel" : desktop_entry_value(scheme_name);
     std::string index = "[Icon Theme]\nName=" + std::string(THEME_NAME) + "\nComment=" + comment + "\n";
     if (inherits) index += "Inherits=" + *inherits + "\n";
     index.append(OWNER_KEY).append("=").append(OWNER_VALUE).push_back('\n');

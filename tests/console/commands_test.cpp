@@ -20,16 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::path_from_utf8;
 
-std::vector<std::uint8_t> read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-
 struct Ran {
     int status;
     std::string out;
@@ -47,10 +37,10 @@ class Commands : public ::testing::Test {
 protected:
     Commands() {
         fs::create_directories(theme_);
-        write_bytes(theme_ / "normal.cur", encode_cur(RgbaImage(32, 32, {1, 2, 3, 255}), 4, 5).bytes);
+        write_file_bytes(theme_ / "normal.cur", encode_cur(RgbaImage(32, 32, {1, 2, 3, 255}), 4, 5).bytes);
         const std::vector<std::vector<std::uint8_t>> frames{encode_cur(RgbaImage(32, 32, {7, 7, 7, 255}), 0, 0).bytes,
                                                             encode_cur(RgbaImage(32, 32, {8, 8, 8, 255}), 0, 0).bytes};
-        write_bytes(theme_ / "wait.ani", encode_ani(frames, 6));
+        write_file_bytes(theme_ / "wait.ani", encode_ani(frames, 6));
     }
 
     TempFolder temp_;
@@ -68,14 +58,14 @@ TEST_F(Commands, ExportedPackImportsBackByteForByte) {
     const Ran imported = run({"import", zip, themes});
     ASSERT_EQ(imported.status, COMMAND_DONE) << imported.errors;
     const fs::path back = themes / path_from_utf8("蓝色 主题");
-    for (const char* file : {"normal.cur", "wait.ani"}) EXPECT_EQ(read_bytes(back / file), read_bytes(theme_ / file)) << file;
+    for (const char* file : {"normal.cur", "wait.ani"}) EXPECT_EQ(file_bytes(back / file), file_bytes(theme_ / file)) << file;
 }
 
 TEST_F(Commands, ExportsAnXcursorTheme) {
     const fs::path tarball = temp_ / "out.tar.gz";
     const Ran exported = run({"export", "xcursor", theme_, tarball});
     ASSERT_EQ(exported.status, COMMAND_DONE) << exported.errors;
-    const auto bytes = read_bytes(tarball);
+    const auto bytes = file_bytes(tarball);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes[0], 0x1F);  // gzip's magic
     EXPECT_EQ(bytes[1], 0x8B);
@@ -83,7 +73,7 @@ TEST_F(Commands, ExportsAnXcursorTheme) {
 
 TEST_F(Commands, AFailureSaysWhyOnOneLineAndWritesNothing) {
     fs::create_directories(temp_ / "broken");
-    write_bytes(temp_ / "broken" / "hand.cur", {'n', 'o'});
+    write_file_bytes(temp_ / "broken" / "hand.cur", {'n', 'o'});
     fs::create_directories(temp_ / "out");
     fs::create_directories(temp_ / "out" / "folder.zip");
     const struct {

@@ -29,11 +29,6 @@ namespace fs = std::filesystem;
 constexpr const wchar_t* CURSORS_KEY = L"Control Panel\\Cursors";
 constexpr const wchar_t* SCHEMES_KEY = L"Control Panel\\Cursors\\Schemes";
 
-std::vector<std::uint8_t> read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Runs rundll32 on `section` of `inf` as the shell's verb runs it; its exit status.
 DWORD run_inf_section(const wchar_t* section, const fs::path& inf) {
     std::wstring command = L"rundll32.exe setupapi.dll,InstallHinfSection " + std::wstring(section) + L" 132 " +
@@ -107,8 +102,7 @@ TEST(PackInstall, RightClickInstallWritesTheFilesTheSchemeAndEveryRoleThenUninst
     for (const packs::PackFile& file : (*pack).files) {
         const fs::path path = unpacked / platform::path_from_utf8(file.path);
         fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.bytes.data()),
-                                                    static_cast<std::streamsize>(file.bytes.size()));
+        write_file_bytes(path, file.bytes);
         if (path.filename() == "install.inf") inf = path;
     }
     ASSERT_FALSE(inf.empty());
@@ -119,7 +113,7 @@ TEST(PackInstall, RightClickInstallWritesTheFilesTheSchemeAndEveryRoleThenUninst
     std::map<std::uint32_t, fs::path> paths;
     for (const packs::ExportCursor& cursor : theme.cursors) {
         paths[cursor.kind_id] = installed / packs::pack_file_name(cursor);
-        EXPECT_EQ(read_bytes(paths[cursor.kind_id]), cursor.bytes) << packs::pack_file_name(cursor);
+        EXPECT_EQ(file_bytes(paths[cursor.kind_id]), cursor.bytes) << packs::pack_file_name(cursor);
     }
 
     const std::wstring scheme_name = platform::win32::widen(theme.name);

@@ -30,23 +30,13 @@ namespace {
 namespace fs = std::filesystem;
 using platform::path_from_utf8;
 
-std::vector<std::uint8_t> read_bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-
 // A theme folder of three kinds, one animated, each file told apart.
 fs::path make_theme(const TempFolder& temp, const std::string& name) {
     const fs::path folder = temp / "themes" / path_from_utf8(name);
     fs::create_directories(folder);
-    write_bytes(folder / "normal.cur", cur_bytes(1));
-    write_bytes(folder / "hand.cur", cur_bytes(2));
-    write_bytes(folder / "wait.ani", ani_bytes());
+    write_file_bytes(folder / "normal.cur", cur_bytes(1));
+    write_file_bytes(folder / "hand.cur", cur_bytes(2));
+    write_file_bytes(folder / "wait.ani", ani_bytes());
     return folder;
 }
 
@@ -115,7 +105,7 @@ TEST(WindowsPackExport, ImportsBackByteForByteUnderItsOwnName) {
         EXPECT_EQ(imported->parent_path(), root);
         EXPECT_EQ(entries_of(*imported), (std::set<std::string>{"normal.cur", "hand.cur", "wait.ani"}));
         for (const char* file : {"normal.cur", "hand.cur", "wait.ani"}) {
-            EXPECT_EQ(read_bytes(*imported / file), read_bytes(folder / file)) << file;
+            EXPECT_EQ(file_bytes(*imported / file), file_bytes(folder / file)) << file;
         }
     }
 }
@@ -176,11 +166,11 @@ TEST(ThemeExport, ReadsAThemeFolderAsTheBrowserTakesIt) {
     fs::create_directories(folder);
     // For one key a .cur beats a .png; an unknown key and a wrong case are
     // not the theme's; a .png alone is made a cursor.
-    write_bytes(folder / "normal.png", encode_png(RgbaImage(4, 4, {9, 9, 9, 255})));
-    write_bytes(folder / "normal.cur", cur_bytes(3));
-    write_bytes(folder / "ibeam.png", encode_png(RgbaImage(8, 16, {1, 2, 3, 255})));
-    write_bytes(folder / "extra.cur", cur_bytes(4));
-    write_bytes(folder / "hand.CUR", cur_bytes(5));
+    write_file_bytes(folder / "normal.png", encode_png(RgbaImage(4, 4, {9, 9, 9, 255})));
+    write_file_bytes(folder / "normal.cur", cur_bytes(3));
+    write_file_bytes(folder / "ibeam.png", encode_png(RgbaImage(8, 16, {1, 2, 3, 255})));
+    write_file_bytes(folder / "extra.cur", cur_bytes(4));
+    write_file_bytes(folder / "hand.CUR", cur_bytes(5));
     const auto theme = packs::read_theme_folder(folder / "");
     ASSERT_TRUE(theme) << theme.failure().text;
     EXPECT_EQ(theme->name, "t");
@@ -195,11 +185,11 @@ TEST(ThemeExport, RefusesThemesThatCannotBeShared) {
     TempFolder temp;
     fs::create_directories(temp / "empty");
     fs::create_directories(temp / "broken");
-    write_bytes(temp / "broken" / "normal.cur", bytes_of("not a cursor"));
+    write_file_bytes(temp / "broken" / "normal.cur", bytes_of("not a cursor"));
     fs::create_directories(temp / "icon");
     auto icon = cur_bytes();
     icon[2] = 1;  // the container's type: an icon
-    write_bytes(temp / "icon" / "hand.cur", icon);
+    write_file_bytes(temp / "icon" / "hand.cur", icon);
     const struct {
         const char* folder;
         FailureKind kind;

@@ -87,8 +87,9 @@ TEST_F(ShowCursorThemes, OpensWithANoteWhenThereIsNothingOfTheUsersToBrowse) {
     EXPECT_EQ(seen[2].note, QStringLiteral("光标主题文件不存在！") + where);
     EXPECT_EQ(seen[3].note, QString());  // a theme without a hand is still a theme
     for (const Seen& each : seen) {
-        EXPECT_EQ(each.buttons, (QStringList{QStringLiteral("导入光标包"), QStringLiteral("恢复系统默认方案"),
-                                             QStringLiteral("应用主题"), QStringLiteral("取消")}));
+        EXPECT_EQ(each.buttons, (QStringList{QStringLiteral("导入光标包"), QStringLiteral("导出…"),
+                                             QStringLiteral("恢复系统默认方案"), QStringLiteral("应用主题"),
+                                             QStringLiteral("取消")}));
     }
     EXPECT_TRUE(seen[1].tiles.empty() && seen[2].tiles.empty() && seen[3].tiles.empty());
 }
@@ -216,7 +217,7 @@ TEST_F(ShowCursorThemes, BuildsTheBrowserAsLaidOut) {
 
         QStringList buttons;
         for (auto* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
-        EXPECT_EQ(buttons, (QStringList{QStringLiteral("导入光标包"), QStringLiteral("恢复系统默认方案"),
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("导入光标包"), QStringLiteral("导出…"), QStringLiteral("恢复系统默认方案"),
                                         QStringLiteral("应用主题"), QStringLiteral("取消")}));
         quorvel::testing::reject_dialog(dialog);
     });
