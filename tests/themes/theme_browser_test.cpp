@@ -217,8 +217,9 @@ TEST_F(ShowCursorThemes, BuildsTheBrowserAsLaidOut) {
 
         QStringList buttons;
         for (auto* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
-        EXPECT_EQ(buttons, (QStringList{QStringLiteral("导入光标包"), QStringLiteral("导出…"), QStringLiteral("恢复系统默认方案"),
-                                        QStringLiteral("应用主题"), QStringLiteral("取消")}));
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("导入光标包"), QStringLiteral("导出…"),
+                                        QStringLiteral("恢复系统默认方案"), QStringLiteral("应用主题"),
+                                        QStringLiteral("取消")}));
         quorvel::testing::reject_dialog(dialog);
     });
     window->show_cursor_themes();
