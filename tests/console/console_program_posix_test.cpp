@@ -1,5 +1,6 @@
 // The program itself, on the POSIX stand-in: what a user at a terminal sees.
 
+#include "formats/cur_writer.h"
 #include "platform/utf8.h"
 #include "tests/support/temp_folder.h"
 
@@ -42,7 +43,8 @@ TEST(ConsoleProgram, ExportsFromAndToPathsThatAreNotUtf8) {
     quorvel::testing::TempFolder folder;
     const std::string theme = utf8_of(folder.path()) + "/th\xE8me \xFF";
     std::filesystem::create_directories(theme);
-    std::filesystem::copy_file(std::string(CONSOLE_PROGRAM_DIR) + "/kaifaze_zhuti/常态.cur", theme + "/normal.cur");
+    quorvel::testing::write_file_bytes(theme + "/normal.cur",
+                                       quorvel::encode_cur(quorvel::RgbaImage(32, 32, {1, 2, 3, 255}), 0, 0).bytes);
     const std::string out = utf8_of(folder.path()) + "/\xFE out.zip";
     const auto run = [&](const std::string& arguments) {
         const std::string command = std::string("'") + CONSOLE_PROGRAM + "' " + arguments + " >/dev/null 2>&1";

@@ -2,6 +2,7 @@
 // a Chinese path typed at its prompt, with the cursor it writes loaded by the
 // system's own loader.
 
+#include "formats/cur_writer.h"
 #include "formats/png.h"
 #include "platform/utf8.h"
 #include "platform/win32/text.h"
@@ -89,7 +90,8 @@ TEST(ConsoleProgram, ExportsAndImportsAtChinesePathsGivenAsArguments) {
     quorvel::testing::TempFolder folder;
     const fs::path theme = folder / path_from_utf8("蓝色 主题");
     fs::create_directories(theme);
-    fs::copy_file(fs::path(CONSOLE_PROGRAM).parent_path() / "kaifaze_zhuti" / path_from_utf8("常态.cur"), theme / "normal.cur");
+    quorvel::testing::write_file_bytes(theme / "normal.cur",
+                                       quorvel::encode_cur(quorvel::RgbaImage(32, 32, {1, 2, 3, 255}), 0, 0).bytes);
     const fs::path zip = folder / path_from_utf8("导出 包.zip");
     const fs::path input = folder / "input.txt";
     std::ofstream(input).close();
