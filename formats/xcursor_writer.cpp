@@ -4,8 +4,8 @@ namespace quorvel {
 
 namespace {
 
-// The file is sized once and filled in order: the pixels are most of it,
-// and a byte at a time through push_back took longer than making them.
+// Each piece is sized once and filled in order: the pixels are most of the
+// file, and a byte at a time through push_back took longer than making them.
 class Filler {
 public:
     explicit Filler(std::vector<std::uint8_t>& out) : at_(out.data()) {}
@@ -23,29 +23,37 @@ private:
 
 constexpr std::uint32_t XCUR_MAGIC = 0x72756358;  // "Xcur" as a little-endian number
 
+std::size_t chunk_length(const XcursorImageChunk& image) { return XCUR_IMAGE_HEADER_LENGTH + image.pixels.size() * 4; }
+
 }  // namespace
 
-std::vector<std::uint8_t> encode_xcursor(std::span<const XcursorImageChunk> images) {
-    const auto ntoc = static_cast<std::uint32_t>(images.size());
-    std::size_t length = XCUR_FILE_HEADER_LENGTH + std::size_t{ntoc} * XCUR_TOC_ENTRY_LENGTH;
-    for (const XcursorImageChunk& image : images) length += XCUR_IMAGE_HEADER_LENGTH + image.pixels.size() * 4;
-    std::vector<std::uint8_t> out(length);
-    Filler fill(out);
+std::size_t xcursor_file_length(std::span<const XcursorImageChunk> images) {
+    std::size_t length = XCUR_FILE_HEADER_LENGTH + images.size() * XCUR_TOC_ENTRY_LENGTH;
+    for (const XcursorImageChunk& image : images) length += chunk_length(image);
+    return length;
+}
 
-    fill.u32(XCUR_MAGIC);
-    fill.u32(XCUR_FILE_HEADER_LENGTH);
-    fill.u32(XCUR_FILE_VERSION);
-    fill.u32(ntoc);
+void write_xcursor(std::span<const XcursorImageChunk> images, const XcursorPieces& out) {
+    const auto ntoc = static_cast<std::uint32_t>(images.size());
+    std::vector<std::uint8_t> piece(XCUR_FILE_HEADER_LENGTH + std::size_t{ntoc} * XCUR_TOC_ENTRY_LENGTH);
+    Filler head(piece);
+    head.u32(XCUR_MAGIC);
+    head.u32(XCUR_FILE_HEADER_LENGTH);
+    head.u32(XCUR_FILE_VERSION);
+    head.u32(ntoc);
     // Each chunk follows the one before, in table order, as libXcursor lays
     // its files out.
-    auto position = static_cast<std::uint32_t>(XCUR_FILE_HEADER_LENGTH + ntoc * XCUR_TOC_ENTRY_LENGTH);
+    auto position = static_cast<std::uint32_t>(piece.size());
     for (const XcursorImageChunk& image : images) {
-        fill.u32(XCUR_IMAGE_TYPE);
-        fill.u32(image.nominal_size);
-        fill.u32(position);
-        position += static_cast<std::uint32_t>(XCUR_IMAGE_HEADER_LENGTH + image.pixels.size() * 4);
+        head.u32(XCUR_IMAGE_TYPE);
+        head.u32(image.nominal_size);
+        head.u32(position);
+        position += static_cast<std::uint32_t>(chunk_length(image));
     }
+    out(piece);
     for (const XcursorImageChunk& image : images) {
+        piece.resize(chunk_length(image));
+        Filler fill(piece);
         fill.u32(XCUR_IMAGE_HEADER_LENGTH);
         fill.u32(XCUR_IMAGE_TYPE);
         fill.u32(image.nominal_size);
@@ -56,8 +64,15 @@ std::vector<std::uint8_t> encode_xcursor(std::span<const XcursorImageChunk> imag
         fill.u32(image.yhot);
         fill.u32(image.delay_ms);
         for (const std::uint32_t pixel : image.pixels) fill.u32(pixel);
+        out(piece);
     }
-    return out;
+}
+
+std::vector<std::uint8_t> encode_xcursor(std::span<const XcursorImageChunk> images) {
+    std::vector<std::uint8_t> file;
+    file.reserve(xcursor_file_length(images));
+    write_xcursor(images, [&](std::span<const std::uint8_t> piece) { file.insert(file.end(), piece.begin(), piece.end()); });
+    return file;
 }
 
 }  // namespace quorvel

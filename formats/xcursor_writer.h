@@ -7,6 +7,7 @@
 #include "formats/xcursor_images.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -24,5 +25,11 @@ inline constexpr std::uint32_t XCUR_IMAGE_VERSION = 1;
 // xcursor_images_at or xcursor_theme_images, whose limits keep every count
 // and position inside 32 bits.
 std::vector<std::uint8_t> encode_xcursor(std::span<const XcursorImageChunk> images);
+
+// The same file handed out in pieces, the table and then one image chunk at
+// a time, for a writer that need not hold it whole; and its length.
+using XcursorPieces = std::function<void(std::span<const std::uint8_t>)>;
+void write_xcursor(std::span<const XcursorImageChunk> images, const XcursorPieces& out);
+std::size_t xcursor_file_length(std::span<const XcursorImageChunk> images);
 
 }  // namespace quorvel

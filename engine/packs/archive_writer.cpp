@@ -60,8 +60,8 @@ ArchiveWriter::ArchiveWriter(ArchiveKind kind) : kind_(kind), archive_(archive_w
 
 ArchiveWriter::~ArchiveWriter() = default;
 
-Outcome<void> ArchiveWriter::add(const std::string& path, unsigned type, std::span<const std::uint8_t> bytes,
-                                 const std::string& link_target) {
+Outcome<void> ArchiveWriter::add_header(const std::string& path, unsigned type, std::uint64_t size,
+                                        const std::string& link_target) {
     if (!failure_.empty()) return fail(FailureKind::refused_by_system, "压缩包写入失败: " + failure_);
     const std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
     if (!entry) return fail(FailureKind::refused_by_system, "压缩包写入失败: 内存不足");
@@ -75,23 +75,32 @@ Outcome<void> ArchiveWriter::add(const std::string& path, unsigned type, std::sp
     archive_entry_set_perm(entry.get(), type == AE_IFDIR ? 0755 : type == AE_IFLNK ? 0777 : 0644);
     archive_entry_set_mtime(entry.get(), std::time(nullptr), 0);
     if (type == AE_IFLNK) archive_entry_copy_symlink(entry.get(), link_target.c_str());
-    archive_entry_set_size(entry.get(), static_cast<la_int64_t>(bytes.size()));
-    archive* a = archive_.get();
-    if (archive_write_header(a, entry.get()) != ARCHIVE_OK) return archive_failure(a);
-    if (!bytes.empty() && archive_write_data(a, bytes.data(), bytes.size()) != static_cast<la_ssize_t>(bytes.size())) {
-        return archive_failure(a);
-    }
+    archive_entry_set_size(entry.get(), static_cast<la_int64_t>(size));
+    if (archive_write_header(archive_.get(), entry.get()) != ARCHIVE_OK) return archive_failure(archive_.get());
     return {};
 }
 
-Outcome<void> ArchiveWriter::add_folder(const std::string& path) { return add(path + "/", AE_IFDIR, {}, {}); }
+Outcome<void> ArchiveWriter::add_file(const std::string& path, std::uint64_t size,
+                                      const std::function<void(const Pieces&)>& write) {
+    if (auto header = add_header(path, AE_IFREG, size, {}); !header) return header;
+    archive* a = archive_.get();
+    bool written = true;
+    write([&](std::span<const std::uint8_t> piece) {
+        written = written && (piece.empty() || archive_write_data(a, piece.data(), piece.size()) ==
+                                                   static_cast<la_ssize_t>(piece.size()));
+    });
+    if (!written) return archive_failure(a);
+    return {};
+}
+
+Outcome<void> ArchiveWriter::add_folder(const std::string& path) { return add_header(path + "/", AE_IFDIR, 0, {}); }
 
 Outcome<void> ArchiveWriter::add_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-    return add(path, AE_IFREG, bytes, {});
+    return add_file(path, bytes.size(), [&](const Pieces& out) { out(bytes); });
 }
 
 Outcome<void> ArchiveWriter::add_link(const std::string& path, const std::string& target) {
-    return add(path, AE_IFLNK, {}, target);
+    return add_header(path, AE_IFLNK, 0, target);
 }
 
 Outcome<std::vector<std::uint8_t>> ArchiveWriter::finish() {

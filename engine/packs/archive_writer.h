@@ -6,6 +6,7 @@
 #include "formats/outcome.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,6 +29,10 @@ public:
     Outcome<void> add_folder(const std::string& path);
     Outcome<void> add_file(const std::string& path, std::span<const std::uint8_t> bytes);
     Outcome<void> add_link(const std::string& path, const std::string& target);
+    // A file of `size` bytes that `write` hands over in pieces, so it is
+    // never held whole: a theme's largest Xcursor file is a quarter of a GiB.
+    using Pieces = std::function<void(std::span<const std::uint8_t>)>;
+    Outcome<void> add_file(const std::string& path, std::uint64_t size, const std::function<void(const Pieces&)>& write);
 
     // The whole archive; the writer takes nothing more afterwards.
     Outcome<std::vector<std::uint8_t>> finish();
@@ -36,8 +41,8 @@ private:
     struct Free {
         void operator()(archive* a) const;
     };
-    Outcome<void> add(const std::string& path, unsigned type, std::span<const std::uint8_t> bytes,
-                      const std::string& link_target);
+    // The entry's header; its `size` bytes of data follow.
+    Outcome<void> add_header(const std::string& path, unsigned type, std::uint64_t size, const std::string& link_target);
 
     ArchiveKind kind_;
     std::unique_ptr<archive, Free> archive_;

@@ -41,10 +41,11 @@ Outcome<std::vector<std::uint8_t>> xcursor_theme_archive(const ExportTheme& them
         if (!read.ok()) return fail(FailureKind::damaged, cursor.source + ": " + read.error);
         const auto images = xcursor_theme_images(read.file);
         if (!images) return fail(images.failure().kind, cursor.source + ": " + images.failure().text);
-        // One Xcursor file at a time: made, compressed into the archive and
-        // dropped before the next.
+        // One Xcursor file at a time, compressed into the archive chunk by
+        // chunk as it is encoded, and dropped before the next.
         const std::string first = folder + "/cursors/" + names.front();
-        if (auto added = tar.add_file(first, encode_xcursor(*images)); !added) return added.failure();
+        const auto write = [&](const ArchiveWriter::Pieces& out) { write_xcursor(*images, out); };
+        if (auto added = tar.add_file(first, xcursor_file_length(*images), write); !added) return added.failure();
         for (const char* alias : names.subspan(1)) {
             if (auto added = tar.add_link(folder + "/cursors/" + alias, names.front()); !added) return added.failure();
         }
