@@ -10,10 +10,12 @@
 #include "engine/packs/theme_export.h"
 #include "formats/ani_writer.h"
 #include "formats/cur_writer.h"
+#include "formats/cursor_reader.h"
 #include "formats/xcursor_images.h"
 #include "formats/xcursor_names.h"
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quorvel::testing {
@@ -52,14 +54,32 @@ TEST_F(ExportedThemeTest, AFreshClientLoadsEveryNameAtEverySizeFromTheUnpackedTh
 
     const std::string name = "蓝色 主题";
     for (const auto& row : X_CURSOR_NAMES) {
-        std::vector<int> sizes(XCURSOR_THEME_SIZES.begin(), XCURSOR_THEME_SIZES.end());
-        if (row.id == OCR_NORMAL) sizes.push_back(128);
+        // What the theme's file must hold: the source cursor's images at
+        // each size, with their hot spots and delays.
+        const auto source = std::find_if(read->cursors.begin(), read->cursors.end(),
+                                         [&](const packs::ExportCursor& c) { return c.kind_id == row.id; });
+        ASSERT_NE(source, read->cursors.end());
+        const auto wanted = xcursor_theme_images(read_cursor_file(source->bytes).file);
+        ASSERT_TRUE(wanted);
+        const std::size_t steps = row.id == OCR_WAIT ? 2 : 1;
+        // The theme's five sizes, and the arrow's own 128 above them; the
+        // animation's 9 jiffies a step.
+        ASSERT_EQ(wanted->size(), steps * (row.id == OCR_NORMAL ? 6 : 5)) << row.names[0];
+        EXPECT_EQ(wanted->front().delay_ms, row.id == OCR_WAIT ? 150u : 0u) << row.names[0];
         for (const char* x_name : row.list()) {
-            for (const int size : sizes) {
+            for (std::size_t first = 0; first < wanted->size(); first += steps) {
+                const int size = static_cast<int>((*wanted)[first].nominal_size);
                 const auto images = fresh_client_images(x_name, name, size);
-                ASSERT_EQ(images.size(), row.id == OCR_WAIT ? 2u : 1u) << x_name << " at " << size;
-                EXPECT_EQ(images[0].image.width, size) << x_name << " at " << size;
-                EXPECT_EQ(images[0].delay_ms, row.id == OCR_WAIT ? 150u : 0u) << x_name;
+                ASSERT_EQ(images.size(), steps) << x_name << " at " << size;
+                for (std::size_t step = 0; step < steps; ++step) {
+                    const XcursorImageChunk& chunk = (*wanted)[first + step];
+                    const ClientImage& got = images[step];
+                    EXPECT_EQ(got.image.width, static_cast<int>(chunk.width)) << x_name << " at " << size;
+                    EXPECT_EQ(got.image.hot_x, static_cast<int>(chunk.xhot)) << x_name << " at " << size;
+                    EXPECT_EQ(got.image.hot_y, static_cast<int>(chunk.yhot)) << x_name << " at " << size;
+                    EXPECT_EQ(got.delay_ms, chunk.delay_ms) << x_name;
+                    EXPECT_EQ(got.image.argb, chunk.pixels) << x_name << " at " << size;
+                }
             }
         }
     }
