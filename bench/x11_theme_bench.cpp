@@ -150,15 +150,20 @@ std::vector<platform::x11::ThemeCursor> theme_folder(const std::vector<platform:
 
 void measure_export(const fs::path& folder) {
     const auto theme = theme_folder(pack(folder), folder / "Big Pack");
-    double writing_peak = 0, exporting_peak = 0;
+    // Peaks as the whole process's and as what each adds to what the
+    // process held before it.
+    double writing_peak = 0, exporting_peak = 0, writing_added = 0, exporting_added = 0;
     Timing writing, exporting;
     for (int run = 0; run < RUNS; ++run) {
         if (platform::x11::remove_theme()) std::abort();
+        double before = bench::resident_mb();
         bench::reset_peak_memory();
         bench::time_best(writing, [&] {
             if (platform::x11::install_theme(theme, std::nullopt)) std::abort();
         });
         writing_peak = std::max(writing_peak, bench::peak_memory_mb());
+        writing_added = std::max(writing_added, bench::peak_memory_mb() - before);
+        before = bench::resident_mb();
         bench::reset_peak_memory();
         bench::time_best(exporting, [&] {
             const auto read = packs::read_theme_folder(folder / "Big Pack");
@@ -168,13 +173,15 @@ void measure_export(const fs::path& folder) {
             }
         });
         exporting_peak = std::max(exporting_peak, bench::peak_memory_mb());
+        exporting_added = std::max(exporting_added, bench::peak_memory_mb() - before);
     }
     std::printf("exporting the pack as an Xcursor theme vs the X11 backend writing its theme\n");
     std::printf("    wall %8.1f ms / %8.1f ms   ratio %.2f\n", exporting.wall_ms, writing.wall_ms,
                 exporting.wall_ms / writing.wall_ms);
     std::printf("    cpu  %8.1f ms / %8.1f ms   ratio %.2f\n", exporting.cpu_ms, writing.cpu_ms,
                 exporting.cpu_ms / writing.cpu_ms);
-    std::printf("    peak memory %.1f MB / %.1f MB, archive %.1f MB\n", exporting_peak, writing_peak,
+    std::printf("    peak memory %.1f MB / %.1f MB (%.1f MB / %.1f MB above the start), archive %.1f MB\n",
+                exporting_peak, writing_peak, exporting_added, writing_added,
                 static_cast<double>(fs::file_size(folder / "big.tar.gz")) / (1 << 20));
 }
 

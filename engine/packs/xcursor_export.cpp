@@ -11,6 +11,9 @@
 #include "formats/xcursor_names.h"
 #include "formats/xcursor_writer.h"
 
+#include <functional>
+#include <future>
+
 namespace quorvel::packs {
 
 namespace {
@@ -34,15 +37,27 @@ Outcome<std::vector<std::uint8_t>> xcursor_theme_archive(const ExportTheme& them
         return added.failure();
     }
     if (auto added = tar.add_folder(folder + "/cursors"); !added) return added.failure();
-    for (const ExportCursor& cursor : theme.cursors) {
-        const auto names = x_cursor_names(cursor.kind_id);
-        if (names.empty()) continue;
+    // The next cursor's images are made while this one's are compressed, on
+    // two cores: the two steps take about as long as each other. One cursor
+    // ahead at most, so no more than two are held.
+    const auto images_of = [](const ExportCursor& cursor) -> Outcome<std::vector<XcursorImageChunk>> {
         const CursorReadResult read = read_cursor_file(cursor.bytes);
         if (!read.ok()) return fail(FailureKind::damaged, cursor.source + ": " + read.error);
-        const auto images = xcursor_theme_images(read.file);
+        auto images = xcursor_theme_images(read.file);
         if (!images) return fail(images.failure().kind, cursor.source + ": " + images.failure().text);
-        // One Xcursor file at a time, compressed into the archive chunk by
-        // chunk as it is encoded, and dropped before the next.
+        return images;
+    };
+    const auto& cursors = theme.cursors;
+    std::future<Outcome<std::vector<XcursorImageChunk>>> ahead;
+    if (!cursors.empty()) ahead = std::async(std::launch::async, images_of, std::cref(cursors[0]));
+    for (std::size_t i = 0; i < cursors.size(); ++i) {
+        const auto images = ahead.get();
+        if (i + 1 < cursors.size()) ahead = std::async(std::launch::async, images_of, std::cref(cursors[i + 1]));
+        if (!images) return images.failure();
+        const auto names = x_cursor_names(cursors[i].kind_id);
+        if (names.empty()) continue;
+        // Each Xcursor file goes into the archive chunk by chunk as it is
+        // encoded, and is dropped before the next.
         const std::string first = folder + "/cursors/" + names.front();
         const auto write = [&](const ArchiveWriter::Pieces& out) { write_xcursor(*images, out); };
         if (auto added = tar.add_file(first, xcursor_file_length(*images), write); !added) return added.failure();

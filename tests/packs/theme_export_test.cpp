@@ -275,3 +275,31 @@ TEST(ThemeExport, FormatFollowsTheChosenFileName) {
 
 }  // namespace
 }  // namespace quorvel::testing
+
+namespace quorvel::testing {
+namespace {
+
+// Damage that only decoding a picture finds comes out while the next
+// cursor's images are being made: the export stops with the file named,
+// and writes nothing.
+TEST(XcursorExport, ACursorDamagedInsideItsPictureStopsTheExportWithItsName) {
+    TempFolder temp;
+    const fs::path folder = temp / "t";
+    fs::create_directories(folder);
+    write_file_bytes(folder / "normal.cur", short_png_cur_bytes());
+    write_file_bytes(folder / "hand.cur", cur_bytes());
+    write_file_bytes(folder / "wait.ani", ani_bytes());
+    const auto theme = packs::read_theme_folder(folder);
+    ASSERT_TRUE(theme) << theme.failure().text;
+    RecordingSink sink;
+    const fs::path out = temp / "out";
+    fs::create_directories(out);
+    const auto written = packs::export_theme(*theme, packs::ExportFormat::xcursor_theme, out / "t.tar.gz", sink);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().kind, FailureKind::damaged);
+    EXPECT_NE(written.failure().text.find("normal.cur"), std::string::npos) << written.failure().text;
+    EXPECT_TRUE(names_in(out).empty());
+}
+
+}  // namespace
+}  // namespace quorvel::testing
