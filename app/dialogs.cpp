@@ -121,6 +121,11 @@ public:
         return text_of(QFileDialog::getSaveFileUrl(parent, caption, url_of(path_of(dir)), filter, nullptr, {},
                                                    local_files));
     }
+    QString save_file_name_and_filter(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter, QString& selected) override {
+        return text_of(QFileDialog::getSaveFileUrl(parent, caption, url_of(path_of(dir)), filter, &selected, {},
+                                                   local_files));
+    }
     QString existing_directory(QWidget* parent, const QString& caption, const QString& dir) override {
         return text_of(QFileDialog::getExistingDirectoryUrl(parent, caption, url_of(path_of(dir)),
                                                             QFileDialog::ShowDirsOnly, local_files));

@@ -28,6 +28,10 @@ public:
                                    const QString& filter) = 0;
     virtual QString save_file_name(QWidget* parent, const QString& caption, const QString& dir,
                                    const QString& filter) = 0;
+    // The same, for a file whose format the chosen filter names: `selected`
+    // comes in as the filter offered first and goes out as the one chosen.
+    virtual QString save_file_name_and_filter(QWidget* parent, const QString& caption, const QString& dir,
+                                              const QString& filter, QString& selected) = 0;
     virtual QString existing_directory(QWidget* parent, const QString& caption, const QString& dir) = 0;
 };
 

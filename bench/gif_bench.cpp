@@ -101,6 +101,9 @@ public:
     }
     QString open_file_name(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
     QString save_file_name(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+    QString save_file_name_and_filter(QWidget*, const QString&, const QString&, const QString&, QString&) override {
+        return next();
+    }
     QString existing_directory(QWidget*, const QString&, const QString&) override { return next(); }
 
 private:

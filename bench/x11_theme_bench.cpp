@@ -10,6 +10,9 @@
 // animations of a few frames), as the theme browser applies it on X11,
 // against one reload of the same scheme as the console makes it, the work
 // that must be done once, at each pointer size.
+// Then the same pack exported as an Xcursor theme (.tar.gz), from reading
+// its theme folder to the archive in place, against the X11 backend writing
+// the theme of the same files, with the peak memory of each.
 // Each figure is the best of a few runs, which filters out a busy machine.
 
 #include "formats/ani_writer.h"
@@ -24,8 +27,10 @@
 #include "engine/named_scheme.h"
 #include "engine/pointer_size.h"
 #include "engine/system_cursors.h"
+#include "engine/packs/theme_export.h"
 #include "tests/platform/x11/xvfb.h"
 
+#include "bench/peak_memory.h"
 #include "bench/timing.h"
 
 #include <algorithm>
@@ -131,6 +136,58 @@ std::vector<platform::SchemeCursor> pack(const fs::path& folder) {
     return cursors;
 }
 
+// The pack as a theme folder, each file named by its kind's theme key.
+std::vector<platform::x11::ThemeCursor> theme_folder(const std::vector<platform::SchemeCursor>& cursors,
+                                                     const fs::path& folder) {
+    fs::create_directories(folder);
+    std::vector<platform::x11::ThemeCursor> theme;
+    for (const auto& cursor : cursors) {
+        const auto kind = std::find_if(CURSOR_KINDS.begin(), CURSOR_KINDS.end(),
+                                       [&](const CursorKind& k) { return k.id == cursor.id; });
+        const fs::path file = folder / (std::string(kind->theme_key) + ".cur");
+        fs::copy_file(cursor.file, file, fs::copy_options::overwrite_existing);
+        theme.push_back({cursor.id, file});
+    }
+    return theme;
+}
+
+void measure_export(const fs::path& folder) {
+    const auto theme = theme_folder(pack(folder), folder / "Big Pack");
+    // Peaks as the whole process's and as what each adds to what the
+    // process held before it.
+    double writing_peak = 0, exporting_peak = 0, writing_added = 0, exporting_added = 0;
+    Timing writing, exporting;
+    for (int run = 0; run < RUNS; ++run) {
+        if (platform::x11::remove_theme()) std::abort();
+        double before = bench::resident_mb();
+        bench::reset_peak_memory();
+        bench::time_best(writing, [&] {
+            if (platform::x11::install_theme(theme, std::nullopt)) std::abort();
+        });
+        writing_peak = std::max(writing_peak, bench::peak_memory_mb());
+        writing_added = std::max(writing_added, bench::peak_memory_mb() - before);
+        before = bench::resident_mb();
+        bench::reset_peak_memory();
+        bench::time_best(exporting, [&] {
+            const auto read = packs::read_theme_folder(folder / "Big Pack");
+            RecordingSink lines;
+            if (!read || !packs::export_theme(*read, packs::ExportFormat::xcursor_theme, folder / "big.tar.gz", lines)) {
+                std::abort();
+            }
+        });
+        exporting_peak = std::max(exporting_peak, bench::peak_memory_mb());
+        exporting_added = std::max(exporting_added, bench::peak_memory_mb() - before);
+    }
+    std::printf("exporting the pack as an Xcursor theme vs the X11 backend writing its theme\n");
+    std::printf("    wall %8.1f ms / %8.1f ms   ratio %.2f\n", exporting.wall_ms, writing.wall_ms,
+                exporting.wall_ms / writing.wall_ms);
+    std::printf("    cpu  %8.1f ms / %8.1f ms   ratio %.2f\n", exporting.cpu_ms, writing.cpu_ms,
+                exporting.cpu_ms / writing.cpu_ms);
+    std::printf("    peak memory %.1f MB / %.1f MB (%.1f MB / %.1f MB above the start), archive %.1f MB\n",
+                exporting_peak, writing_peak, exporting_added, writing_added,
+                static_cast<double>(fs::file_size(folder / "big.tar.gz")) / (1 << 20));
+}
+
 // Applying the pack as the theme browser does from its button on, without
 // its dialogs: its cursors made ahead, the user's own scheme kept, every
 // kind stored, the named scheme saved, one reload.
@@ -220,6 +277,7 @@ int main() {
     measure("a 100-frame animation at 32", {{wait, animation(folder / "single.ani", {32})}});
     measure("a 100-frame multi-size animation",
             {{wait, animation(folder / "multi.ani", {std::begin(MULTI_SIZES), std::end(MULTI_SIZES)})}});
+    measure_export(folder);
     measure_pack(folder);
     fs::remove_all(folder);
     return 0;

@@ -22,13 +22,6 @@ using platform::RegistryValue;
 using platform::Result;
 using platform::os;
 
-// The order in which a named scheme lists its cursors: the system's own,
-// which its mouse settings read the list back in.
-constexpr std::array<std::uint32_t, 17> SCHEME_ROLE_ORDER{
-    OCR_NORMAL, OCR_HELP,   OCR_APPSTARTING, OCR_WAIT,     OCR_CROSS,    OCR_IBEAM, OCR_NWPEN, OCR_NO,    OCR_SIZENS,
-    OCR_SIZEWE, OCR_SIZENWSE, OCR_SIZENESW,  OCR_SIZEALL,  OCR_UP,       OCR_HAND,  OCR_PIN,   OCR_PERSON};
-static_assert(SCHEME_ROLE_ORDER.size() == CURSOR_KINDS.size());
-
 // Beside the kinds' values, the key's default value names the chosen scheme
 // and "Scheme Source" says whose it is.
 constexpr char CHOSEN_SCHEME[] = "";

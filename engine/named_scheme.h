@@ -10,11 +10,22 @@
 #include "engine/diagnostics.h"
 #include "formats/outcome.h"
 
+#include "engine/cursor_kinds.h"
+
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
 
 namespace quorvel {
+
+// The order in which a named scheme lists its cursors: the system's own,
+// which its mouse settings read the list back in. Packs' .inf files write
+// their schemes in it too.
+inline constexpr std::array<std::uint32_t, 17> SCHEME_ROLE_ORDER{
+    OCR_NORMAL, OCR_HELP,   OCR_APPSTARTING, OCR_WAIT,     OCR_CROSS,    OCR_IBEAM, OCR_NWPEN, OCR_NO,    OCR_SIZENS,
+    OCR_SIZEWE, OCR_SIZENWSE, OCR_SIZENESW,  OCR_SIZEALL,  OCR_UP,       OCR_HAND,  OCR_PIN,   OCR_PERSON};
+static_assert(SCHEME_ROLE_ORDER.size() == CURSOR_KINDS.size());
 
 // Keeps the user's cursor scheme as it is now (every kind's value, the
 // chosen scheme's name and where it comes from, and the pointer size, or

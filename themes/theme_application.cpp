@@ -17,7 +17,7 @@
 #include "formats/encoded.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
-#include "themes/png_theme_cursor.h"
+#include "engine/png_theme_cursor.h"
 #include "themes/theme_browser.h"
 #include "themes/theme_names.h"
 

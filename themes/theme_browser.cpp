@@ -108,6 +108,10 @@ ThemeBrowser::ThemeBrowser(ToolHost& window, const ThemeCatalogue& themes) : QDi
         });
         buttons->addWidget(installed_button);
     }
+    auto* export_button = new QPushButton(QStringLiteral("导出…"));
+    export_button->setObjectName("export_theme_button");
+    connect(export_button, &QPushButton::clicked, this, &ThemeBrowser::export_theme);
+    buttons->addWidget(export_button);
     auto* restore_button = new QPushButton(QStringLiteral("恢复系统默认方案"));
     restore_button->setObjectName("restore_scheme_button");
     connect(restore_button, &QPushButton::clicked, this, &ThemeBrowser::restore_original_scheme);

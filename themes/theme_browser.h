@@ -48,6 +48,9 @@ public slots:
     // theme, which ships with the program, is neither.
     void rename_theme();
     void delete_theme();
+    // "导出…": the chosen theme as a Windows pack or an Xcursor theme, as the
+    // save dialog's filter or the file's ending asks.
+    void export_theme();
 
 protected:
     // A pack (folder, archive or .inf) dropped on the browser is imported.

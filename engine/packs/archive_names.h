@@ -32,4 +32,9 @@ private:
 // through text_of_name. Nothing when it cannot be read as text.
 std::optional<std::string> archive_entry_name(archive_entry* entry);
 
+// Gives an entry to be written the name `utf8`, to be stored as Unicode (a
+// zip's UTF-8-flagged name), whatever the locale: on Windows through
+// UTF-16, which libarchive turns into UTF-8 whatever the code page holds.
+void set_archive_entry_name(archive_entry* entry, const std::string& utf8);
+
 }  // namespace quorvel::packs::detail

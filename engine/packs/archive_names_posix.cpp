@@ -37,4 +37,8 @@ std::optional<std::string> archive_entry_name(archive_entry* entry) {
     return text_of_name(bytes);
 }
 
+void set_archive_entry_name(archive_entry* entry, const std::string& utf8) {
+    archive_entry_set_pathname_utf8(entry, utf8.c_str());
+}
+
 }  // namespace quorvel::packs::detail

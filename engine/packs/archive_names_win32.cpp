@@ -56,4 +56,8 @@ std::optional<std::string> archive_entry_name(archive_entry* entry) {
     return utf8_of(wide);
 }
 
+void set_archive_entry_name(archive_entry* entry, const std::string& utf8) {
+    archive_entry_copy_pathname_w(entry, std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).c_str());
+}
+
 }  // namespace quorvel::packs::detail

@@ -4,7 +4,9 @@
 #include "platform/files.h"
 #include "platform/posix/support.h"
 #include "platform/x11/cursor_images.h"
+#include "formats/desktop_entry.h"
 #include "formats/xcursor_names.h"
+#include "formats/xcursor_writer.h"
 #include "platform/x11/settings_text.h"
 
 #include <algorithm>
@@ -93,11 +95,11 @@ std::optional<Error> write_cursor(const fs::path& folder, std::uint32_t id, cons
     if (!taken) {
         const auto parsed = posix::parse_cursor_for_loading(bytes);
         if (!parsed) return std::nullopt;
-        auto images = theme_images(*parsed);
+        const auto images = xcursor_theme_images(*parsed);
         if (!images) return std::nullopt;
-        const auto file = xcursor_file(**images);
-        if (!file) return errno_error(ENOMEM);
-        if (auto failed = write_file_atomically(folder / "cursors" / names.front(), *file)) return failed;
+        if (auto failed = write_file_atomically(folder / "cursors" / names.front(), encode_xcursor(*images))) {
+            return failed;
+        }
         if (auto failed = write_file_atomically(folder / SOURCES / names.front(), bytes)) return failed;
     }
     for (const char* alias : names.subspan(1)) {
@@ -129,30 +131,12 @@ Result<fs::path> new_folder(std::string_view prefix) {
     return error_from(error);
 }
 
-// A value of index.theme, which follows the desktop entry format: one line,
-// with a backslash escaping itself and the line breaks.
-std::string entry_value(std::string_view text) {
-    std::string value;
-    for (const char c : text) {
-        if (c == '\\') {
-            value += "\\\\";
-        } else if (c == '\n') {
-            value += "\\n";
-        } else if (c == '\r') {
-            value += "\\r";
-        } else {
-            value.push_back(c);
-        }
-    }
-    return value;
-}
-
 // The theme's index.theme and the mark that makes the folder ours.
 std::optional<Error> write_description(const fs::path& folder, const std::optional<std::string>& inherits,
                                        const std::string& scheme_name) {
     // The chosen scheme's name describes the theme, as it names the scheme
     // on Windows.
-    const std::string comment = scheme_name.empty() ? "Cursors chosen in Quorvel" : entry_value(scheme_name);
+    const std::string comment = scheme_name.empty() ? "Cursors chosen in Quorvel" : desktop_entry_value(scheme_name);
     std::string index = "[Icon Theme]\nName=" + std::string(THEME_NAME) + "\nComment=" + comment + "\n";
     if (inherits) index += "Inherits=" + *inherits + "\n";
     index.append(OWNER_KEY).append("=").append(OWNER_VALUE).push_back('\n');

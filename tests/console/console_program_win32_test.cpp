@@ -2,6 +2,7 @@
 // a Chinese path typed at its prompt, with the cursor it writes loaded by the
 // system's own loader.
 
+#include "formats/cur_writer.h"
 #include "formats/png.h"
 #include "platform/utf8.h"
 #include "platform/win32/text.h"
@@ -30,7 +31,7 @@ HANDLE inheritable(const fs::path& path, DWORD access, DWORD creation) {
 
 // Runs the console program with standard input and output redirected to
 // files, as `quorvel-engine < input > output` would; its exit status.
-DWORD run_console_program(const fs::path& input, const fs::path& output) {
+DWORD run_console_program(const fs::path& input, const fs::path& output, const std::vector<std::string>& arguments = {}) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -38,6 +39,7 @@ DWORD run_console_program(const fs::path& input, const fs::path& output) {
     startup.hStdOutput = inheritable(output, GENERIC_WRITE, CREATE_ALWAYS);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     std::wstring command = L"\"" + fs::path(CONSOLE_PROGRAM).wstring() + L"\"";
+    if (!arguments.empty()) command += L" " + quorvel::platform::win32::command_line(arguments);
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                                         nullptr, &startup, &process);
@@ -80,4 +82,24 @@ TEST(ConsoleProgram, ConvertsAnImageAtAChinesePathIntoACursorTheSystemLoadsWithI
     if (info.hbmColor) DeleteObject(info.hbmColor);
     if (info.hbmMask) DeleteObject(info.hbmMask);
     DestroyCursor(loaded);
+}
+
+// Arguments reach wmain as UTF-16: a Chinese theme folder exported to a
+// Chinese file name and imported back, none of it through the ANSI code page.
+TEST(ConsoleProgram, ExportsAndImportsAtChinesePathsGivenAsArguments) {
+    quorvel::testing::TempFolder folder;
+    const fs::path theme = folder / path_from_utf8("蓝色 主题");
+    fs::create_directories(theme);
+    quorvel::testing::write_file_bytes(theme / "normal.cur",
+                                       quorvel::encode_cur(quorvel::RgbaImage(32, 32, {1, 2, 3, 255}), 0, 0).bytes);
+    const fs::path zip = folder / path_from_utf8("导出 包.zip");
+    const fs::path input = folder / "input.txt";
+    std::ofstream(input).close();
+    const fs::path output = folder / "output.txt";
+    EXPECT_EQ(run_console_program(input, output, {"export", "windows", utf8_of(theme), utf8_of(zip)}), 0u);
+    EXPECT_NE(read_file(output).find("已导出: " + utf8_of(zip)), std::string::npos) << read_file(output);
+    const fs::path themes = folder / path_from_utf8("主题");
+    EXPECT_EQ(run_console_program(input, output, {"import", utf8_of(zip), utf8_of(themes)}), 0u);
+    EXPECT_EQ(read_file(themes / path_from_utf8("蓝色 主题") / "normal.cur"), read_file(theme / "normal.cur"));
+    EXPECT_EQ(run_console_program(input, output, {"export", "windows", utf8_of(theme)}), 2u);
 }

@@ -143,3 +143,35 @@ std::vector<std::uint8_t> write_stored_zip(const std::vector<StoredZipEntry>& en
 }
 
 }  // namespace quorvel::testing
+
+namespace quorvel::testing {
+
+std::vector<ReadEntry> read_archive(const std::vector<std::uint8_t>& bytes) {
+    const std::unique_ptr<archive, int (*)(archive*)> a(archive_read_new(), archive_read_free);
+    archive_read_support_format_all(a.get());
+    archive_read_support_filter_all(a.get());
+    if (archive_read_open_memory(a.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) return {};
+    std::vector<ReadEntry> entries;
+    archive_entry* entry = nullptr;
+    int status = ARCHIVE_OK;
+    while ((status = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
+        ReadEntry read;
+        // A tar's names are the bytes they were written as, UTF-8; asked
+        // for UTF-8, libarchive would read them in the system's code page.
+        // A zip's flagged names have no such bytes in a C locale or a
+        // Windows code page, and come as UTF-8.
+        const char* name = archive_entry_pathname(entry);
+        if (!name) name = archive_entry_pathname_utf8(entry);
+        read.name = name ? name : "";
+        read.type = archive_entry_filetype(entry);
+        if (const char* link = archive_entry_symlink_utf8(entry)) read.link = link;
+        std::uint8_t buffer[16384];
+        la_ssize_t got = 0;
+        while ((got = archive_read_data(a.get(), buffer, sizeof buffer)) > 0) read.data.insert(read.data.end(), buffer, buffer + got);
+        if (got < 0) return {};
+        entries.push_back(std::move(read));
+    }
+    return status == ARCHIVE_EOF ? entries : std::vector<ReadEntry>{};
+}
+
+}  // namespace quorvel::testing

@@ -32,4 +32,15 @@ struct StoredZipEntry {
 
 std::vector<std::uint8_t> write_stored_zip(const std::vector<StoredZipEntry>& entries);
 
+// What an archive (any format libarchive reads, compressed or not) holds, in
+// its order; empty when it cannot be read to its end.
+struct ReadEntry {
+    std::string name;  // UTF-8, for names the tests write (see read_archive)
+    unsigned type = 0; // AE_IFREG, AE_IFDIR, AE_IFLNK, ...
+    std::vector<std::uint8_t> data;
+    std::string link;  // a link's target
+};
+
+std::vector<ReadEntry> read_archive(const std::vector<std::uint8_t>& archive);
+
 }  // namespace quorvel::testing

@@ -38,6 +38,16 @@ QString ScriptedDialogs::save_file_name(QWidget* parent, const QString& caption,
     return next_path();
 }
 
+QString ScriptedDialogs::save_file_name_and_filter(QWidget* parent, const QString& caption, const QString& dir,
+                                                  const QString& filter, QString& selected) {
+    record("save", parent, caption, dir, filter);
+    if (!chosen_filters.empty()) {
+        selected = chosen_filters.front();
+        chosen_filters.pop_front();
+    }
+    return next_path();
+}
+
 QString ScriptedDialogs::existing_directory(QWidget* parent, const QString& caption, const QString& dir) {
     record("folder", parent, caption, dir);
     return next_path();

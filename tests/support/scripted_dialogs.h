@@ -29,6 +29,7 @@ public:
     std::vector<ShownDialog> shown;
     std::deque<Button> answers;      // for questions; No when empty
     std::deque<QString> chosen_paths;  // for the choosers; cancelled when empty
+    std::deque<QString> chosen_filters;  // for save_file_name_and_filter
 
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
@@ -39,6 +40,9 @@ public:
                            const QString& filter) override;
     QString save_file_name(QWidget* parent, const QString& caption, const QString& dir,
                            const QString& filter) override;
+    // Sets the filter chosen_filters gives next, else keeps the one offered.
+    QString save_file_name_and_filter(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter, QString& selected) override;
     QString existing_directory(QWidget* parent, const QString& caption, const QString& dir) override;
 
     // The kinds and titles shown so far, as "kind:title" for compact assertions.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,5 +24,9 @@ private:
 
 // The names of what `folder` holds, sorted.
 std::vector<std::string> names_in(const std::filesystem::path& folder);
+
+// A file's bytes (none when it cannot be read), and a file made of bytes.
+std::vector<std::uint8_t> file_bytes(const std::filesystem::path& file);
+void write_file_bytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace quorvel::testing

@@ -1,4 +1,4 @@
-#include "themes/png_theme_cursor.h"
+#include "engine/png_theme_cursor.h"
 
 #include "formats/cursor_reader.h"
 #include "platform/utf8.h"

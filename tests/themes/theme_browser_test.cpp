@@ -88,7 +88,7 @@ TEST_F(ShowCursorThemes, OpensWithANoteWhenThereIsNothingOfTheUsersToBrowse) {
     EXPECT_EQ(seen[3].note, QString());  // a theme without a hand is still a theme
     for (const Seen& each : seen) {
         EXPECT_EQ(each.buttons, (QStringList{QStringLiteral("新建主题"), QStringLiteral("编辑主题"), QStringLiteral("重命名"),
-                                             QStringLiteral("删除"), QStringLiteral("导入光标包"),
+                                             QStringLiteral("删除"), QStringLiteral("导入光标包"), QStringLiteral("导出…"),
                                              QStringLiteral("恢复系统默认方案"), QStringLiteral("应用主题"),
                                              QStringLiteral("取消")}));
     }
@@ -224,7 +224,7 @@ TEST_F(ShowCursorThemes, BuildsTheBrowserAsLaidOut) {
         QStringList buttons;
         for (auto* button : dialog.findChildren<QPushButton*>()) buttons << button->text();
         EXPECT_EQ(buttons, (QStringList{QStringLiteral("新建主题"), QStringLiteral("编辑主题"), QStringLiteral("重命名"),
-                                        QStringLiteral("删除"), QStringLiteral("导入光标包"),
+                                        QStringLiteral("删除"), QStringLiteral("导入光标包"), QStringLiteral("导出…"),
                                         QStringLiteral("恢复系统默认方案"), QStringLiteral("应用主题"),
                                         QStringLiteral("取消")}));
         quorvel::testing::reject_dialog(dialog);

@@ -10,6 +10,7 @@
 #include "formats/cursor_sizes.h"
 #include "formats/resample.h"
 #include "engine/system_cursors.h"
+#include "formats/xcursor_images.h"
 #include "platform/x11/cursor_images.h"
 #include "platform/x11/theme.h"
 
@@ -71,7 +72,7 @@ TEST_F(AnimatedSizesTest, ThemeHoldsTheWholeAnimationAtEverySize) {
 
     XcursorImages* all = XcursorFilenameLoadAllImages(file.c_str());
     ASSERT_NE(all, nullptr);
-    EXPECT_EQ(all->nimage, 2 * static_cast<int>(platform::x11::THEME_SIZES.size()));
+    EXPECT_EQ(all->nimage, 2 * static_cast<int>(XCURSOR_THEME_SIZES.size()));
     XcursorImagesDestroy(all);
     // 16 is not among the theme's sizes: libXcursor plays the nearest, 24;
     // 32 is made from the frames' 48.

@@ -1,10 +1,15 @@
 // Cursor files as X cursor images, for sizes and step counts no display or
-// theme should be made to hold.
+// theme should be made to hold, and the Xcursor files the project writes
+// against the ones libXcursor itself writes of the same images.
 
 // GoogleTest before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
+#include "formats/xcursor_writer.h"
 #include "platform/x11/cursor_images.h"
+
+#include <cstdio>
+#include <memory>
 
 namespace quorvel::platform::x11 {
 namespace {
@@ -38,7 +43,71 @@ TEST(CursorImages, AnimationOfMoreStepsThanLibXcursorReadsIsRefusedBeforeAnyImag
     // One small frame shown seventy thousand times: a few bytes of file.
     const CursorFile file = animation(70000);
     EXPECT_FALSE(live_images(file, 24));
-    EXPECT_FALSE(theme_images(file));
+    const auto theme = xcursor_theme_images(file);
+    ASSERT_FALSE(theme);
+    EXPECT_EQ(theme.failure().kind, FailureKind::too_large);
+}
+
+// libXcursor's own writer, into memory.
+struct Buffer {
+    std::vector<std::uint8_t> bytes;
+    std::size_t position = 0;
+};
+
+int write_to_buffer(XcursorFile* file, unsigned char* data, int length) {
+    auto& buffer = *static_cast<Buffer*>(file->closure);
+    const std::size_t end = buffer.position + static_cast<std::size_t>(length);
+    if (end > buffer.bytes.size()) buffer.bytes.resize(end);
+    std::copy_n(data, length, buffer.bytes.begin() + static_cast<std::ptrdiff_t>(buffer.position));
+    buffer.position = end;
+    return length;
+}
+
+int seek_in_buffer(XcursorFile* file, long offset, int whence) {
+    auto& buffer = *static_cast<Buffer*>(file->closure);
+    const long base = whence == SEEK_SET ? 0 : static_cast<long>(whence == SEEK_CUR ? buffer.position : buffer.bytes.size());
+    buffer.position = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+int read_nothing(XcursorFile*, unsigned char*, int) { return 0; }
+
+std::vector<std::uint8_t> written_by_libxcursor(const std::vector<XcursorImageChunk>& chunks) {
+    CursorImages images(XcursorImagesCreate(static_cast<int>(chunks.size())));
+    for (const XcursorImageChunk& chunk : chunks) {
+        XcursorImage* image = XcursorImageCreate(static_cast<int>(chunk.width), static_cast<int>(chunk.height));
+        image->size = chunk.nominal_size;
+        image->xhot = chunk.xhot;
+        image->yhot = chunk.yhot;
+        image->delay = chunk.delay_ms;
+        std::copy(chunk.pixels.begin(), chunk.pixels.end(), image->pixels);
+        images->images[images->nimage++] = image;
+    }
+    Buffer buffer;
+    XcursorFile file{&buffer, read_nothing, write_to_buffer, seek_in_buffer};
+    const std::unique_ptr<XcursorComments, void (*)(XcursorComments*)> comments(XcursorCommentsCreate(0),
+                                                                                XcursorCommentsDestroy);
+    EXPECT_TRUE(XcursorXcFileSave(&file, comments.get(), images.get()));
+    return buffer.bytes;
+}
+
+TEST(XcursorWriter, WritesTheBytesLibXcursorWritesOfTheSameImages) {
+    CursorFile still;
+    // Wider than tall, a hot spot off the corner and colours under a partial
+    // alpha, so sides, hot spot and premultiplying all show in the bytes.
+    still.frames.push_back({RgbaImage(40, 20, {200, 100, 50, 128}), 7, 3});
+    CursorFile animated = animation(3);
+    animated.rates_jiffies = {1, 6, 60};
+    const struct {
+        const char* name;
+        const CursorFile& file;
+    } cases[] = {{"still", still}, {"animated", animated}};
+    for (const auto& c : cases) {
+        const auto images = xcursor_theme_images(c.file);
+        ASSERT_TRUE(images) << c.name;
+        EXPECT_EQ(encode_xcursor(*images), written_by_libxcursor(*images)) << c.name;
+    }
+    EXPECT_EQ(encode_xcursor({}), written_by_libxcursor({}));
 }
 
 }  // namespace

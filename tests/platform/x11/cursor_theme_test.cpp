@@ -10,6 +10,7 @@
 #include "formats/cursor_sizes.h"
 #include "formats/resample.h"
 #include "platform/x11/connection.h"
+#include "formats/xcursor_images.h"
 #include "platform/x11/cursor_images.h"
 #include "platform/x11/settings_text.h"
 #include "platform/x11/theme.h"
@@ -179,7 +180,7 @@ TEST_F(CursorThemeTest, AnimatedCursorKeepsEveryStepAndDelayInTheTheme) {
 
     XcursorImages* stored = XcursorFilenameLoadAllImages(file.c_str());
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->nimage, 3 * static_cast<int>(platform::x11::THEME_SIZES.size()));
+    EXPECT_EQ(stored->nimage, 3 * static_cast<int>(XCURSOR_THEME_SIZES.size()));
     for (int i = 0; i < stored->nimage; ++i) EXPECT_EQ(stored->images[i]->delay, 150u);  // 9 jiffies
     XcursorImagesDestroy(stored);
     XcursorImages* played = XcursorFilenameLoadImages(file.c_str(), 32);

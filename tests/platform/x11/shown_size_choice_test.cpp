@@ -2,11 +2,13 @@
 // system's own libXcursor loading the file the program's X theme writes.
 
 #include "engine/studio/shown_sizes.h"
+#include "formats/xcursor_images.h"
+#include "formats/xcursor_writer.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib defines None as a macro.
-#include "platform/x11/cursor_images.h"
+#include <X11/Xcursor/Xcursor.h>
 
 #include <fstream>
 #include <memory>
@@ -21,11 +23,10 @@ TEST(ShownSizeChoice, IsTheSizeTheSystemsLibXcursorLoadsFromTheWrittenTheme) {
     for (const auto& sides : files) {
         CursorFile file;
         for (const int side : sides) file.frames.push_back({RgbaImage(side, side, {1, 2, 3, 255}), 0, 0, 32});
-        const auto images = platform::x11::theme_images(file);
-        ASSERT_TRUE(images) << images.error().message;
-        const auto bytes = platform::x11::xcursor_file(**images);
-        ASSERT_TRUE(bytes);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+        const auto images = xcursor_theme_images(file);
+        ASSERT_TRUE(images) << images.failure().text;
+        const auto bytes = encode_xcursor(*images);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         for (int asked = 1; asked <= 300; ++asked) {
             const std::unique_ptr<XcursorImage, void (*)(XcursorImage*)> loaded(XcursorFilenameLoadImage(path.c_str(), asked),
                                                                               XcursorImageDestroy);

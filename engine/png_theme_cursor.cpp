@@ -1,4 +1,4 @@
-#include "themes/png_theme_cursor.h"
+#include "engine/png_theme_cursor.h"
 
 #include "engine/diagnostics.h"
 #include "formats/cur_writer.h"
