@@ -62,7 +62,12 @@ std::string deletion_date() {
     return text;
 }
 
-std::optional<Error> make_folder(const fs::path& folder) {
+// Makes `folder` and whatever of its parents is missing, as the trash rules
+// ask: a fresh home has no ~/.local/share until something puts data there.
+std::optional<Error> make_folders(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return std::nullopt;
+    if (errno != ENOENT || folder == folder.parent_path()) return errno_error(errno);
+    if (auto failed = make_folders(folder.parent_path())) return failed;
     if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return std::nullopt;
     return errno_error(errno);
 }
@@ -79,8 +84,8 @@ Result<bool> move_to_wastebasket(const fs::path& path) {
     if (error) return error_from(error);
     struct stat item {};
     if (::lstat(source.c_str(), &item) != 0) return errno_error(errno);
-    for (const fs::path& folder : {trash.parent_path(), trash, trash / "files", trash / "info"}) {
-        if (auto failed = make_folder(folder)) return *failed;
+    for (const fs::path& folder : {trash / "files", trash / "info"}) {
+        if (auto failed = make_folders(folder)) return *failed;
     }
     struct stat place {};
     if (::stat((trash / "files").c_str(), &place) != 0) return errno_error(errno);
