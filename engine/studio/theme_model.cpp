@@ -2,6 +2,7 @@
 
 #include "engine/cursor_kinds.h"
 #include "engine/studio/theme_repairs.h"
+#include "formats/zlib_stream.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ std::vector<ThemeRole> empty_roles() {
 
 ThemeModel::ThemeModel(fs::path root, std::string name)
     : root_(std::move(root)), name_(std::move(name)), roles_(empty_roles()), owned_(roles_.size(), false),
-      unchanged_names_(roles_.size()) {
+      loaded_(roles_.size()) {
     for (ThemeRole& role : roles_) recheck(role);
 }
 
@@ -89,16 +90,21 @@ Outcome<void> ThemeModel::replace(std::uint32_t id, Outcome<std::vector<std::uin
     if (!target) return fail(FailureKind::unsupported, "没有这个光标角色");
     auto file = read_role_file(std::move(*bytes));
     if (!file) return file.failure();
+    editing(*target);
     target->file = std::move(*file);
     edited(*target);
     return {};
+}
+
+void ThemeModel::editing(const ThemeRole& role) {
+    LoadedFile& loaded = loaded_[static_cast<std::size_t>(&role - roles_.data())];
+    if (loaded.unchanged() && role.file) loaded.edited_away = zlib::crc32(role.file->bytes);
 }
 
 void ThemeModel::edited(ThemeRole& role) {
     role.load_failure.reset();
     const auto index = static_cast<std::size_t>(&role - roles_.data());
     owned_[index] = true;
-    unchanged_names_[index].clear();
     modified_ = true;
     recheck(role);
 }
@@ -108,6 +114,7 @@ Outcome<void> ThemeModel::set_role(std::uint32_t id, std::vector<std::uint8_t> b
 void ThemeModel::clear_role(std::uint32_t id) {
     ThemeRole* target = find(id);
     if (!target) return;
+    editing(*target);
     target->file.reset();
     edited(*target);
 }

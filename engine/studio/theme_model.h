@@ -56,7 +56,9 @@ struct ThemeRole {
 };
 
 // What a folder held when loaded: each entry's name, size and modification
-// time, to tell on save whether someone changed it meanwhile.
+// time, to tell on save whether someone changed it meanwhile. A file
+// rewritten at its size within the clock's step (Wine gives such files the
+// same time) passes this; the model compares its role files' bytes too.
 struct FolderSnapshot {
     struct Entry {
         std::string name;
@@ -131,8 +133,13 @@ private:
     enum class Naming { user, developer };
     static Outcome<ThemeModel> load(const std::filesystem::path& folder, Naming naming, DiagnosticSink& sink);
     void recheck(ThemeRole& role);
+    // Before the user changes `role`'s file: what the folder held is kept in
+    // mind for changed_on_disk.
+    void editing(const ThemeRole& role);
     // After the user changed `role`: the model owns it, and it is written anew.
     void edited(ThemeRole& role);
+    // Whether `path` holds the bytes the role's file had when loaded.
+    bool holds_loaded_bytes(std::size_t role, const std::filesystem::path& path) const;
     ThemeRole* find(std::uint32_t id);
     Outcome<void> replace(std::uint32_t id, Outcome<std::vector<std::uint8_t>> bytes);
     Outcome<void> edit(std::uint32_t id, Outcome<std::vector<std::uint8_t>> (*change)(std::span<const std::uint8_t>));
@@ -151,10 +158,16 @@ private:
     // save. A role whose file could not be loaded and that was not edited
     // keeps its file on disk as it is.
     std::vector<bool> owned_;
-    // Per role: the name its file has in loaded_from_ while the copy still
-    // holds the same bytes, so a save links it into the new folder instead
-    // of writing it again; empty once edited.
-    std::vector<std::string> unchanged_names_;
+    // Per role: the file it had in loaded_from_ when loaded (or last saved).
+    // While the copy holds that file's bytes a save links it into the new
+    // folder instead of writing it again; once edited, the CRC-32 of those
+    // bytes stays, so changed_on_disk can still tell the file was rewritten.
+    struct LoadedFile {
+        std::string name;  // empty: the role had no file of the model's
+        std::optional<std::uint32_t> edited_away;
+        bool unchanged() const { return !name.empty() && !edited_away; }
+    };
+    std::vector<LoadedFile> loaded_;
     std::filesystem::path loaded_from_;       // empty for a new theme
     Naming naming_ = Naming::user;
     std::optional<FolderSnapshot> snapshot_;  // of loaded_from_; nothing for a theme never saved

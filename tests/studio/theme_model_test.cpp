@@ -122,6 +122,14 @@ TEST_F(ThemeModelTest, AFolderChangedSinceLoadIsNotOverwrittenUnlessAsked) {
         {"a file added", [](const fs::path& t) { write(t / "ibeam.cur", cur_of({{32, 32, 0, 0}})); }},
         {"a file removed", [](const fs::path& t) { fs::remove(t / "readme.txt"); }},
         {"the folder gone", [](const fs::path& t) { fs::remove_all(t); }},
+        {"an unedited role file rewritten", [](const fs::path& t) { write(t / "wait.cur", cur_of({{48, 48, 0, 0}})); }},
+        // Under Wine a file rewritten right after load keeps its time.
+        {"an unedited role file rewritten at its size and time",
+         [](const fs::path& t) {
+             const auto time = fs::last_write_time(t / "wait.cur");
+             write(t / "wait.cur", cur_of({{64, 64, 31, 31}}));
+             fs::last_write_time(t / "wait.cur", time);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,9 +146,15 @@ TEST_F(ThemeModelTest, AFolderChangedSinceLoadIsNotOverwrittenUnlessAsked) {
         EXPECT_EQ(fs::exists(theme) ? names_in(theme) : std::vector<std::string>{}, before);
         EXPECT_EQ(names_in(root).size(), fs::exists(theme) ? 1u : 0u);
 
+        // Overwritten means every role as the model holds it, the ones
+        // nobody edited too.
         const auto saved = model.save(sink, true);
         ASSERT_TRUE(saved.ok()) << saved.failure().text;
-        EXPECT_EQ(read(theme / "normal.cur"), model.role(OCR_NORMAL)->file->bytes);
+        for (const ThemeRole& role : model.roles()) {
+            if (!role.file) continue;
+            EXPECT_EQ(read(theme / (std::string(role.key) + role.file->extension)), role.file->bytes) << role.key;
+        }
+        EXPECT_FALSE(model.changed_on_disk());
     }
 }
 
