@@ -79,9 +79,11 @@ TEST_F(ThemeModelTest, LoadsEveryRoleInTheSelectionOrderWithItsFileAndProblems) 
     EXPECT_EQ(model.role(OCR_WAIT)->file->bytes, wait_cur);
     EXPECT_EQ(model.role(OCR_WAIT)->file->extension, ".cur");
     EXPECT_FALSE(model.role(OCR_IBEAM)->file);
-    // The normal role's two sizes disagree; fourteen roles are empty.
+    // The normal role's two sizes disagree; it lacks a 48 between them, and
+    // the hand and the busy role lack every size below their 64; fourteen
+    // roles are empty.
     const auto problems = model.problems();
-    ASSERT_EQ(problems.size(), 1u + 14u);
+    ASSERT_EQ(problems.size(), 2u + 2u + 14u);
     EXPECT_EQ(problems.front().kind, ProblemKind::hot_spots_disagree);
     EXPECT_EQ(problems.front().role, OCR_NORMAL);
     EXPECT_FALSE(model.modified());

@@ -112,10 +112,10 @@ TEST_F(Studio, AClickOnTheZoomedCursorMovesTheHotSpotOfEverySize) {
 }
 
 TEST_F(Studio, EachRepairIsOneClickAndListedBeforeSaving) {
-    // Sizes whose hot spots disagree: the 64 says (60, 60), the 32 (0, 0).
-    auto disagreeing = cursor_bytes(blue, {32, 64}, 0, 0);
-    disagreeing[6 + 16 + 4] = 60;
-    disagreeing[6 + 16 + 6] = 60;
+    // Sizes whose hot spots disagree: the 64 says (60, 60), the others (0, 0).
+    auto disagreeing = cursor_bytes(blue, {32, 48, 64}, 0, 0);
+    disagreeing[6 + 32 + 4] = 60;
+    disagreeing[6 + 32 + 6] = 60;
     write_bytes(theme_folder("t") / "normal.cur", disagreeing);
     write_bytes(theme_folder("t") / "ibeam.cur", cursor_bytes(blue, {128}, 64, 64));
     dialogs.answers.clear();
@@ -126,11 +126,14 @@ TEST_F(Studio, EachRepairIsOneClickAndListedBeforeSaving) {
         ASSERT_TRUE(align);
         EXPECT_EQ(align->text(), QStringLiteral("对齐热点"));
         QTest::mouseClick(align, Qt::LeftButton);
-        EXPECT_EQ(hot_spots_of(studio, OCR_NORMAL), (std::vector<std::pair<int, int>>{{30, 30}, {60, 60}}));
+        EXPECT_EQ(hot_spots_of(studio, OCR_NORMAL), (std::vector<std::pair<int, int>>{{30, 30}, {45, 45}, {60, 60}}));
         EXPECT_EQ(repair_beside(studio, QStringLiteral("常态光标")), nullptr) << "the check is met now";
 
-        studio.choose(quorvel::OCR_IBEAM);
-        QTest::mouseClick(studio.findChild<QPushButton*>("sizes_button"), Qt::LeftButton);
+        // A lone 128 lacks the sizes below it.
+        QPushButton* sizes = repair_beside(studio, QStringLiteral("文本选择"));
+        ASSERT_TRUE(sizes);
+        EXPECT_EQ(sizes->text(), QStringLiteral("补齐尺寸"));
+        QTest::mouseClick(sizes, Qt::LeftButton);
         std::vector<int> sides;
         for (const auto& entry : studio.model().role(quorvel::OCR_IBEAM)->file->layout.icons.front().entries) sides.push_back(entry.width);
         EXPECT_EQ(sides, (std::vector<int>{32, 48, 64, 96, 128}));
