@@ -2,6 +2,9 @@
 
 #include "engine/cursor_kinds.h"
 #include "engine/studio/theme_repairs.h"
+#include "formats/byte_io.h"
+#include "formats/cursor_at_size.h"
+#include "formats/icon_container.h"
 #include "formats/zlib_stream.h"
 #include "platform/utf8.h"
 
@@ -22,13 +25,36 @@ Outcome<RoleFile> read_role_file(std::vector<std::uint8_t> bytes) {
     if (!layout) return fail(layout.failure().kind, "不是可用的光标文件: " + layout.failure().text);
     // Saved under the extension of what it holds, whatever it was called.
     std::string extension = layout->animated ? ".ani" : ".cur";
-    return RoleFile{std::move(bytes), std::move(*layout), std::move(extension)};
+    return RoleFile{std::move(bytes), std::move(*layout), std::move(extension), read.file.sequence, read.file.rates_jiffies};
 }
 
 Outcome<CursorFile> decode_role_file(const RoleFile& file, CursorReadOptions options) {
     CursorReadResult read = read_cursor_file(file.bytes, options);
     if (!read.ok()) return fail(FailureKind::damaged, "光标文件无法解码: " + read.error);
     return std::move(read.file);
+}
+
+Outcome<CursorFrame> decode_role_image(const RoleFile& file, std::size_t frame, int side) {
+    if (frame >= file.layout.icons.size()) return fail(FailureKind::not_found, "光标文件没有这一帧");
+    const CursorIconLayout& icon = file.layout.icons[frame];
+    std::vector<int> sizes;
+    for (const CursorEntryLayout& entry : icon.entries) sizes.push_back(std::max(entry.width, entry.height));
+    const CursorEntryLayout& entry = icon.entries[source_for_size(sizes, side)];
+    // A container of that one image, its entry as the file has it: the
+    // reader decodes and checks it as it would within the whole file.
+    using namespace icon_container;
+    std::vector<std::uint8_t> single;
+    single.reserve(ICONDIR_SIZE + ICONDIRENTRY_SIZE + entry.image_size);
+    bytes::put_u16(single, 0);
+    bytes::put_u16(single, icon.cursor ? TYPE_CURSOR : TYPE_ICON);
+    bytes::put_u16(single, 1);
+    const std::span<const std::uint8_t> whole(file.bytes);
+    bytes::put_bytes(single, whole.subspan(entry.entry_offset, IMAGE_OFFSET_AT));
+    bytes::put_u32(single, static_cast<std::uint32_t>(ICONDIR_SIZE + ICONDIRENTRY_SIZE));
+    bytes::put_bytes(single, whole.subspan(entry.image_offset, entry.image_size));
+    CursorReadResult read = read_cursor_file(single);
+    if (!read.ok() || read.file.frames.empty()) return fail(FailureKind::damaged, "光标文件无法解码: " + read.error);
+    return std::move(read.file.frames.front());
 }
 
 namespace {

@@ -32,6 +32,10 @@ struct RoleFile {
     std::vector<std::uint8_t> bytes;
     CursorLayout layout;
     std::string extension;  // ".cur" or ".ani", from the content
+    // An animation's steps as the reader plays them (CursorFile's sequence
+    // and rates_jiffies); empty for a still cursor.
+    std::vector<std::uint32_t> sequence;
+    std::vector<std::uint32_t> rates_jiffies;
 };
 
 // A role's file from its bytes: refused, with the reader's reason, when the
@@ -42,6 +46,12 @@ Outcome<RoleFile> read_role_file(std::vector<std::uint8_t> bytes);
 // with the tile's side for a tile, every image for the hot-spot view and the
 // rows of sizes. A damaged image the structure did not show is refused here.
 Outcome<CursorFile> decode_role_file(const RoleFile& file, CursorReadOptions options = {});
+
+// Of frame `frame` (0 for a still cursor) only the image a display of `side`
+// pixels takes (source_for_size): a tile decodes one small image where the
+// file holds six sizes up to a 256 PNG, and an animation's frames one by
+// one as they come up. The hot spot is in the image's own pixels.
+Outcome<CursorFrame> decode_role_image(const RoleFile& file, std::size_t frame, int side);
 
 struct ThemeRole {
     std::uint32_t id = 0;

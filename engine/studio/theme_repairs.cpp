@@ -17,10 +17,9 @@ namespace {
 
 using icon_container::ICONDIR_SIZE;
 using icon_container::ICONDIRENTRY_SIZE;
+using icon_container::IMAGE_OFFSET_AT;
 constexpr std::size_t CHUNK_HEADER_SIZE = 8;
 constexpr std::size_t RIFF_HEADER_SIZE = 12;
-// ICONDIRENTRY's dwImageOffset, the one field a moved image changes.
-constexpr std::size_t IMAGE_OFFSET_AT = 12;
 
 // An image of the new container: its ICONDIRENTRY as it will be written
 // (all but the offset) and its data.

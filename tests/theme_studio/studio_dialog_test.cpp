@@ -82,7 +82,15 @@ TEST_F(Studio, ShowsTheSeventeenRolesInTheSelectionOrderEachWithItsCursorOrUnset
 
         // The animation plays its two steps; the still cursor has its hot
         // spot marked in red where pixel (3, 4) lands in the 48-pixel square.
-        EXPECT_EQ(studio.tile(OCR_WAIT)->preview()->step_count(), 2);
+        // Its second frame is decoded only when the animation comes to it,
+        // 5 jiffies in.
+        quorvel::CursorPreview* busy = studio.tile(OCR_WAIT)->preview();
+        EXPECT_EQ(busy->step_count(), 2);
+        EXPECT_EQ(busy->frames_drawn(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(busy->current_step(), 1, 2000);
+        EXPECT_EQ(busy->frames_drawn(), 2);
+        const QImage second = busy->pixmap().toImage();
+        EXPECT_EQ(second.pixelColor(second.width() / 2, second.height() / 2), QColor(0, 200, 0));
         const QImage drawn = studio.tile(OCR_NORMAL)->preview()->grab().toImage();
         const QColor at_hot_spot = drawn.pixelColor(8 + 3 + 3, 8 + 4);
         EXPECT_GT(at_hot_spot.red(), 200);
