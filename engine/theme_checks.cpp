@@ -96,6 +96,21 @@ void check_large_image(std::uint32_t role, const CursorLayout& layout, std::vect
                      role_name(role) + "最大的图像只有 " + sides(largest) + "，没有 64 像素或更大的图像，在 200 % 缩放下会被放大而模糊"});
 }
 
+void check_missing_sizes(std::uint32_t role, const CursorLayout& layout, std::vector<ThemeProblem>& found) {
+    for (std::size_t frame = 0; frame < layout.icons.size(); ++frame) {
+        const std::vector<int> missing = missing_sizes(layout.icons[frame]);
+        if (missing.empty()) continue;
+        std::string listed;
+        for (const int size : missing) listed += (listed.empty() ? "" : "、") + std::to_string(size);
+        // Windows' loader takes the largest image not larger than asked:
+        // without these, a scaling that asks for one enlarges a smaller image.
+        found.push_back({ProblemKind::missing_sizes, role,
+                         role_name(role) + frame_text(layout, frame) + "缺少 " + listed +
+                             " 像素的图像，Windows 要这些尺寸时会把更小的图像放大而模糊"});
+        return;
+    }
+}
+
 // Why the animation's parts disagree, or nothing when they agree.
 std::string animation_disagreement(const CursorLayout& layout) {
     const auto frames = layout.icons.size();
@@ -136,12 +151,24 @@ void check_animation(std::uint32_t role, const CursorLayout& layout, std::vector
 
 }  // namespace
 
+std::vector<int> missing_sizes(const CursorIconLayout& icon) {
+    const int largest = longest_side(icon.entries[icon.largest()]);
+    std::vector<int> missing;
+    for (const int size : MULTI_CURSOR_SIZES) {
+        const bool held = std::any_of(icon.entries.begin(), icon.entries.end(),
+                                      [size](const CursorEntryLayout& entry) { return longest_side(entry) == size; });
+        if (size < largest && !held) missing.push_back(size);
+    }
+    return missing;
+}
+
 std::vector<ThemeProblem> check_cursor_layout(std::uint32_t role, const CursorLayout& layout) {
     std::vector<ThemeProblem> found;
     check_hot_spots_inside(role, layout, found);
     check_sizes_agree(role, layout, found);
     check_frames_agree(role, layout, found);
     check_large_image(role, layout, found);
+    check_missing_sizes(role, layout, found);
     check_animation(role, layout, found);
     return found;
 }

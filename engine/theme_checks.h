@@ -21,6 +21,7 @@ enum class ProblemKind {
     hot_spots_disagree,      // sizes of one file more than a pixel apart after scaling
     frames_differ,           // frames of one animation with other hot spots or sizes
     no_large_image,          // nothing of 64 pixels or more: soft at 200 %
+    missing_sizes,           // common sizes below the largest image left out: Windows enlarges a smaller one
     animation_inconsistent,  // frame count, rates or sequence that do not agree
     empty_role,              // no file for the role
 };
@@ -37,6 +38,10 @@ struct ThemeProblem {
 // The largest image side that still counts as small: below 64 a cursor is
 // enlarged at 200 % display scaling.
 inline constexpr int SHARP_AT_200_PERCENT = 64;
+
+// The sizes of MULTI_CURSOR_SIZES below `icon`'s largest image that none of
+// its images has: what "补齐尺寸" makes from the largest.
+std::vector<int> missing_sizes(const CursorIconLayout& icon);
 
 // Every problem of one role's file, in the order of ProblemKind.
 std::vector<ThemeProblem> check_cursor_file(std::uint32_t role, std::span<const std::uint8_t> bytes);

@@ -17,6 +17,9 @@ inline constexpr std::uint16_t TYPE_ICON = 1;
 inline constexpr std::uint16_t TYPE_CURSOR = 2;
 inline constexpr std::size_t ICONDIR_SIZE = 6;
 inline constexpr std::size_t ICONDIRENTRY_SIZE = 16;
+// Where an ICONDIRENTRY holds dwImageOffset, the one field that changes when
+// an image moves to another container.
+inline constexpr std::size_t IMAGE_OFFSET_AT = 12;
 inline constexpr std::size_t BITMAPINFOHEADER_SIZE = 40;
 // The entry stores each side in one byte, 0 meaning 256.
 inline constexpr int MAX_SIDE = 256;

@@ -30,6 +30,8 @@ std::optional<Repair> repair_for(ProblemKind kind) {
     case ProblemKind::hot_spots_disagree:
     case ProblemKind::frames_differ:
         return Repair::align_hot_spots;
+    case ProblemKind::missing_sizes:
+        return Repair::add_missing_sizes;
     case ProblemKind::empty_role:
         return Repair::fill_from_role;
     default:

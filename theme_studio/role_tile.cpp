@@ -28,13 +28,8 @@ constexpr int picture_side = 96;
 RoleTile::RoleTile(const CursorKind& role, QWidget* parent) : QFrame(parent), role_(role) {
     setObjectName(QStringLiteral("role_%1").arg(QString::fromUtf8(role.theme_key.data(), static_cast<qsizetype>(role.theme_key.size()))));
     setFrameShape(QFrame::StyledPanel);
-    // A dark panel like the dialog it sits in, the chosen one outlined; four
-    // buttons to a tile and seventeen tiles: small buttons.
-    setStyleSheet(QStringLiteral(
-        "quorvel--theme_studio--RoleTile { background: rgba(255, 255, 255, 18); border-radius: 6px;"
-        " border: 2px solid #2a3550; }"
-        " quorvel--theme_studio--RoleTile[chosen=\"true\"] { border-color: #4da6ff; }"
-        " QPushButton { padding: 3px 6px; font-size: 12px; }"));
+    // Drawn by the studio's style sheet (studio_style): one sheet for every
+    // tile, read once, instead of one per tile.
     setAcceptDrops(true);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(4);
@@ -74,7 +69,7 @@ void RoleTile::show_cursor(const TileCursor* cursor, int side) {
     preview_ = nullptr;
     unset_->setVisible(cursor == nullptr);
     if (!cursor) return;
-    preview_ = new CursorPreview(cursor->pictures, side, picture_);
+    preview_ = new CursorPreview(cursor->frames, cursor->sequence, cursor->rates_jiffies, cursor->image, side, picture_);
     preview_->setObjectName("role_preview");
     picture_->layout()->addWidget(preview_);
     picture_->layout()->setAlignment(preview_, Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "engine/cursor_kinds.h"
 #include "formats/cursor_reader.h"
+#include "themes/cursor_preview.h"
 
 #include <QFrame>
 #include <QPoint>
@@ -13,17 +14,16 @@
 class QLabel;
 class QVBoxLayout;
 
-namespace quorvel {
-class CursorPreview;
-}
-
 namespace quorvel::theme_studio {
 
-// What a tile draws: the cursor's pictures (its largest image of each frame,
-// perhaps reduced on the way) and, in the stored pixels of the largest
-// image, that image's size and hot spot.
+// What a tile draws: the cursor's frames, each decoded when first shown,
+// played as its steps say, and, in the stored pixels of the largest image,
+// that image's size and hot spot.
 struct TileCursor {
-    CursorFile pictures;
+    std::size_t frames = 0;
+    std::vector<std::uint32_t> sequence;
+    std::vector<std::uint32_t> rates_jiffies;
+    CursorPreview::FrameImage image;
     QSize stored_size;
     QPoint hot_spot;
 };

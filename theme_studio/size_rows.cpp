@@ -37,7 +37,6 @@ QWidget* cell_of(const studio::ShownImage& shown, const CursorFrame& image) {
     if (shown.enlarged) {
         auto* soft = new QLabel(QStringLiteral("放大 (模糊)"));
         soft->setObjectName("enlarged_label");
-        soft->setStyleSheet(QStringLiteral("color: #ffb040;"));
         column->addWidget(soft, 0, Qt::AlignHCenter);
     }
     column->addStretch();

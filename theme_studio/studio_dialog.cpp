@@ -30,9 +30,29 @@ constexpr int tile_columns = 3;
 // The sizes a tile can show its cursor at.
 constexpr std::array<int, 4> preview_sides{32, 48, 64, 96};
 
+// The studio's whole look in one sheet, set before any of its widgets
+// exists: a sheet of a widget's own is parsed and applied for it and all
+// it holds, which for seventeen tiles cost more than drawing them. A tile is
+// a dark panel like the dialog, the chosen one outlined, with small buttons
+// (four to a tile); the scrolled parts let the dialog's ground show through.
+QString studio_style() {
+    return QString::fromLatin1(styles::theme_dialog_style) +
+           QStringLiteral(
+               "quorvel--theme_studio--RoleTile { background: rgba(255, 255, 255, 18); border-radius: 6px;"
+               " border: 2px solid #2a3550; }\n"
+               "quorvel--theme_studio--RoleTile[chosen=\"true\"] { border-color: #4da6ff; }\n"
+               "quorvel--theme_studio--RoleTile QPushButton { padding: 3px 6px; font-size: 12px; }\n"
+               "QScrollArea, #role_tiles_inside, #check_list, #size_rows { background: transparent; }\n"
+               "QLabel[heading=\"true\"] { font-weight: bold; }\n"
+               "QLabel#enlarged_label { color: #ffb040; }\n"
+               // The browser's roomy list items would show one edit at a time here.
+               "QListWidget#pending_edits { padding: 2px; border-radius: 6px; }\n"
+               "QListWidget#pending_edits::item { padding: 1px 6px; margin: 1px; border-radius: 4px; }\n");
+}
+
 QLabel* heading(const QString& text) {
     auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    label->setProperty("heading", true);
     return label;
 }
 
@@ -41,12 +61,9 @@ QScrollArea* scrolled(QWidget* inside, const char* name) {
     area->setObjectName(name);
     area->setWidget(inside);
     area->setWidgetResizable(true);
-    // The dialog's dark ground shows through, as everywhere else in it.
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     area->viewport()->setAutoFillBackground(false);
     inside->setAutoFillBackground(false);
     if (inside->objectName().isEmpty()) inside->setObjectName(QStringLiteral("%1_inside").arg(QLatin1StringView(name)));
-    inside->setStyleSheet(QStringLiteral("#%1 { background: transparent; }").arg(inside->objectName()));
     return area;
 }
 
@@ -57,7 +74,7 @@ StudioDialog::StudioDialog(QWidget* parent, studio::ThemeModel model, bool as_co
     setObjectName("theme_studio");
     // The name is the folder's: one line, as it is.
     setWindowTitle(QStringLiteral("主题工作室 - ") + on_one_line(theme_display_name(model_.name())));
-    setStyleSheet(styles::theme_dialog_style);
+    setStyleSheet(studio_style());
     chosen_ = model_.roles().front().id;
 
     auto* layout = new QVBoxLayout(this);
@@ -204,14 +221,23 @@ void StudioDialog::set_preview_side(int side) {
 
 namespace {
 
-// A role's file as its tile draws it: only the largest image of each frame
-// decoded, brought near the tile's size as it is read.
-std::optional<TileCursor> tile_cursor(const studio::RoleFile& file, int side) {
-    auto pictures = studio::decode_role_file(file, {CursorPixels::shown, side});
-    if (!pictures || pictures->frames.empty() || file.layout.icons.empty()) return std::nullopt;
+// A role's file as its tile draws it: of each frame only the image the
+// tile's size takes, decoded when the frame first shows. The frames are
+// looked up in the model when drawn; an edit of the role draws its tile anew.
+std::optional<TileCursor> tile_cursor(const studio::ThemeModel& model, std::uint32_t id, int side) {
+    const studio::ThemeRole* role = model.role(id);
+    if (!role || !role->file || role->file->layout.icons.empty()) return std::nullopt;
+    const studio::RoleFile& file = *role->file;
     const CursorIconLayout& icon = file.layout.icons.front();
     const CursorEntryLayout& largest = icon.entries[icon.largest()];
-    return TileCursor{std::move(*pictures), QSize(largest.width, largest.height), QPoint(largest.hot_x, largest.hot_y)};
+    const auto image = [&model, id, side](std::size_t frame) {
+        const studio::ThemeRole* now = model.role(id);
+        auto decoded = now && now->file ? studio::decode_role_image(*now->file, frame, side)
+                                        : Outcome<CursorFrame>(fail(FailureKind::not_found, {}));
+        return decoded ? std::move(*decoded) : CursorFrame{};
+    };
+    return TileCursor{file.layout.icons.size(), file.sequence, file.rates_jiffies, image,
+                      QSize(largest.width, largest.height), QPoint(largest.hot_x, largest.hot_y)};
 }
 
 }  // namespace
@@ -223,8 +249,7 @@ void StudioDialog::refresh() {
 }
 
 void StudioDialog::show_tile(RoleTile& tile) {
-    const studio::ThemeRole* role = model_.role(tile.role().id);
-    const auto shown = role && role->file ? tile_cursor(*role->file, preview_side_) : std::nullopt;
+    const auto shown = tile_cursor(model_, tile.role().id, preview_side_);
     tile.show_cursor(shown ? &*shown : nullptr, preview_side_);
 }
 

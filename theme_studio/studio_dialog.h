@@ -68,7 +68,6 @@ private:
     void edited(const Outcome<void>& outcome, const QString& what, std::uint32_t role);
     void report_load_failures();
     bool ask_to_keep_edits();
-    void take_every_role_as_shown();
 
     // The role actions (studio_role_actions.cpp).
     void choose_file(std::uint32_t role);

@@ -40,11 +40,6 @@ void StudioDialog::save() {
                 .arg(qstring_of(model_.folder()), reason_of(saved.failure())),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) return;
-        // A folder removed meanwhile is written anew under its name: the
-        // saving reads the folder it replaces, so an empty one stands in.
-        std::error_code unknown;
-        if (!fs::exists(model_.folder(), unknown) && !unknown) fs::create_directory(model_.folder(), unknown);
-        take_every_role_as_shown();
         saved = model_.save(sink, true);
     }
     if (!saved) {
@@ -72,14 +67,6 @@ void StudioDialog::save_as() {
     setWindowTitle(QStringLiteral("主题工作室 - ") + on_one_line(theme_display_name(model_.name())));
     edits_->clear();
     refresh();
-}
-
-void StudioDialog::take_every_role_as_shown() {
-    // The saving takes a role nobody edited from the folder as it is now;
-    // replacing the folder means replacing those too, with what is shown.
-    for (const studio::ThemeRole& role : model_.roles()) {
-        if (role.file) (void)model_.set_role(role.id, std::vector<std::uint8_t>(role.file->bytes));
-    }
 }
 
 bool StudioDialog::ask_to_keep_edits() {

@@ -25,27 +25,42 @@ QPixmap picture_of(const CursorFrame& frame, int side) {
 
 }  // namespace
 
-CursorPreview::CursorPreview(const CursorFile& cursor, int side, QWidget* parent) : QLabel(parent) {
+CursorPreview::CursorPreview(const CursorFile& cursor, int side, QWidget* parent) : QLabel(parent), side_(side) {
     setFixedSize(side, side);
     setAlignment(Qt::AlignCenter);
     if (cursor.frames.empty()) return;
     if (cursor.type != CursorFileType::animated) {
-        steps_.push_back({picture_of(largest(cursor.frames), side), 0});
+        pictures_.push_back(picture_of(largest(cursor.frames), side));
     } else {
-        std::vector<QPixmap> pictures;
         for (std::size_t i = 0; i < cursor.frames.size(); ++i) {
             const auto& sizes = i < cursor.frame_sizes.size() ? cursor.frame_sizes[i] : std::vector<CursorFrame>{};
-            pictures.push_back(picture_of(sizes.empty() ? cursor.frames[i] : largest(sizes), side));
+            pictures_.push_back(picture_of(sizes.empty() ? cursor.frames[i] : largest(sizes), side));
         }
-        for (std::size_t i = 0; i < cursor.sequence.size(); ++i) {
-            const std::uint32_t frame = cursor.sequence[i];
-            if (frame >= pictures.size()) continue;
-            const std::uint32_t jiffies = i < cursor.rates_jiffies.size() ? cursor.rates_jiffies[i] : 1;
-            // A rate of 0 would spin the timer; the system shows such a step for one jiffy.
-            steps_.push_back({pictures[frame], static_cast<int>(std::max<std::uint32_t>(jiffies, 1) * 1000 / 60)});
-        }
-        if (steps_.empty()) steps_.push_back({pictures.front(), 0});
     }
+    play(cursor.sequence, cursor.rates_jiffies);
+}
+
+CursorPreview::CursorPreview(std::size_t frames, const std::vector<std::uint32_t>& sequence,
+                             const std::vector<std::uint32_t>& rates_jiffies, FrameImage image, int side, QWidget* parent)
+    : QLabel(parent), side_(side), pictures_(frames), image_(std::move(image)) {
+    setFixedSize(side, side);
+    setAlignment(Qt::AlignCenter);
+    if (frames > 0) play(sequence, rates_jiffies);
+}
+
+int CursorPreview::frames_drawn() const {
+    return static_cast<int>(std::count_if(pictures_.begin(), pictures_.end(), [](const QPixmap& p) { return !p.isNull(); }));
+}
+
+void CursorPreview::play(const std::vector<std::uint32_t>& sequence, const std::vector<std::uint32_t>& rates_jiffies) {
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        const std::uint32_t frame = sequence[i];
+        if (frame >= pictures_.size()) continue;
+        const std::uint32_t jiffies = i < rates_jiffies.size() ? rates_jiffies[i] : 1;
+        // A rate of 0 would spin the timer; the system shows such a step for one jiffy.
+        steps_.push_back({frame, static_cast<int>(std::max<std::uint32_t>(jiffies, 1) * 1000 / 60)});
+    }
+    if (steps_.empty()) steps_.push_back({0, 0});
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { show_step((step_ + 1) % step_count()); });
     show_step(0);
@@ -53,8 +68,16 @@ CursorPreview::CursorPreview(const CursorFile& cursor, int side, QWidget* parent
 
 void CursorPreview::show_step(int step) {
     step_ = step;
-    setPixmap(steps_[static_cast<std::size_t>(step)].picture);
-    if (step_count() > 1) timer_.start(steps_[static_cast<std::size_t>(step)].milliseconds);
+    const Step& shown = steps_[static_cast<std::size_t>(step)];
+    QPixmap& picture = pictures_[shown.frame];
+    // A frame that cannot be decoded stays blank, and is not tried again.
+    if (picture.isNull() && image_) picture = picture_of(image_(shown.frame), side_);
+    if (picture.isNull()) {
+        picture = QPixmap(1, 1);
+        picture.fill(Qt::transparent);
+    }
+    setPixmap(picture);
+    if (step_count() > 1) timer_.start(shown.milliseconds);
 }
 
 }  // namespace quorvel

@@ -7,6 +7,7 @@
 #include "engine/input_file.h"
 #include "engine/packs/pack_import.h"
 #include "engine/packs/staged_theme_folder.h"
+#include "formats/zlib_stream.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
@@ -153,7 +154,7 @@ Outcome<ThemeModel> ThemeModel::load(const fs::path& folder, Naming naming, Diag
             if (file) {
                 role.file = std::move(*file);
                 model.owned_[i] = true;
-                model.unchanged_names_[i] = name;
+                model.loaded_[i] = {name, std::nullopt};
             } else {
                 role.load_failure = fail(file.failure().kind, name + " " + file.failure().text, file.failure().system_code);
                 sink.line("跳过 " + shown(folder / platform::path_from_utf8(name)) + ": " + file.failure().text);
@@ -172,7 +173,20 @@ bool ThemeModel::changed_on_disk() const {
         return fs::exists(fs::symlink_status(folder(), error));
     }
     const auto now = snapshot_folder(loaded_from_);
-    return !now || *now != *snapshot_;
+    if (!now || *now != *snapshot_) return true;
+    for (std::size_t i = 0; i < roles_.size(); ++i) {
+        if (!loaded_[i].name.empty() && !holds_loaded_bytes(i, loaded_from_ / platform::path_from_utf8(loaded_[i].name))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ThemeModel::holds_loaded_bytes(std::size_t role, const fs::path& path) const {
+    const InputFile input = read_input_file(path, MAX_CURSOR_FILE_BYTES);
+    if (!input.ok()) return false;
+    if (loaded_[role].edited_away) return zlib::crc32(*input) == *loaded_[role].edited_away;
+    return roles_[role].file && *input == roles_[role].file->bytes;
 }
 
 Outcome<void> ThemeModel::write_into(const fs::path& staged, bool link_kept_files) const {
@@ -204,10 +218,14 @@ Outcome<void> ThemeModel::write_into(const fs::path& staged, bool link_kept_file
         const ThemeRole& role = roles_[i];
         if (!role.file) continue;
         const fs::path target = staged / platform::path_from_utf8(std::string(role.key) + role.file->extension);
-        if (!unchanged_names_[i].empty()) {
+        if (loaded_[i].unchanged()) {
+            // Only while the file still holds the bytes loaded: one changed
+            // on disk since, saved over on the user's word, gives way to the
+            // model's, which the user saw.
             std::error_code error;
-            keep_file(loaded_from_ / platform::path_from_utf8(unchanged_names_[i]), target, keep, error);
-            if (!error) continue;
+            keep_file(loaded_from_ / platform::path_from_utf8(loaded_[i].name), target, keep, error);
+            if (!error && holds_loaded_bytes(i, target)) continue;
+            fs::remove(target, error);
         }
         if (auto failed = platform::write_file_atomically_leaving_folder_alone(target, role.file->bytes)) {
             return failure_of("无法写入 " + shown(target), *failed);
@@ -225,7 +243,7 @@ void ThemeModel::take_as_saved(const fs::path& folder) {
     snapshot_ = snapshot ? std::optional(std::move(*snapshot)) : std::nullopt;
     for (std::size_t i = 0; i < roles_.size(); ++i) {
         owned_[i] = owned_[i] || roles_[i].file.has_value();
-        unchanged_names_[i] = roles_[i].file ? std::string(roles_[i].key) + roles_[i].file->extension : std::string();
+        loaded_[i] = {roles_[i].file ? std::string(roles_[i].key) + roles_[i].file->extension : std::string(), std::nullopt};
     }
     modified_ = false;
 }

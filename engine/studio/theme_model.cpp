@@ -2,6 +2,10 @@
 
 #include "engine/cursor_kinds.h"
 #include "engine/studio/theme_repairs.h"
+#include "formats/byte_io.h"
+#include "formats/cursor_at_size.h"
+#include "formats/icon_container.h"
+#include "formats/zlib_stream.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -21,13 +25,36 @@ Outcome<RoleFile> read_role_file(std::vector<std::uint8_t> bytes) {
     if (!layout) return fail(layout.failure().kind, "不是可用的光标文件: " + layout.failure().text);
     // Saved under the extension of what it holds, whatever it was called.
     std::string extension = layout->animated ? ".ani" : ".cur";
-    return RoleFile{std::move(bytes), std::move(*layout), std::move(extension)};
+    return RoleFile{std::move(bytes), std::move(*layout), std::move(extension), read->sequence, read->rates_jiffies};
 }
 
 Outcome<CursorFile> decode_role_file(const RoleFile& file, CursorReadOptions options) {
     Outcome<CursorFile> read = read_cursor(file.bytes, options);
     if (!read) return fail(FailureKind::damaged, "光标文件无法解码: " + read.failure().text);
     return read;
+}
+
+Outcome<CursorFrame> decode_role_image(const RoleFile& file, std::size_t frame, int side) {
+    if (frame >= file.layout.icons.size()) return fail(FailureKind::not_found, "光标文件没有这一帧");
+    const CursorIconLayout& icon = file.layout.icons[frame];
+    std::vector<int> sizes;
+    for (const CursorEntryLayout& entry : icon.entries) sizes.push_back(std::max(entry.width, entry.height));
+    const CursorEntryLayout& entry = icon.entries[source_for_size(sizes, side)];
+    // A container of that one image, its entry as the file has it: the
+    // reader decodes and checks it as it would within the whole file.
+    using namespace icon_container;
+    std::vector<std::uint8_t> single;
+    single.reserve(ICONDIR_SIZE + ICONDIRENTRY_SIZE + entry.image_size);
+    bytes::put_u16(single, 0);
+    bytes::put_u16(single, icon.cursor ? TYPE_CURSOR : TYPE_ICON);
+    bytes::put_u16(single, 1);
+    const std::span<const std::uint8_t> whole(file.bytes);
+    bytes::put_bytes(single, whole.subspan(entry.entry_offset, IMAGE_OFFSET_AT));
+    bytes::put_u32(single, static_cast<std::uint32_t>(ICONDIR_SIZE + ICONDIRENTRY_SIZE));
+    bytes::put_bytes(single, whole.subspan(entry.image_offset, entry.image_size));
+    CursorReadResult read = read_cursor_file(single);
+    if (!read.ok() || read.file.frames.empty()) return fail(FailureKind::damaged, "光标文件无法解码: " + read.error);
+    return std::move(read.file.frames.front());
 }
 
 namespace {
@@ -48,7 +75,7 @@ std::vector<ThemeRole> empty_roles() {
 
 ThemeModel::ThemeModel(fs::path root, std::string name)
     : root_(std::move(root)), name_(std::move(name)), roles_(empty_roles()), owned_(roles_.size(), false),
-      unchanged_names_(roles_.size()) {
+      loaded_(roles_.size()) {
     for (ThemeRole& role : roles_) recheck(role);
 }
 
@@ -89,16 +116,21 @@ Outcome<void> ThemeModel::replace(std::uint32_t id, Outcome<std::vector<std::uin
     if (!target) return fail(FailureKind::unsupported, "没有这个光标角色");
     auto file = read_role_file(std::move(*bytes));
     if (!file) return file.failure();
+    editing(*target);
     target->file = std::move(*file);
     edited(*target);
     return {};
+}
+
+void ThemeModel::editing(const ThemeRole& role) {
+    LoadedFile& loaded = loaded_[static_cast<std::size_t>(&role - roles_.data())];
+    if (loaded.unchanged() && role.file) loaded.edited_away = zlib::crc32(role.file->bytes);
 }
 
 void ThemeModel::edited(ThemeRole& role) {
     role.load_failure.reset();
     const auto index = static_cast<std::size_t>(&role - roles_.data());
     owned_[index] = true;
-    unchanged_names_[index].clear();
     modified_ = true;
     recheck(role);
 }
@@ -108,6 +140,7 @@ Outcome<void> ThemeModel::set_role(std::uint32_t id, std::vector<std::uint8_t> b
 void ThemeModel::clear_role(std::uint32_t id) {
     ThemeRole* target = find(id);
     if (!target) return;
+    editing(*target);
     target->file.reset();
     edited(*target);
 }

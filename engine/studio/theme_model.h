@@ -32,6 +32,10 @@ struct RoleFile {
     std::vector<std::uint8_t> bytes;
     CursorLayout layout;
     std::string extension;  // ".cur" or ".ani", from the content
+    // An animation's steps as the reader plays them (CursorFile's sequence
+    // and rates_jiffies); empty for a still cursor.
+    std::vector<std::uint32_t> sequence;
+    std::vector<std::uint32_t> rates_jiffies;
 };
 
 // A role's file from its bytes: refused, with the reader's reason, when the
@@ -42,6 +46,12 @@ Outcome<RoleFile> read_role_file(std::vector<std::uint8_t> bytes);
 // with the tile's side for a tile, every image for the hot-spot view and the
 // rows of sizes. A damaged image the structure did not show is refused here.
 Outcome<CursorFile> decode_role_file(const RoleFile& file, CursorReadOptions options = {});
+
+// Of frame `frame` (0 for a still cursor) only the image a display of `side`
+// pixels takes (source_for_size): a tile decodes one small image where the
+// file holds six sizes up to a 256 PNG, and an animation's frames one by
+// one as they come up. The hot spot is in the image's own pixels.
+Outcome<CursorFrame> decode_role_image(const RoleFile& file, std::size_t frame, int side);
 
 struct ThemeRole {
     std::uint32_t id = 0;
@@ -56,7 +66,9 @@ struct ThemeRole {
 };
 
 // What a folder held when loaded: each entry's name, size and modification
-// time, to tell on save whether someone changed it meanwhile.
+// time, to tell on save whether someone changed it meanwhile. A file
+// rewritten at its size within the clock's step (Wine gives such files the
+// same time) passes this; the model compares its role files' bytes too.
 struct FolderSnapshot {
     struct Entry {
         std::string name;
@@ -131,8 +143,13 @@ private:
     enum class Naming { user, developer };
     static Outcome<ThemeModel> load(const std::filesystem::path& folder, Naming naming, DiagnosticSink& sink);
     void recheck(ThemeRole& role);
+    // Before the user changes `role`'s file: what the folder held is kept in
+    // mind for changed_on_disk.
+    void editing(const ThemeRole& role);
     // After the user changed `role`: the model owns it, and it is written anew.
     void edited(ThemeRole& role);
+    // Whether `path` holds the bytes the role's file had when loaded.
+    bool holds_loaded_bytes(std::size_t role, const std::filesystem::path& path) const;
     ThemeRole* find(std::uint32_t id);
     Outcome<void> replace(std::uint32_t id, Outcome<std::vector<std::uint8_t>> bytes);
     Outcome<void> edit(std::uint32_t id, Outcome<std::vector<std::uint8_t>> (*change)(std::span<const std::uint8_t>));
@@ -151,10 +168,16 @@ private:
     // save. A role whose file could not be loaded and that was not edited
     // keeps its file on disk as it is.
     std::vector<bool> owned_;
-    // Per role: the name its file has in loaded_from_ while the copy still
-    // holds the same bytes, so a save links it into the new folder instead
-    // of writing it again; empty once edited.
-    std::vector<std::string> unchanged_names_;
+    // Per role: the file it had in loaded_from_ when loaded (or last saved).
+    // While the copy holds that file's bytes a save links it into the new
+    // folder instead of writing it again; once edited, the CRC-32 of those
+    // bytes stays, so changed_on_disk can still tell the file was rewritten.
+    struct LoadedFile {
+        std::string name;  // empty: the role had no file of the model's
+        std::optional<std::uint32_t> edited_away;
+        bool unchanged() const { return !name.empty() && !edited_away; }
+    };
+    std::vector<LoadedFile> loaded_;
     std::filesystem::path loaded_from_;       // empty for a new theme
     Naming naming_ = Naming::user;
     std::optional<FolderSnapshot> snapshot_;  // of loaded_from_; nothing for a theme never saved

@@ -1,11 +1,11 @@
 #include "engine/studio/theme_repairs.h"
 
 #include "engine/studio/hot_spot_edit.h"
+#include "engine/theme_checks.h"
 #include "formats/byte_io.h"
 #include "formats/cursor_at_size.h"
 #include "formats/cursor_layout.h"
 #include "formats/cursor_reader.h"
-#include "formats/cursor_sizes.h"
 #include "formats/icon_container.h"
 
 #include <algorithm>
@@ -17,10 +17,9 @@ namespace {
 
 using icon_container::ICONDIR_SIZE;
 using icon_container::ICONDIRENTRY_SIZE;
+using icon_container::IMAGE_OFFSET_AT;
 constexpr std::size_t CHUNK_HEADER_SIZE = 8;
 constexpr std::size_t RIFF_HEADER_SIZE = 12;
-// ICONDIRENTRY's dwImageOffset, the one field a moved image changes.
-constexpr std::size_t IMAGE_OFFSET_AT = 12;
 
 // An image of the new container: its ICONDIRENTRY as it will be written
 // (all but the offset) and its data.
@@ -50,14 +49,7 @@ std::vector<std::uint8_t> assemble(std::uint16_t type, std::vector<PlacedImage> 
 // added; nothing when none is missing.
 Outcome<std::optional<std::vector<std::uint8_t>>> with_missing_sizes(std::span<const std::uint8_t> file,
                                                                      const CursorIconLayout& icon) {
-    const CursorEntryLayout& largest = icon.entries[icon.largest()];
-    const int largest_side = std::max(largest.width, largest.height);
-    std::vector<int> missing;
-    for (const int size : MULTI_CURSOR_SIZES) {
-        const bool held = std::any_of(icon.entries.begin(), icon.entries.end(),
-                                      [size](const CursorEntryLayout& entry) { return std::max(entry.width, entry.height) == size; });
-        if (size < largest_side && !held) missing.push_back(size);
-    }
+    const std::vector<int> missing = missing_sizes(icon);
     if (missing.empty()) return std::optional<std::vector<std::uint8_t>>();
     if (icon.entries.size() + missing.size() > std::numeric_limits<std::uint16_t>::max()) {
         return fail(FailureKind::too_large, "光标文件的图像太多");

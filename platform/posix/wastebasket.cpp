@@ -62,9 +62,12 @@ std::string deletion_date() {
     return text;
 }
 
-// One level of the trash, made for the user alone (platform::make_folder
-// makes parents with the default rights).
-std::optional<Error> make_private_folder(const fs::path& folder) {
+// Makes `folder` and whatever of its parents is missing, as the trash rules
+// ask: a fresh home has no ~/.local/share until something puts data there.
+std::optional<Error> make_folders(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return std::nullopt;
+    if (errno != ENOENT || folder == folder.parent_path()) return errno_error(errno);
+    if (auto failed = make_folders(folder.parent_path())) return failed;
     if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return std::nullopt;
     return errno_error(errno);
 }
@@ -81,8 +84,8 @@ Result<bool> move_to_wastebasket(const fs::path& path) {
     if (error) return error_from(error);
     struct stat item {};
     if (::lstat(source.c_str(), &item) != 0) return errno_error(errno);
-    for (const fs::path& folder : {trash.parent_path(), trash, trash / "files", trash / "info"}) {
-        if (auto failed = make_private_folder(folder)) return *failed;
+    for (const fs::path& folder : {trash / "files", trash / "info"}) {
+        if (auto failed = make_folders(folder)) return *failed;
     }
     struct stat place {};
     if (::stat((trash / "files").c_str(), &place) != 0) return errno_error(errno);

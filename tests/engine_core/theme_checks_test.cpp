@@ -71,7 +71,7 @@ std::vector<ProblemKind> kinds_of(const std::vector<ThemeProblem>& problems) {
 }
 
 using Kinds = std::vector<ProblemKind>;
-const std::vector<EntrySpec> sharp{{32, 32, 4, 4}, {64, 64, 8, 8}};
+const std::vector<EntrySpec> sharp{{32, 32, 4, 4}, {48, 48, 6, 6}, {64, 64, 8, 8}};
 
 TEST(ThemeChecks, EachFaultIsFoundAndASoundFileHasNone) {
     const struct {
@@ -83,15 +83,20 @@ TEST(ThemeChecks, EachFaultIsFoundAndASoundFileHasNone) {
         {"a sound animation", ani_of({sharp, sharp}), {}},
         {"a sequence that agrees", ani_from({.frames = {sharp, sharp}, .steps = 3, .flags = AF_ICON | AF_SEQUENCE, .rates = {{6, 6, 9}}, .sequence = {{0, 1, 0}}}), {}},
         {"not a cursor", {'G', 'I', 'F', '8', '9', 'a'}, {ProblemKind::unreadable}},
-        {"a hot spot right of its image", cur_of({{64, 64, 64, 3}}), {ProblemKind::hot_spot_outside}},
-        {"a hot spot below its small image", cur_of({{32, 32, 4, 40}, {64, 64, 8, 63}}), {ProblemKind::hot_spot_outside, ProblemKind::hot_spots_disagree}},
+        {"a hot spot right of its image", cur_of({{64, 64, 64, 3}}), {ProblemKind::hot_spot_outside, ProblemKind::missing_sizes}},
+        {"a hot spot below its small image", cur_of({{32, 32, 4, 40}, {48, 48, 6, 47}, {64, 64, 8, 63}}), {ProblemKind::hot_spot_outside, ProblemKind::hot_spots_disagree}},
         // 11 of 64 is 5.5 of 32, which rounds to 6: one pixel off is rounding.
-        {"sizes a pixel apart", cur_of({{32, 32, 5, 5}, {64, 64, 11, 11}}), {}},
-        {"sizes two pixels apart", cur_of({{32, 32, 4, 4}, {64, 64, 12, 8}}), {ProblemKind::hot_spots_disagree}},
-        {"a frame without a size", ani_of({sharp, {{64, 64, 8, 8}}}), {ProblemKind::frames_differ}},
-        {"a frame with another hot spot", ani_of({sharp, {{32, 32, 5, 5}, {64, 64, 10, 10}}}), {ProblemKind::frames_differ}},
+        {"sizes a pixel apart", cur_of({{32, 32, 5, 5}, {48, 48, 8, 8}, {64, 64, 11, 11}}), {}},
+        {"sizes two pixels apart", cur_of({{32, 32, 4, 4}, {48, 48, 9, 6}, {64, 64, 12, 8}}), {ProblemKind::hot_spots_disagree}},
+        {"a frame without a size", ani_of({sharp, {{32, 32, 4, 4}, {64, 64, 8, 8}}}), {ProblemKind::frames_differ, ProblemKind::missing_sizes}},
+        {"a frame with another hot spot", ani_of({sharp, {{32, 32, 5, 5}, {48, 48, 8, 8}, {64, 64, 10, 10}}}), {ProblemKind::frames_differ}},
         {"nothing of 64 pixels", cur_of({{32, 32, 1, 1}, {48, 48, 1, 1}}), {ProblemKind::no_large_image}},
-        {"a wide image of 64", cur_of({{64, 20, 1, 1}}), {}},
+        {"a wide image of 64", cur_of({{64, 20, 1, 1}}), {ProblemKind::missing_sizes}},
+        // What "补齐尺寸" adds: the common sizes below the largest, not above.
+        {"no 48 between 32 and 64", cur_of({{32, 32, 4, 4}, {64, 64, 8, 8}}), {ProblemKind::missing_sizes}},
+        {"a lone 128", cur_of({{128, 128, 16, 16}}), {ProblemKind::missing_sizes}},
+        {"a lone 32", cur_of({{32, 32, 4, 4}}), {ProblemKind::no_large_image}},
+        {"sizes beside the common ones", cur_of({{24, 24, 3, 3}, {32, 32, 4, 4}, {40, 40, 5, 5}, {48, 48, 6, 6}, {64, 64, 8, 8}}), {}},
         {"a header counting another number of frames", ani_from({.frames = {sharp, sharp}, .header_frames = 3}), {ProblemKind::animation_inconsistent}},
         {"no step", ani_from({.frames = {sharp}, .steps = 0xFFFFFFFF}), {ProblemKind::animation_inconsistent}},
         {"more steps than rates", ani_from({.frames = {sharp, sharp}, .rates = {{6}}}), {ProblemKind::animation_inconsistent}},
@@ -118,9 +123,10 @@ TEST(ThemeChecks, MessagesSayWhereAndWhat) {
         std::vector<std::uint8_t> file;
         const char* message;
     } cases[] = {
-        {cur_of({{32, 32, 4, 4}, {64, 64, 12, 8}}), "「常态光标」各尺寸热点不一致: 32x32 的热点是 (4, 4)，按 64x64 的 (12, 8) 应为 (6, 4)"},
-        {ani_of({sharp, sharp, {{32, 32, 4, 4}, {64, 64, 9, 8}}}), "「常态光标」第 3 帧的热点 (9, 8) (第 1 帧为 (8, 8))与第 1 帧不同"},
-        {cur_of({{48, 48, 1, 1}}), "「常态光标」最大的图像只有 48x48，没有 64 像素或更大的图像，在 200 % 缩放下会被放大而模糊"},
+        {cur_of({{32, 32, 4, 4}, {48, 48, 9, 6}, {64, 64, 12, 8}}), "「常态光标」各尺寸热点不一致: 32x32 的热点是 (4, 4)，按 64x64 的 (12, 8) 应为 (6, 4)"},
+        {ani_of({sharp, sharp, {{32, 32, 4, 4}, {48, 48, 7, 6}, {64, 64, 9, 8}}}), "「常态光标」第 3 帧的热点 (9, 8) (第 1 帧为 (8, 8))与第 1 帧不同"},
+        {cur_of({{32, 32, 4, 4}, {128, 128, 16, 16}}), "「常态光标」缺少 48、64、96 像素的图像，Windows 要这些尺寸时会把更小的图像放大而模糊"},
+        {cur_of({{32, 32, 1, 1}, {48, 48, 1, 1}}), "「常态光标」最大的图像只有 48x48，没有 64 像素或更大的图像，在 200 % 缩放下会被放大而模糊"},
         {ani_from({.frames = {sharp, sharp}, .header_frames = 3}), "「常态光标」的动画不一致: 动画头写着 3 帧，文件中有 2 帧"},
     };
     for (const auto& c : cases) {

@@ -21,8 +21,8 @@ void write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 TEST(PackPreview, ListsWhatTheThemeChecksFindInTheRolesAndTheEmptyRoles) {
     testing::TempFolder folder;
     fs::create_directories(folder / "Pack");
-    write(folder / "Pack" / "normal.cur", testing::cur_of({{32, 32, 1, 1}, {64, 64, 30, 30}}));
-    write(folder / "Pack" / "hand.cur", testing::cur_of({{64, 64, 10, 2}}));
+    write(folder / "Pack" / "normal.cur", testing::cur_of({{32, 32, 1, 1}, {48, 48, 22, 22}, {64, 64, 30, 30}}));
+    write(folder / "Pack" / "hand.cur", testing::cur_of({{32, 32, 5, 1}, {48, 48, 8, 2}, {64, 64, 10, 2}}));
     const auto preview = prepare_pack_preview(folder / "Pack", 32);
     ASSERT_TRUE(preview && *preview);
     const auto& problems = (**preview).problems;

@@ -127,6 +127,33 @@ TEST_F(Wastebasket, ADeletedThemeGoesToTheTrashWithWhereItCameFrom) {
     EXPECT_EQ(text.size(), std::string("[Trash Info]\n").size() + path.size() + std::string("DeletionDate=2027-01-03T16:00:00\n").size());
 }
 
+// A fresh home has no ~/.local/share; the trash and its parents are made.
+TEST_F(Wastebasket, IsMadeWithItsParentsWhereTheDataFolderIsMissing) {
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    const struct {
+        const char* data_home;  // nothing: XDG_DATA_HOME unset, HOME's rule
+        fs::path trash;
+    } cases[] = {
+        {nullptr, folder / "home" / ".local" / "share" / "Trash"},
+        {"deep/a/b", folder / "deep" / "a" / "b" / "Trash"},
+    };
+    for (const auto& each : cases) {
+        fs::create_directories(folder / "home");
+        if (each.data_home) ::setenv("XDG_DATA_HOME", (folder / each.data_home).c_str(), 1);
+        else ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", (folder / "home").c_str(), 1);
+        const fs::path theme = folder / "themes" / "t";
+        fs::create_directories(theme);
+        const auto moved = delete_theme_folder(theme);
+        saved_home.empty() ? ::unsetenv("HOME") : ::setenv("HOME", saved_home.c_str(), 1);
+        ASSERT_TRUE(moved.ok()) << each.trash << ": " << moved.failure().text;
+        EXPECT_FALSE(fs::exists(theme));
+        EXPECT_TRUE(fs::is_directory(each.trash / "files" / "t")) << each.trash;
+        EXPECT_TRUE(fs::is_regular_file(each.trash / "info" / "t.trashinfo")) << each.trash;
+    }
+}
+
 TEST_F(Wastebasket, WithoutOneNothingIsDeletedUntilAskedForGood) {
     ::setenv("XDG_DATA_HOME", "relative/is/no/place", 1);
     const char* home = std::getenv("HOME");

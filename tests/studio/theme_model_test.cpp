@@ -5,6 +5,7 @@
 #include "engine/studio/theme_model.h"
 #include "engine/cursor_kinds.h"
 #include "tests/studio/cursor_fixtures.h"
+#include "formats/zlib_stream.h"
 #include "tests/support/temp_folder.h"
 #include "platform/utf8.h"
 
@@ -79,9 +80,11 @@ TEST_F(ThemeModelTest, LoadsEveryRoleInTheSelectionOrderWithItsFileAndProblems) 
     EXPECT_EQ(model.role(OCR_WAIT)->file->bytes, wait_cur);
     EXPECT_EQ(model.role(OCR_WAIT)->file->extension, ".cur");
     EXPECT_FALSE(model.role(OCR_IBEAM)->file);
-    // The normal role's two sizes disagree; fourteen roles are empty.
+    // The normal role's two sizes disagree; it lacks a 48 between them, and
+    // the hand and the busy role lack every size below their 64; fourteen
+    // roles are empty.
     const auto problems = model.problems();
-    ASSERT_EQ(problems.size(), 1u + 14u);
+    ASSERT_EQ(problems.size(), 2u + 2u + 14u);
     EXPECT_EQ(problems.front().kind, ProblemKind::hot_spots_disagree);
     EXPECT_EQ(problems.front().role, OCR_NORMAL);
     EXPECT_FALSE(model.modified());
@@ -122,6 +125,14 @@ TEST_F(ThemeModelTest, AFolderChangedSinceLoadIsNotOverwrittenUnlessAsked) {
         {"a file added", [](const fs::path& t) { write(t / "ibeam.cur", cur_of({{32, 32, 0, 0}})); }},
         {"a file removed", [](const fs::path& t) { fs::remove(t / "readme.txt"); }},
         {"the folder gone", [](const fs::path& t) { fs::remove_all(t); }},
+        {"an unedited role file rewritten", [](const fs::path& t) { write(t / "wait.cur", cur_of({{48, 48, 0, 0}})); }},
+        // Under Wine a file rewritten right after load keeps its time.
+        {"an unedited role file rewritten at its size and time",
+         [](const fs::path& t) {
+             const auto time = fs::last_write_time(t / "wait.cur");
+             write(t / "wait.cur", cur_of({{64, 64, 31, 31}}));
+             fs::last_write_time(t / "wait.cur", time);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,9 +149,15 @@ TEST_F(ThemeModelTest, AFolderChangedSinceLoadIsNotOverwrittenUnlessAsked) {
         EXPECT_EQ(fs::exists(theme) ? names_in(theme) : std::vector<std::string>{}, before);
         EXPECT_EQ(names_in(root).size(), fs::exists(theme) ? 1u : 0u);
 
+        // Overwritten means every role as the model holds it, the ones
+        // nobody edited too.
         const auto saved = model.save(sink, true);
         ASSERT_TRUE(saved.ok()) << saved.failure().text;
-        EXPECT_EQ(read(theme / "normal.cur"), model.role(OCR_NORMAL)->file->bytes);
+        for (const ThemeRole& role : model.roles()) {
+            if (!role.file) continue;
+            EXPECT_EQ(read(theme / (std::string(role.key) + role.file->extension)), role.file->bytes) << role.key;
+        }
+        EXPECT_FALSE(model.changed_on_disk());
     }
 }
 
@@ -254,6 +271,53 @@ TEST_F(ThemeModelTest, RenamingTakesOnlyAFreeSafeName) {
             EXPECT_TRUE(fs::exists(current / "normal.cur"));
         }
     }
+}
+
+// A tile decodes, of a frame, only the image its size takes: the one
+// source_for_size picks, with that image's own pixels and hot spot.
+TEST(RoleImages, OnlyTheImageATileSizeTakesIsDecoded) {
+    const std::vector<testing::EntrySpec> sizes{{32, 32, 3, 3}, {48, 48, 4, 4}, {256, 256, 30, 30}, {64, 64, 6, 6}};
+    auto cur = cur_of(sizes);
+    // The 256 PNG's compressed pixels broken under a sound chunk CRC: only
+    // decoding that image finds it.
+    const auto layout = cursor_layout(cur);
+    ASSERT_TRUE(layout.ok());
+    const CursorEntryLayout& png = layout->icons.front().entries[2];
+    ASSERT_TRUE(png.png);
+    const std::string_view stored(reinterpret_cast<const char*>(cur.data() + png.image_offset), png.image_size);
+    const std::size_t idat = png.image_offset + stored.find("IDAT");
+    const std::size_t length = std::size_t{cur[idat - 4]} << 24 | std::size_t{cur[idat - 3]} << 16 | cur[idat - 2] << 8 | cur[idat - 1];
+    for (std::size_t i = 2; i < length; ++i) cur[idat + 4 + i] ^= 0x5A;
+    const std::uint32_t crc = zlib::crc32(std::span(cur).subspan(idat, 4 + length));
+    for (int i = 0; i < 4; ++i) cur[idat + 4 + length + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    auto file = read_role_file(cur);
+    ASSERT_TRUE(file.ok()) << file.failure().text;
+    const struct {
+        int side;
+        int width;  // of the image decoded; 0: the broken PNG's refusal
+        std::uint16_t hot_x;
+    } cases[] = {{24, 32, 3}, {32, 32, 3}, {40, 48, 4}, {48, 48, 4}, {64, 64, 6}, {96, 0, 0}, {300, 0, 0}};
+    for (const auto& c : cases) {
+        const auto image = decode_role_image(*file, 0, c.side);
+        if (c.width == 0) {
+            EXPECT_FALSE(image.ok()) << c.side;
+            continue;
+        }
+        ASSERT_TRUE(image.ok()) << c.side << ": " << image.failure().text;
+        EXPECT_EQ(image->image, testing::cursor_picture(c.width, c.width)) << c.side;
+        EXPECT_EQ(image->hot_x, c.hot_x) << c.side;
+    }
+
+    // An animation's frames one by one; none beyond its last.
+    auto ani = read_role_file(ani_of({{{32, 32, 1, 1}, {64, 64, 2, 2}}, {{32, 32, 5, 5}, {64, 64, 10, 10}}}, 3));
+    ASSERT_TRUE(ani.ok());
+    EXPECT_EQ(ani->sequence, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(ani->rates_jiffies, (std::vector<std::uint32_t>{3, 3}));
+    const auto second = decode_role_image(*ani, 1, 32);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second->hot_x, 5);
+    EXPECT_EQ(second->image.width(), 32);
+    EXPECT_EQ(decode_role_image(*ani, 2, 32).failure().kind, FailureKind::not_found);
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ TEST(ThemeRepairs, AligningGivesEverySizeTheLargestImagesHotSpot) {
         const std::pair<int, int> hot_spot{read.file.frames[i].hot_x, read.file.frames[i].hot_y};
         EXPECT_EQ(hot_spot, expected[i]) << i;
     }
-    EXPECT_TRUE(check_cursor_file(OCR_NORMAL, *after).empty());
+    // What is left is the 48 missing between its 32 and 64.
+    const auto problems = check_cursor_file(OCR_NORMAL, *after);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems.front().kind, ProblemKind::missing_sizes);
     EXPECT_EQ(after->size(), before.size());
 }
 
@@ -75,7 +78,8 @@ TEST(ThemeRepairs, MissingSizesAreMadeFromTheLargestImageAndTheOthersKeptByteFor
         for (const auto& old : old_images) EXPECT_NE(std::find(new_images.begin(), new_images.end(), old), new_images.end());
 
         // The made sizes: the largest image resampled by the project's Lanczos,
-        // with its hot spot scaled; nothing left for the checks to find but size.
+        // with its hot spot scaled; nothing left for the checks to find but
+        // a largest image below 64.
         const CursorReadResult read = read_cursor_file(*after);
         ASSERT_TRUE(read.ok()) << read.error;
         const EntrySpec& largest = *std::max_element(c.entries.begin(), c.entries.end(),
@@ -88,7 +92,7 @@ TEST(ThemeRepairs, MissingSizesAreMadeFromTheLargestImageAndTheOthersKeptByteFor
             EXPECT_EQ(frame.image, resize_lanczos3(source, frame.image.width(), frame.image.height())) << frame.image.width();
         }
         for (const ThemeProblem& problem : check_cursor_file(OCR_NORMAL, *after)) {
-            EXPECT_NE(problem.kind, ProblemKind::hot_spots_disagree) << problem.message;
+            EXPECT_EQ(problem.kind, ProblemKind::no_large_image) << problem.message;
         }
     }
 }

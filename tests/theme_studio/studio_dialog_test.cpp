@@ -82,7 +82,15 @@ TEST_F(Studio, ShowsTheSeventeenRolesInTheSelectionOrderEachWithItsCursorOrUnset
 
         // The animation plays its two steps; the still cursor has its hot
         // spot marked in red where pixel (3, 4) lands in the 48-pixel square.
-        EXPECT_EQ(studio.tile(OCR_WAIT)->preview()->step_count(), 2);
+        // Its second frame is decoded only when the animation comes to it,
+        // 5 jiffies in.
+        quorvel::CursorPreview* busy = studio.tile(OCR_WAIT)->preview();
+        EXPECT_EQ(busy->step_count(), 2);
+        EXPECT_EQ(busy->frames_drawn(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(busy->current_step(), 1, 2000);
+        EXPECT_EQ(busy->frames_drawn(), 2);
+        const QImage second = busy->pixmap().toImage();
+        EXPECT_EQ(second.pixelColor(second.width() / 2, second.height() / 2), QColor(0, 200, 0));
         const QImage drawn = studio.tile(OCR_NORMAL)->preview()->grab().toImage();
         const QColor at_hot_spot = drawn.pixelColor(8 + 3 + 3, 8 + 4);
         EXPECT_GT(at_hot_spot.red(), 200);
@@ -112,10 +120,10 @@ TEST_F(Studio, AClickOnTheZoomedCursorMovesTheHotSpotOfEverySize) {
 }
 
 TEST_F(Studio, EachRepairIsOneClickAndListedBeforeSaving) {
-    // Sizes whose hot spots disagree: the 64 says (60, 60), the 32 (0, 0).
-    auto disagreeing = cursor_bytes(blue, {32, 64}, 0, 0);
-    disagreeing[6 + 16 + 4] = 60;
-    disagreeing[6 + 16 + 6] = 60;
+    // Sizes whose hot spots disagree: the 64 says (60, 60), the others (0, 0).
+    auto disagreeing = cursor_bytes(blue, {32, 48, 64}, 0, 0);
+    disagreeing[6 + 32 + 4] = 60;
+    disagreeing[6 + 32 + 6] = 60;
     write_bytes(theme_folder("t") / "normal.cur", disagreeing);
     write_bytes(theme_folder("t") / "ibeam.cur", cursor_bytes(blue, {128}, 64, 64));
     dialogs.answers.clear();
@@ -126,11 +134,14 @@ TEST_F(Studio, EachRepairIsOneClickAndListedBeforeSaving) {
         ASSERT_TRUE(align);
         EXPECT_EQ(align->text(), QStringLiteral("对齐热点"));
         QTest::mouseClick(align, Qt::LeftButton);
-        EXPECT_EQ(hot_spots_of(studio, OCR_NORMAL), (std::vector<std::pair<int, int>>{{30, 30}, {60, 60}}));
+        EXPECT_EQ(hot_spots_of(studio, OCR_NORMAL), (std::vector<std::pair<int, int>>{{30, 30}, {45, 45}, {60, 60}}));
         EXPECT_EQ(repair_beside(studio, QStringLiteral("常态光标")), nullptr) << "the check is met now";
 
-        studio.choose(quorvel::OCR_IBEAM);
-        QTest::mouseClick(studio.findChild<QPushButton*>("sizes_button"), Qt::LeftButton);
+        // A lone 128 lacks the sizes below it.
+        QPushButton* sizes = repair_beside(studio, QStringLiteral("文本选择"));
+        ASSERT_TRUE(sizes);
+        EXPECT_EQ(sizes->text(), QStringLiteral("补齐尺寸"));
+        QTest::mouseClick(sizes, Qt::LeftButton);
         std::vector<int> sides;
         for (const auto& entry : studio.model().role(quorvel::OCR_IBEAM)->file->layout.icons.front().entries) sides.push_back(entry.width);
         EXPECT_EQ(sides, (std::vector<int>{32, 48, 64, 96, 128}));

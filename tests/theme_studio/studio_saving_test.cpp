@@ -74,6 +74,14 @@ TEST_F(StudioSaving, AFolderChangedOrGoneMeanwhileIsReplacedOnlyWhenTheUserSaysS
     const std::vector<Case> cases{
         {"changed, kept", [](const fs::path& f) { write_bytes(f / "normal.cur", cursor_bytes(QColor(9, 9, 9), {48})); }, QMessageBox::No},
         {"changed, replaced", [](const fs::path& f) { write_bytes(f / "normal.cur", cursor_bytes(QColor(9, 9, 9), {48})); }, QMessageBox::Yes},
+        // As under Wine: the same size, and a time that does not move.
+        {"changed at its size and time, replaced",
+         [](const fs::path& f) {
+             const auto time = fs::last_write_time(f / "normal.cur");
+             write_bytes(f / "normal.cur", cursor_bytes(QColor(9, 9, 9)));
+             fs::last_write_time(f / "normal.cur", time);
+         },
+         QMessageBox::Yes},
         {"gone, kept gone", [](const fs::path& f) { fs::remove_all(f); }, QMessageBox::No},
         {"gone, written again", [](const fs::path& f) { fs::remove_all(f); }, QMessageBox::Yes},
     };

@@ -20,13 +20,12 @@ using quorvel::testing::ModalDriver;
 using quorvel::testing::ThemeTest;
 
 // The wastebasket of the freedesktop rules lives under XDG_DATA_HOME: the
-// test's own, never the developer's.
+// test's own, never the developer's, and not made yet, as in a fresh home.
 class ThemeFolderActions : public ThemeTest {
 protected:
     ThemeFolderActions() {
         previous_data_home_ = qgetenv("XDG_DATA_HOME");
         const fs::path data_home = root / "home" / ".local" / "share";
-        fs::create_directories(data_home);
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data_home.string()));
     }
     ~ThemeFolderActions() override {
