@@ -84,7 +84,8 @@ TEST(XcursorThemeWin32, DebiansThemesLoadInTheSystemsLoaderWithTheirHotSpots) {
             if (whole) DestroyCursor(whole);
             if (animated) continue;
             const auto source = quorvel::read_input_file(original / quorvel::platform::path_from_utf8(role.file));
-            const auto read = quorvel::read_xcursor_file(source.bytes);
+            ASSERT_TRUE(source) << where << ": " << source.failure().text;
+            const auto read = quorvel::read_xcursor_file(*source);
             ASSERT_TRUE(read) << where;
             const auto* expected = picture_of_side(*read, SIDE);
             if (!expected) continue;
