@@ -8,7 +8,10 @@
 #include "engine/packs/pack_import.h"
 #include "engine/packs/pack_plan.h"
 #include "engine/packs/pack_source.h"
+#include "formats/ani_writer.h"
+#include "formats/cursor_reader.h"
 #include "formats/png.h"
+#include "formats/xcursor_reader.h"
 #include "formats/xcursor_images.h"
 #include "formats/xcursor_names.h"
 #include "platform/utf8.h"
@@ -299,6 +302,65 @@ TEST(XcursorExport, ACursorDamagedInsideItsPictureStopsTheExportWithItsName) {
     EXPECT_EQ(written.failure().kind, FailureKind::damaged);
     EXPECT_NE(written.failure().text.find("normal.cur"), std::string::npos) << written.failure().text;
     EXPECT_TRUE(names_in(out).empty());
+}
+
+// Shared as an Xcursor theme and brought back through the pack import, every
+// kind holds at every size of the theme the image, hot spot and delay the
+// exported file holds: nothing is lost between the two directions.
+TEST(XcursorExport, ImportsBackWithTheSameImagesHotSpotsAndDelaysAtEverySize) {
+    TempFolder temp;
+    const auto theme = packs::read_theme_folder(make_theme(temp, "往返"));
+    ASSERT_TRUE(theme) << theme.failure().text;
+    const auto tarball = packs::xcursor_theme_archive(*theme);
+    ASSERT_TRUE(tarball) << tarball.failure().text;
+    std::map<std::string, std::vector<std::uint8_t>> exported;
+    for (const ReadEntry& entry : read_archive(*tarball)) exported.emplace(entry.name, entry.data);
+
+    auto pack = packs::read_pack_archive(*tarball, "往返.tar.gz", {});
+    ASSERT_TRUE(pack) << pack.error().message;
+    ASSERT_TRUE(pack->xcursor);
+    const auto plan = packs::plan_pack(*pack);
+    EXPECT_EQ(plan.roles.size(), 3u);
+    TempFolder root;
+    const auto folder = packs::import_pack(*pack, plan, root.path());
+    ASSERT_TRUE(folder) << folder.error().message;
+
+    const std::string top = packs::export_folder_name(theme->name);
+    for (const auto& [id, file] : {std::pair{OCR_NORMAL, "normal.cur"}, {OCR_HAND, "hand.cur"}, {OCR_WAIT, "wait.ani"}}) {
+        SCOPED_TRACE(file);
+        const auto xcursor = read_xcursor_file(exported.at(top + "/cursors/" + x_cursor_names(id).front()));
+        ASSERT_TRUE(xcursor) << xcursor.failure().text;
+        std::ifstream in(*folder / file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto imported = read_cursor_file(bytes);
+        ASSERT_TRUE(imported.ok()) << imported.error;
+        // The imported images, frame by frame, each frame holding every size.
+        const bool animated = imported.file.type == CursorFileType::animated;
+        const std::vector<std::vector<CursorFrame>> frames =
+            animated ? imported.file.frame_sizes : std::vector<std::vector<CursorFrame>>{imported.file.frames};
+        std::size_t compared = 0;
+        for (const XcursorImage& image : xcursor->images) {
+            // The k-th image of a nominal size is the k-th frame at that size.
+            std::size_t step = 0;
+            for (const XcursorImage& before : xcursor->images) {
+                if (&before == &image) break;
+                step += before.nominal_size == image.nominal_size ? 1 : 0;
+            }
+            ASSERT_LT(step, frames.size());
+            const auto same_size = std::find_if(frames[step].begin(), frames[step].end(), [&](const CursorFrame& frame) {
+                return frame.image.width() == image.frame.image.width() && frame.image.height() == image.frame.image.height();
+            });
+            ASSERT_NE(same_size, frames[step].end()) << image.nominal_size;
+            EXPECT_EQ(same_size->image, image.frame.image) << image.nominal_size;
+            EXPECT_EQ(same_size->hot_x, image.frame.hot_x) << image.nominal_size;
+            EXPECT_EQ(same_size->hot_y, image.frame.hot_y) << image.nominal_size;
+            if (animated) {
+                EXPECT_EQ(imported.file.rates_jiffies.at(step), jiffies_from_milliseconds(image.delay_ms));
+            }
+            ++compared;
+        }
+        EXPECT_EQ(compared, (animated ? 2 : 1) * XCURSOR_THEME_SIZES.size());
+    }
 }
 
 }  // namespace
