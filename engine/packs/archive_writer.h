@@ -45,8 +45,10 @@ private:
     Outcome<void> add_header(const std::string& path, unsigned type, std::uint64_t size, const std::string& link_target);
 
     ArchiveKind kind_;
-    std::unique_ptr<archive, Free> archive_;
+    // Before the archive, so it outlives it: freeing an archive that was not
+    // finished still writes its last block here.
     std::vector<std::uint8_t> bytes_;
+    std::unique_ptr<archive, Free> archive_;
     std::string failure_;  // set when the writer could not be opened
 };
 
