@@ -119,6 +119,12 @@ std::wstring scheme_value(std::string_view value_name) {
 TEST(XcursorThemeWin32, AnImportedDebianThemeIsAppliedToTheUsersScheme) {
     const fs::path original = fs::path(L"Z:\\usr\\share\\icons\\Adwaita");
     if (!fs::is_directory(original / "cursors")) GTEST_SKIP() << "adwaita-icon-theme is not installed";
+    // Every Windows has the scheme's key; a new Wine prefix does not.
+    HKEY scheme = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Cursors", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &scheme,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(scheme);
     quorvel::testing::TempFolder root;
     auto pack = quorvel::packs::read_pack_source(original);
     ASSERT_TRUE(pack && pack->xcursor);
