@@ -183,8 +183,9 @@ void RoleGrid::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left: to = at - 1; break;
     case Qt::Key_Right: to = at + 1; break;
-    case Qt::Key_Up: to = at - columns(); break;
-    case Qt::Key_Down: to = at + columns(); break;
+    // Up from the top row and down from the bottom one stay where they are.
+    case Qt::Key_Up: to = at - columns() >= 0 ? at - columns() : at; break;
+    case Qt::Key_Down: to = at + columns() <= last ? at + columns() : at; break;
     case Qt::Key_Home: to = 0; break;
     case Qt::Key_End: to = last; break;
     default: return QWidget::keyPressEvent(event);

@@ -133,6 +133,13 @@ TEST_F(Studio, TheChosenTileIsWhatTheRoleActionsActOn) {
         EXPECT_EQ(grid.chosen(), second);
         EXPECT_EQ(label->text(), quorvel::role_label(second) + QStringLiteral(" (未设置)"));
         EXPECT_FALSE(clear->isEnabled()) << "nothing to clear";
+        QTest::keyClick(&grid, Qt::Key_Up);
+        EXPECT_EQ(grid.chosen(), second) << "the top row has nothing above";
+        QTest::keyClick(&grid, Qt::Key_Down);
+        EXPECT_EQ(grid.tile_rect(grid.chosen()).x(), grid.tile_rect(second).x()) << "the tile below";
+        EXPECT_GT(grid.tile_rect(grid.chosen()).y(), grid.tile_rect(second).y());
+        QTest::keyClick(&grid, Qt::Key_Up);
+        EXPECT_EQ(grid.chosen(), second);
         QTest::keyClick(&grid, Qt::Key_Left);
         QTest::keyClick(&grid, Qt::Key_Left);
         EXPECT_EQ(grid.chosen(), OCR_NORMAL) << "stays at the first";
