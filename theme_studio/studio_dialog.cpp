@@ -38,7 +38,6 @@ QString studio_style() {
            QStringLiteral(
                "QScrollArea, #role_grid, #check_list, #size_rows { background: transparent; }\n"
                "QLabel[heading=\"true\"] { font-weight: bold; }\n"
-               "QLabel#enlarged_label { color: #ffb040; }\n"
                // The browser's roomy list items would show one edit at a time here.
                "QListWidget#pending_edits { padding: 2px; border-radius: 6px; }\n"
                "QListWidget#pending_edits::item { padding: 1px 6px; margin: 1px; border-radius: 4px; }\n");

@@ -8,6 +8,7 @@
 #include "theme_studio/check_list.h"
 #include "theme_studio/hot_spot_view.h"
 #include "theme_studio/role_grid.h"
+#include "theme_studio/size_rows.h"
 #include "themes/theme_roles.h"
 
 #include <QCheckBox>
@@ -19,6 +20,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+
+#include <map>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -197,6 +201,41 @@ TEST_F(Studio, AClickOnTheZoomedCursorMovesTheHotSpotOfEverySize) {
         EXPECT_EQ(hot_spots_of(studio, OCR_NORMAL), (std::vector<std::pair<int, int>>{{20, 10}, {40, 20}}));
         EXPECT_EQ(edits_of(studio), QStringList{QStringLiteral("热点移到 (40, 20): 常态光标")});
         EXPECT_TRUE(studio.model().modified());
+    });
+}
+
+// The chosen role as each system shows it: the image picked at each size,
+// drawn at that size, and "放大 (模糊)" where it had to be enlarged.
+TEST_F(Studio, TheSizeRowsShowWhatEachSystemPicksAndMarkWhatItEnlarges) {
+    write_bytes(theme_folder("t") / "normal.cur", cursor_bytes(blue, {32, 48}));
+    in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
+        const auto* rows = studio.findChild<quorvel::theme_studio::SizeRows*>("size_rows");
+        ASSERT_TRUE(rows);
+        std::map<QString, std::tuple<int, int, bool>> shown;  // caption: from, drawn, enlarged
+        for (const auto& cell : rows->cells()) shown[cell.caption] = {cell.image_size, cell.picture.width(), cell.enlarged};
+        EXPECT_EQ(shown[QStringLiteral("Windows 100 %")], std::tuple(32, 32, false));
+        EXPECT_EQ(shown[QStringLiteral("Windows 125 %")], std::tuple(32, 40, true));
+        EXPECT_EQ(shown[QStringLiteral("Windows 150 %")], std::tuple(48, 48, false));
+        EXPECT_EQ(shown[QStringLiteral("Windows 200 %")], std::tuple(48, 64, true));
+        EXPECT_EQ(shown.count(QStringLiteral("X11 24")), 1U);
+        // Cells of one row side by side, the rows one under another, none overlapping.
+        const auto& cells = rows->cells();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            for (std::size_t j = i + 1; j < cells.size(); ++j) EXPECT_FALSE(cells[i].box.intersects(cells[j].box)) << i << " " << j;
+            EXPECT_TRUE(QRect(QPoint(), rows->minimumSize()).contains(cells[i].box)) << i;
+        }
+        // The enlarged mark is drawn under the picture, in its own colour.
+        const auto& soft = *std::ranges::find_if(cells, [](const auto& c) { return c.caption == QStringLiteral("Windows 200 %"); });
+        const QImage drawn = const_cast<quorvel::theme_studio::SizeRows*>(rows)->grab(soft.box).toImage();
+        bool orange = false;
+        for (int y = drawn.height() * 3 / 4; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) orange |= drawn.pixelColor(x, y).red() > 200 && drawn.pixelColor(x, y).blue() < 120;
+        }
+        EXPECT_TRUE(orange);
+
+        // An unset role has no rows.
+        studio.choose(OCR_HAND);
+        EXPECT_TRUE(rows->cells().empty());
     });
 }
 
