@@ -6,36 +6,11 @@
 
 namespace quorvel::theme_studio {
 
-namespace {
-
-class Mark : public QWidget {
-public:
-    Mark(QWidget& preview, QPointF at) : QWidget(&preview), at_(at) {
-        setObjectName("hot_spot_mark");
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(preview.rect());
-    }
-    QPointF at() const { return at_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        draw_hot_spot_cross(painter, at_, 4);
-    }
-
-private:
-    QPointF at_;
-};
-
-}  // namespace
-
-void mark_hot_spot(QWidget& preview, QSize stored, QPoint hot_spot, int side) {
+QPointF hot_spot_place(QSize stored, QPoint hot_spot, int side) {
     const double width = std::max(stored.width(), 1), height = std::max(stored.height(), 1);
     const double scale = std::min({1.0, side / width, side / height});
     const QPointF corner((side - width * scale) / 2, (side - height * scale) / 2);
-    // The middle of the hot spot's pixel.
-    auto* mark = new Mark(preview, corner + QPointF(hot_spot.x() + 0.5, hot_spot.y() + 0.5) * scale);
-    mark->show();
+    return corner + QPointF(hot_spot.x() + 0.5, hot_spot.y() + 0.5) * scale;
 }
 
 void draw_hot_spot_cross(QPainter& painter, QPointF at, double arm) {

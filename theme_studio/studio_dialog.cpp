@@ -5,7 +5,7 @@
 #include "app/styles.h"
 #include "theme_studio/check_list.h"
 #include "theme_studio/hot_spot_view.h"
-#include "theme_studio/role_tile.h"
+#include "theme_studio/role_grid.h"
 #include "theme_studio/size_rows.h"
 #include "themes/theme_names.h"
 #include "themes/theme_roles.h"
@@ -26,25 +26,18 @@ namespace quorvel::theme_studio {
 
 namespace {
 
-constexpr int tile_columns = 3;
 // The sizes a tile can show its cursor at.
 constexpr std::array<int, 4> preview_sides{32, 48, 64, 96};
 
 // The studio's whole look in one sheet, set before any of its widgets
 // exists: a sheet of a widget's own is parsed and applied for it and all
-// it holds, which for seventeen tiles cost more than drawing them. A tile is
-// a dark panel like the dialog, the chosen one outlined, with small buttons
-// (four to a tile); the scrolled parts let the dialog's ground show through.
+// it holds. The tiles draw themselves (role_grid.cpp); the scrolled parts
+// let the dialog's ground show through.
 QString studio_style() {
     return QString::fromLatin1(styles::theme_dialog_style) +
            QStringLiteral(
-               "quorvel--theme_studio--RoleTile { background: rgba(255, 255, 255, 18); border-radius: 6px;"
-               " border: 2px solid #2a3550; }\n"
-               "quorvel--theme_studio--RoleTile[chosen=\"true\"] { border-color: #4da6ff; }\n"
-               "quorvel--theme_studio--RoleTile QPushButton { padding: 3px 6px; font-size: 12px; }\n"
-               "QScrollArea, #role_tiles_inside, #check_list, #size_rows { background: transparent; }\n"
+               "QScrollArea, #role_grid, #check_list, #size_rows { background: transparent; }\n"
                "QLabel[heading=\"true\"] { font-weight: bold; }\n"
-               "QLabel#enlarged_label { color: #ffb040; }\n"
                // The browser's roomy list items would show one edit at a time here.
                "QListWidget#pending_edits { padding: 2px; border-radius: 6px; }\n"
                "QListWidget#pending_edits::item { padding: 1px 6px; margin: 1px; border-radius: 4px; }\n");
@@ -82,6 +75,7 @@ StudioDialog::StudioDialog(QWidget* parent, studio::ThemeModel model, bool as_co
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(build_tiles(), 1);
+    left->addLayout(build_role_actions());
     left->addWidget(heading(QStringLiteral("检查与修复")));
     check_list_ = new CheckList;
     connect(check_list_, &CheckList::repair, this, &StudioDialog::repair);
@@ -98,31 +92,32 @@ StudioDialog::StudioDialog(QWidget* parent, studio::ThemeModel model, bool as_co
 }
 
 QWidget* StudioDialog::build_tiles() {
-    auto* inside = new QWidget;
-    auto* grid = new QGridLayout(inside);
-    grid->setSpacing(8);
+    std::vector<const CursorKind*> kinds;
     for (const studio::ThemeRole& role : model_.roles()) {
-        const auto* kind = std::ranges::find_if(CURSOR_KINDS, [&](const CursorKind& k) { return k.id == role.id; });
-        auto* tile = new RoleTile(*kind);
-        connect_tile(*tile);
-        const int place = static_cast<int>(tiles_.size());
-        grid->addWidget(tile, place / tile_columns, place % tile_columns);
-        tiles_.push_back(tile);
+        kinds.push_back(&*std::ranges::find_if(CURSOR_KINDS, [&](const CursorKind& k) { return k.id == role.id; }));
     }
-    return scrolled(inside, "role_tiles");
+    grid_ = new RoleGrid(std::move(kinds));
+    connect(grid_, &RoleGrid::chosen_changed, this, &StudioDialog::choose);
+    connect(grid_, &RoleGrid::dropped, this, &StudioDialog::take_file);
+    return scrolled(grid_, "role_tiles");
 }
 
-void StudioDialog::connect_tile(RoleTile& tile) {
-    const std::uint32_t id = tile.role().id;
-    connect(&tile, &RoleTile::chosen, this, [this, id] { choose(id); });
-    connect(&tile, &RoleTile::choose_file, this, [this, id] { choose_file(id); });
-    connect(&tile, &RoleTile::make_from_image, this, [this, id] { make_from_image(id); });
-    connect(&tile, &RoleTile::make_from_gif, this, [this, id] { make_from_gif(id); });
-    connect(&tile, &RoleTile::clear, this, [this, id] {
-        model_.clear_role(id);
-        edited({}, QStringLiteral("清除"), id);
-    });
-    connect(&tile, &RoleTile::dropped, this, [this, id](const std::filesystem::path& file) { take_file(id, file); });
+// One row of the four ways to fill or empty a role, acting on the chosen tile.
+QLayout* StudioDialog::build_role_actions() {
+    auto* row = new QHBoxLayout;
+    const auto add = [&](const char* name, const QString& text, auto action) {
+        auto* button = new QPushButton(text);
+        button->setObjectName(name);
+        connect(button, &QPushButton::clicked, this, [this, action] { (this->*action)(chosen_); });
+        row->addWidget(button);
+        return button;
+    };
+    add("choose_file_button", QStringLiteral("选择文件…"), &StudioDialog::choose_file);
+    add("from_image_button", QStringLiteral("从图片制作…"), &StudioDialog::make_from_image);
+    add("from_gif_button", QStringLiteral("从动图制作…"), &StudioDialog::make_from_gif);
+    clear_button_ = add("clear_button", QStringLiteral("清除"), &StudioDialog::clear_role);
+    row->addStretch();
+    return row;
 }
 
 QWidget* StudioDialog::build_side_panel() {
@@ -204,11 +199,6 @@ void StudioDialog::showEvent(QShowEvent* event) {
     fit_into_screen(*this, wanted);
 }
 
-RoleTile* StudioDialog::tile(std::uint32_t role) const {
-    const auto found = std::ranges::find_if(tiles_, [role](const RoleTile* t) { return t->role().id == role; });
-    return found == tiles_.end() ? nullptr : *found;
-}
-
 void StudioDialog::choose(std::uint32_t role) {
     chosen_ = role;
     show_chosen();
@@ -243,18 +233,18 @@ std::optional<TileCursor> tile_cursor(const studio::ThemeModel& model, std::uint
 }  // namespace
 
 void StudioDialog::refresh() {
-    for (RoleTile* tile : tiles_) show_tile(*tile);
+    for (const std::uint32_t role : grid_->roles()) show_tile(role);
     show_chosen();
     check_list_->show_problems(model_.problems());
 }
 
-void StudioDialog::show_tile(RoleTile& tile) {
-    const auto shown = tile_cursor(model_, tile.role().id, preview_side_);
-    tile.show_cursor(shown ? &*shown : nullptr, preview_side_);
+void StudioDialog::show_tile(std::uint32_t role) {
+    const auto shown = tile_cursor(model_, role, preview_side_);
+    grid_->show_cursor(role, shown ? &*shown : nullptr, preview_side_);
 }
 
 void StudioDialog::show_chosen() {
-    for (RoleTile* tile : tiles_) tile->set_chosen(tile->role().id == chosen_);
+    grid_->set_chosen(chosen_);
     // Every image of the chosen role, for the zoomed view and the rows of sizes.
     const studio::ThemeRole* chosen = model_.role(chosen_);
     auto decoded = chosen && chosen->file ? studio::decode_role_file(*chosen->file)
@@ -263,6 +253,7 @@ void StudioDialog::show_chosen() {
     chosen_label_->setText(role_label(chosen_) + (cursor ? QString() : QStringLiteral(" (未设置)")));
     hot_spot_view_->show_cursor(cursor);
     for (QPushButton* button : role_buttons_) button->setEnabled(cursor != nullptr);
+    clear_button_->setEnabled(chosen && chosen->file);
     size_rows_->show_cursor(cursor);
 }
 
@@ -277,7 +268,7 @@ void StudioDialog::edited(const Outcome<void>& outcome, const QString& what, std
     edits_->scrollToBottom();
     // An edit changes one role: its tile, the chosen role's views, the checks.
     chosen_ = role;
-    if (RoleTile* changed = tile(role)) show_tile(*changed);
+    show_tile(role);
     show_chosen();
     check_list_->show_problems(model_.problems());
 }

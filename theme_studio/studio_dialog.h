@@ -18,12 +18,12 @@ namespace quorvel::theme_studio {
 
 class CheckList;
 class HotSpotView;
-class RoleTile;
+class RoleGrid;
 class SizeRows;
 enum class Repair;
 
-// The theme studio: the seventeen roles of one theme as tiles, the chosen
-// role's hot spot zoomed to be clicked and its image at every size each
+// The theme studio: the seventeen roles of one theme as tiles with one row
+// of actions on the chosen role, the chosen role's hot spot zoomed to be clicked and its image at every size each
 // system shows, the checks with their repairs, and the edits made so far.
 // Everything happens on the theme's copy in memory; "保存" writes it, and
 // closing with edits unsaved asks first.
@@ -38,7 +38,7 @@ public:
     const studio::ThemeModel& model() const { return model_; }
     // The name the theme was last saved under; empty while unsaved.
     const std::string& saved_name() const { return saved_name_; }
-    RoleTile* tile(std::uint32_t role) const;
+    RoleGrid* role_grid() const { return grid_; }
     HotSpotView* hot_spot_view() const { return hot_spot_view_; }
 
 public slots:
@@ -55,12 +55,12 @@ protected:
 
 private:
     QWidget* build_tiles();
+    QLayout* build_role_actions();
     QWidget* build_side_panel();
     QLayout* build_buttons();
-    void connect_tile(RoleTile& tile);
     // Shows the model as it is now: every tile, the chosen role, the checks.
     void refresh();
-    void show_tile(RoleTile& tile);
+    void show_tile(std::uint32_t role);
     // The chosen role outlined, zoomed and at every size.
     void show_chosen();
     // Takes the outcome of one edit: shown in the list of edits on success,
@@ -72,6 +72,7 @@ private:
     // The role actions (studio_role_actions.cpp).
     void choose_file(std::uint32_t role);
     void take_file(std::uint32_t role, const std::filesystem::path& file);
+    void clear_role(std::uint32_t role);
     void make_from_image(std::uint32_t role);
     void make_from_gif(std::uint32_t role);
     void move_hot_spot(QPoint pixel);
@@ -84,7 +85,7 @@ private:
     int preview_side_ = 48;
     bool fitted_to_screen_ = false;
 
-    std::vector<RoleTile*> tiles_;
+    RoleGrid* grid_ = nullptr;
     QLabel* chosen_label_ = nullptr;
     HotSpotView* hot_spot_view_ = nullptr;
     SizeRows* size_rows_ = nullptr;
@@ -93,6 +94,7 @@ private:
     QComboBox* preview_size_ = nullptr;
     QPushButton* save_button_ = nullptr;
     std::vector<QPushButton*> role_buttons_;  // the chosen role's repairs
+    QPushButton* clear_button_ = nullptr;
 };
 
 }  // namespace quorvel::theme_studio

@@ -1,4 +1,4 @@
-// What the studio's role tiles and repair buttons do to the theme's copy.
+// What the studio's role actions and repair buttons do to the theme's copy.
 
 #include "theme_studio/studio_dialog.h"
 
@@ -43,6 +43,11 @@ void StudioDialog::choose_file(std::uint32_t role) {
     const QString file = dialogs().open_file_name(this, QStringLiteral("选择光标文件"), QString(),
                                                   QStringLiteral("光标文件 (*.cur *.ani)"));
     if (!file.isEmpty()) take_file(role, path_of(file));
+}
+
+void StudioDialog::clear_role(std::uint32_t role) {
+    model_.clear_role(role);
+    edited({}, QStringLiteral("清除"), role);
 }
 
 void StudioDialog::take_file(std::uint32_t role, const fs::path& file) {

@@ -4,7 +4,7 @@
 
 #include "app/application_paths.h"
 #include "tests/theme_studio/studio_fixture.h"
-#include "theme_studio/role_tile.h"
+#include "theme_studio/role_grid.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -111,9 +111,9 @@ TEST_F(StudioBadInput, ABadFileInTheFolderIsReportedWithItsReasonAndKeptThroughA
         dialogs.chosen_paths = {quorvel::qstring_of(replacement)};
 
         in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
-            EXPECT_TRUE(studio.tile(OCR_HAND)->findChild<QLabel*>("unset_label")->isVisible());
+            EXPECT_EQ(studio.role_grid()->player(OCR_HAND), nullptr) << "drawn as unset";
             // Another role edited and the theme saved: the bad file stays.
-            QTest::mouseClick(studio.tile(OCR_NORMAL)->findChild<QPushButton*>("choose_file_button"), Qt::LeftButton);
+            quorvel::testing::act_on_role(studio, OCR_NORMAL, "choose_file_button");
             studio.save();
         });
 
@@ -148,7 +148,7 @@ TEST_F(StudioBadInput, ABadFileChosenForARoleIsRefusedWithItsReason) {
         int edits = -1;
 
         in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
-            QTest::mouseClick(studio.tile(OCR_HAND)->findChild<QPushButton*>("choose_file_button"), Qt::LeftButton);
+            quorvel::testing::act_on_role(studio, OCR_HAND, "choose_file_button");
             hand_after = studio.model().role(OCR_HAND)->file->bytes;
             edits = studio.findChild<QListWidget*>("pending_edits")->count();
         });

@@ -1,4 +1,5 @@
-// The studio's window: the roles as tiles, the hot spot moved by a click,
+// The studio's window: the roles as tiles in one grid acted on through one
+// row of actions, the hot spot moved by a click,
 // the repairs one click each, every edit listed before it is saved.
 
 #include "app/application_paths.h"
@@ -6,16 +7,22 @@
 #include "tests/theme_studio/studio_fixture.h"
 #include "theme_studio/check_list.h"
 #include "theme_studio/hot_spot_view.h"
-#include "theme_studio/role_tile.h"
-#include "themes/cursor_preview.h"
+#include "theme_studio/role_grid.h"
+#include "theme_studio/size_rows.h"
+#include "themes/theme_roles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
+
+#include <map>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -29,7 +36,7 @@ using quorvel::testing::animation_bytes;
 using quorvel::testing::cursor_bytes;
 using quorvel::testing::StudioTest;
 using quorvel::testing::write_bytes;
-using quorvel::theme_studio::RoleTile;
+using quorvel::theme_studio::RoleGrid;
 using quorvel::theme_studio::StudioDialog;
 
 const QColor blue(0, 0, 230);
@@ -61,47 +68,125 @@ QPushButton* repair_beside(StudioDialog& studio, const QString& role_label) {
 
 using Studio = StudioTest;
 
+// The square `role`'s cursor is drawn in, as the grid paints it now.
+QImage picture_of(const RoleGrid& grid, std::uint32_t role) {
+    return const_cast<RoleGrid&>(grid).grab(grid.picture_rect(role)).toImage();
+}
+
 TEST_F(Studio, ShowsTheSeventeenRolesInTheSelectionOrderEachWithItsCursorOrUnset) {
     write_bytes(theme_folder("t") / "normal.cur", cursor_bytes(blue, {32}, 3, 4));
     write_bytes(theme_folder("t") / "wait.ani", animation_bytes({blue, QColor(0, 200, 0)}, {5, 20}));
     in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
-        std::vector<std::uint32_t> order;
-        for (const RoleTile* tile : studio.findChildren<RoleTile*>()) {
-            order.push_back(tile->role().id);
-            const auto& label = tile->role().label;
-            EXPECT_EQ(tile->findChild<QLabel*>("role_label")->text(),
-                      QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
-            const bool set = tile->role().id == OCR_NORMAL || tile->role().id == OCR_WAIT;
-            EXPECT_EQ(tile->findChild<QLabel*>("unset_label")->isHidden(), set) << tile->role().theme_key;
-            EXPECT_EQ(tile->preview() != nullptr, set);
-        }
+        const RoleGrid& grid = *studio.role_grid();
         std::vector<std::uint32_t> selection_order;
         for (const auto& choice : quorvel::cursor_types) selection_order.push_back(choice.id);
-        EXPECT_EQ(order, selection_order);
-        EXPECT_EQ(studio.findChild<QLabel*>("unset_label")->text(), QStringLiteral("未设置"));
+        EXPECT_EQ(grid.roles(), selection_order);
+        for (const std::uint32_t role : grid.roles()) {
+            const bool set = role == OCR_NORMAL || role == OCR_WAIT;
+            EXPECT_EQ(grid.player(role) != nullptr, set) << role;
+            // An unset role shows no cursor in its square, only its "未设置".
+            if (!set) {
+                EXPECT_NE(picture_of(grid, role).pixelColor(12, 12), blue) << role;
+            }
+        }
 
         // The animation plays its two steps; the still cursor has its hot
         // spot marked in red where pixel (3, 4) lands in the 48-pixel square.
         // Its second frame is decoded only when the animation comes to it,
-        // 5 jiffies in.
-        quorvel::CursorPreview* busy = studio.tile(OCR_WAIT)->preview();
+        // 5 jiffies in, and drawn on its tile.
+        const quorvel::FramePlayer* busy = grid.player(OCR_WAIT);
         EXPECT_EQ(busy->step_count(), 2);
         EXPECT_EQ(busy->frames_drawn(), 1);
+        EXPECT_EQ(picture_of(grid, OCR_WAIT).pixelColor(14, 14), blue);
         QTRY_COMPARE_WITH_TIMEOUT(busy->current_step(), 1, 2000);
         EXPECT_EQ(busy->frames_drawn(), 2);
-        const QImage second = busy->pixmap().toImage();
-        EXPECT_EQ(second.pixelColor(second.width() / 2, second.height() / 2), QColor(0, 200, 0));
-        const QImage drawn = studio.tile(OCR_NORMAL)->preview()->grab().toImage();
+        EXPECT_EQ(picture_of(grid, OCR_WAIT).pixelColor(14, 14), QColor(0, 200, 0));
+        const QImage drawn = picture_of(grid, OCR_NORMAL);
         const QColor at_hot_spot = drawn.pixelColor(8 + 3 + 3, 8 + 4);
         EXPECT_GT(at_hot_spot.red(), 200);
         EXPECT_LT(at_hot_spot.blue(), 100);
         EXPECT_GT(drawn.pixelColor(8 + 20, 8 + 20).blue(), 200);  // the cursor itself, away from the cross
 
-        // Another preview size draws every tile anew at that size.
+        // Another preview size draws every tile anew at that size: the 32
+        // pixels in the middle of a 96-pixel square.
         auto* sizes = studio.findChild<QComboBox*>("preview_size");
         sizes->setCurrentIndex(sizes->findData(96));
-        EXPECT_EQ(studio.tile(OCR_NORMAL)->preview()->size(), QSize(96, 96));
-        EXPECT_EQ(studio.tile(OCR_WAIT)->preview()->size(), QSize(96, 96));
+        EXPECT_EQ(grid.picture_rect(OCR_NORMAL).size(), QSize(96, 96));
+        const QImage larger = picture_of(grid, OCR_NORMAL);
+        EXPECT_EQ(larger.pixelColor(32 + 20, 32 + 20), blue);
+        EXPECT_NE(larger.pixelColor(20, 20), blue);
+        EXPECT_EQ(grid.player(OCR_WAIT)->frames_drawn(), 1) << "drawn anew, at the new size";
+    });
+}
+
+// A click or the arrow keys choose a role; the row of actions, the zoomed
+// view and the rows of sizes then act on it.
+TEST_F(Studio, TheChosenTileIsWhatTheRoleActionsActOn) {
+    write_bytes(theme_folder("t") / "normal.cur", cursor_bytes(blue, {32}));
+    write_bytes(theme_folder("t") / "wait.ani", animation_bytes({blue, QColor(0, 200, 0)}, {5, 20}));
+    in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
+        RoleGrid& grid = *studio.role_grid();
+        auto* label = studio.findChild<QLabel*>("chosen_role_label");
+        auto* clear = studio.findChild<QPushButton*>("clear_button");
+        ASSERT_EQ(grid.chosen(), OCR_NORMAL);
+        EXPECT_TRUE(clear->isEnabled());
+
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Right);
+        const std::uint32_t second = grid.roles()[1];
+        EXPECT_EQ(grid.chosen(), second);
+        EXPECT_EQ(label->text(), quorvel::role_label(second) + QStringLiteral(" (未设置)"));
+        EXPECT_FALSE(clear->isEnabled()) << "nothing to clear";
+        QTest::keyClick(&grid, Qt::Key_Up);
+        EXPECT_EQ(grid.chosen(), second) << "the top row has nothing above";
+        QTest::keyClick(&grid, Qt::Key_Down);
+        EXPECT_EQ(grid.tile_rect(grid.chosen()).x(), grid.tile_rect(second).x()) << "the tile below";
+        EXPECT_GT(grid.tile_rect(grid.chosen()).y(), grid.tile_rect(second).y());
+        QTest::keyClick(&grid, Qt::Key_Up);
+        EXPECT_EQ(grid.chosen(), second);
+        QTest::keyClick(&grid, Qt::Key_Left);
+        QTest::keyClick(&grid, Qt::Key_Left);
+        EXPECT_EQ(grid.chosen(), OCR_NORMAL) << "stays at the first";
+        QTest::keyClick(&grid, Qt::Key_End);
+        EXPECT_EQ(grid.chosen(), grid.roles().back());
+        QTest::keyClick(&grid, Qt::Key_Down);
+        EXPECT_EQ(grid.chosen(), grid.roles().back()) << "stays at the last";
+
+        // "清除" on the clicked tile empties that role and no other.
+        quorvel::testing::act_on_role(studio, OCR_WAIT, "clear_button");
+        EXPECT_FALSE(studio.model().role(OCR_WAIT)->file);
+        EXPECT_EQ(grid.player(OCR_WAIT), nullptr);
+        EXPECT_TRUE(studio.model().role(OCR_NORMAL)->file);
+        EXPECT_EQ(edits_of(studio), QStringList{QStringLiteral("清除: 等待光标")});
+    });
+}
+
+// A file dropped on a tile goes to that tile's role, whichever is chosen.
+TEST_F(Studio, AFileDroppedOnATileSetsThatTilesRole) {
+    write_bytes(theme_folder("t") / "normal.cur", cursor_bytes(blue, {32}));
+    const fs::path dropped = write_bytes(root / "hand.cur", cursor_bytes(QColor(0, 200, 0), {32}));
+    in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
+        RoleGrid& grid = *studio.role_grid();
+        ASSERT_EQ(grid.chosen(), OCR_NORMAL);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(quorvel::qstring_of(dropped))});
+        const QPoint between(grid.tile_rect(OCR_NORMAL).right() + 3, grid.tile_rect(OCR_NORMAL).center().y());
+        QDragMoveEvent over_no_tile(between, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &over_no_tile);
+        EXPECT_FALSE(over_no_tile.isAccepted()) << "between tiles no role takes it";
+
+        const QPointF on_hand = grid.tile_rect(OCR_HAND).center();
+        QDragEnterEvent enter(on_hand.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(on_hand, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &drop);
+        // Taken once the drag has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(studio.model().role(OCR_HAND)->file, 2000);
+        EXPECT_EQ(studio.model().role(OCR_HAND)->file->bytes, quorvel::testing::read_bytes(dropped));
+        EXPECT_EQ(studio.model().role(OCR_NORMAL)->file->bytes, cursor_bytes(blue, {32}));
+        EXPECT_EQ(edits_of(studio), QStringList{QStringLiteral("选择文件: 手形指针")});
+        EXPECT_EQ(picture_of(grid, OCR_HAND).pixelColor(14, 14), QColor(0, 200, 0));
     });
 }
 
@@ -116,6 +201,41 @@ TEST_F(Studio, AClickOnTheZoomedCursorMovesTheHotSpotOfEverySize) {
         EXPECT_EQ(hot_spots_of(studio, OCR_NORMAL), (std::vector<std::pair<int, int>>{{20, 10}, {40, 20}}));
         EXPECT_EQ(edits_of(studio), QStringList{QStringLiteral("热点移到 (40, 20): 常态光标")});
         EXPECT_TRUE(studio.model().modified());
+    });
+}
+
+// The chosen role as each system shows it: the image picked at each size,
+// drawn at that size, and "放大 (模糊)" where it had to be enlarged.
+TEST_F(Studio, TheSizeRowsShowWhatEachSystemPicksAndMarkWhatItEnlarges) {
+    write_bytes(theme_folder("t") / "normal.cur", cursor_bytes(blue, {32, 48}));
+    in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
+        const auto* rows = studio.findChild<quorvel::theme_studio::SizeRows*>("size_rows");
+        ASSERT_TRUE(rows);
+        std::map<QString, std::tuple<int, int, bool>> shown;  // caption: from, drawn, enlarged
+        for (const auto& cell : rows->cells()) shown[cell.caption] = {cell.image_size, cell.picture.width(), cell.enlarged};
+        EXPECT_EQ(shown[QStringLiteral("Windows 100 %")], std::tuple(32, 32, false));
+        EXPECT_EQ(shown[QStringLiteral("Windows 125 %")], std::tuple(32, 40, true));
+        EXPECT_EQ(shown[QStringLiteral("Windows 150 %")], std::tuple(48, 48, false));
+        EXPECT_EQ(shown[QStringLiteral("Windows 200 %")], std::tuple(48, 64, true));
+        EXPECT_EQ(shown.count(QStringLiteral("X11 24")), 1U);
+        // Cells of one row side by side, the rows one under another, none overlapping.
+        const auto& cells = rows->cells();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            for (std::size_t j = i + 1; j < cells.size(); ++j) EXPECT_FALSE(cells[i].box.intersects(cells[j].box)) << i << " " << j;
+            EXPECT_TRUE(QRect(QPoint(), rows->minimumSize()).contains(cells[i].box)) << i;
+        }
+        // The enlarged mark is drawn under the picture, in its own colour.
+        const auto& soft = *std::ranges::find_if(cells, [](const auto& c) { return c.caption == QStringLiteral("Windows 200 %"); });
+        const QImage drawn = const_cast<quorvel::theme_studio::SizeRows*>(rows)->grab(soft.box).toImage();
+        bool orange = false;
+        for (int y = drawn.height() * 3 / 4; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) orange |= drawn.pixelColor(x, y).red() > 200 && drawn.pixelColor(x, y).blue() < 120;
+        }
+        EXPECT_TRUE(orange);
+
+        // An unset role has no rows.
+        studio.choose(OCR_HAND);
+        EXPECT_TRUE(rows->cells().empty());
     });
 }
 
@@ -151,7 +271,7 @@ TEST_F(Studio, EachRepairIsOneClickAndListedBeforeSaving) {
         ASSERT_TRUE(fill);
         QTest::mouseClick(fill, Qt::LeftButton);
         EXPECT_EQ(studio.model().role(OCR_HAND)->file->bytes, studio.model().role(quorvel::OCR_IBEAM)->file->bytes);
-        EXPECT_TRUE(studio.tile(OCR_HAND)->findChild<QLabel*>("unset_label")->isHidden());
+        EXPECT_NE(studio.role_grid()->player(OCR_HAND), nullptr);
 
         EXPECT_EQ(edits_of(studio), (QStringList{QStringLiteral("对齐热点: 常态光标"), QStringLiteral("补齐尺寸: 文本选择"),
                                                  QStringLiteral("从“文本选择”填充: 手形指针")}));
@@ -176,7 +296,7 @@ TEST_F(Studio, AnAnimationMadeFromAGifKeepsItsOwnDelays) {
     dialogs.chosen_paths = {quorvel::qstring_of(root / "busy.gif")};
     bool offered_on = false;
     in_studio("t", theme_folder("t"), [&](StudioDialog& studio) {
-        QTest::mouseClick(studio.tile(OCR_WAIT)->findChild<QPushButton*>("from_gif_button"), Qt::LeftButton);
+        quorvel::testing::act_on_role(studio, OCR_WAIT, "from_gif_button");
         ASSERT_TRUE(studio.model().role(OCR_WAIT)->file);
         EXPECT_EQ(studio.model().role(OCR_WAIT)->file->layout.rates, (std::vector<std::uint32_t>{3, 30}));
         EXPECT_EQ(edits_of(studio), QStringList{QStringLiteral("从动图制作: 等待光标")});

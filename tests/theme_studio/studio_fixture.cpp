@@ -3,8 +3,11 @@
 #include "formats/ani_writer.h"
 #include "formats/cur_writer.h"
 #include "platform/files.h"
+#include "theme_studio/role_grid.h"
 
 #include <QDialog>
+#include <QPushButton>
+#include <QTest>
 
 #include <fstream>
 #include <iterator>
@@ -33,6 +36,15 @@ std::vector<std::uint8_t> animation_bytes(const std::vector<QColor>& frames, con
     std::vector<std::vector<std::uint8_t>> files;
     for (const QColor& colour : frames) files.push_back(cursor_bytes(colour, {32}, 16, 16));
     return encode_ani(files, rates);
+}
+
+void act_on_role(theme_studio::StudioDialog& studio, std::uint32_t role, const char* button) {
+    theme_studio::RoleGrid* grid = studio.role_grid();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->tile_rect(role).center());
+    ASSERT_EQ(grid->chosen(), role);
+    auto* action = studio.findChild<QPushButton*>(button);
+    ASSERT_TRUE(action && action->isEnabled()) << button;
+    QTest::mouseClick(action, Qt::LeftButton);
 }
 
 fs::path write_bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {

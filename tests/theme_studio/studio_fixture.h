@@ -26,6 +26,10 @@ std::vector<std::uint8_t> cursor_bytes(QColor colour, std::vector<int> sides = {
 // in jiffies.
 std::vector<std::uint8_t> animation_bytes(const std::vector<QColor>& frames, const std::vector<std::uint32_t>& rates);
 
+// Chooses `role` by a click on its tile, then clicks the role action named
+// `button` ("choose_file_button", "from_image_button", ...).
+void act_on_role(theme_studio::StudioDialog& studio, std::uint32_t role, const char* button);
+
 std::filesystem::path write_bytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file);
 

@@ -5,7 +5,7 @@
 #include "tests/support/modal_driver.h"
 #include "app/application_paths.h"
 #include "tests/theme_studio/studio_fixture.h"
-#include "theme_studio/role_tile.h"
+#include "theme_studio/role_grid.h"
 #include "themes/theme_catalogue.h"
 
 #include <QInputDialog>
@@ -47,7 +47,7 @@ protected:
     // Sets the hand role from new_hand.cur through its tile.
     void set_hand(StudioDialog& studio) {
         dialogs.chosen_paths.push_back(quorvel::qstring_of(new_hand));
-        QTest::mouseClick(studio.tile(OCR_HAND)->findChild<QPushButton*>("choose_file_button"), Qt::LeftButton);
+        quorvel::testing::act_on_role(studio, OCR_HAND, "choose_file_button");
     }
     fs::path new_hand;
 };

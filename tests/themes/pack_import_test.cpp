@@ -94,8 +94,8 @@ protected:
         EXPECT_EQ(preview.windowTitle(), QStringLiteral("导入光标包"));
         EXPECT_EQ(preview.findChild<QLabel*>("pack_title")->text(), QStringLiteral("光标包: Neon Pack"));
         const auto* busy = preview.findChild<quorvel::CursorPreview*>(QStringLiteral("preview_%1").arg(quorvel::OCR_WAIT));
-        ASSERT_TRUE(busy);
-        EXPECT_EQ(busy->step_count(), 2);
+        ASSERT_TRUE(busy && busy->player());
+        EXPECT_EQ(busy->player()->step_count(), 2);
         EXPECT_TRUE(preview.findChild<quorvel::CursorPreview*>(QStringLiteral("preview_%1").arg(quorvel::OCR_HAND)));
         EXPECT_FALSE(preview.findChild<quorvel::CursorPreview*>(QStringLiteral("preview_%1").arg(quorvel::OCR_HELP)));
         EXPECT_TRUE(preview.findChild<QLabel*>("empty_roles")->text().contains(QStringLiteral("帮助选择")));

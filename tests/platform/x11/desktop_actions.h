@@ -3,6 +3,8 @@
 // What the real-window tests do on the desktop: drop a file on a window, as
 // a file manager would, and look at the pointer a fresh program gets.
 
+#include <QPoint>
+
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -11,8 +13,8 @@ class QWidget;
 
 namespace quorvel::testing {
 
-// Drops `path` on `target`: the drag enters (and must be accepted), then drops.
-void drop_path(QWidget& target, const std::filesystem::path& path);
+// Drops `path` on `target` at `at`: the drag enters (and must be accepted), then drops.
+void drop_path(QWidget& target, const std::filesystem::path& path, QPoint at = QPoint(10, 10));
 
 // The centre pixel of the pointer a newly started program shows for `name`:
 // a connection of its own (so it reads the theme settings afresh) loads the

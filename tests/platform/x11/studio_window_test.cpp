@@ -19,7 +19,7 @@
 #include "tests/support/modal_driver.h"
 #include "tests/support/scripted_dialogs.h"
 #include "theme_studio/hot_spot_view.h"
-#include "theme_studio/role_tile.h"
+#include "theme_studio/role_grid.h"
 #include "theme_studio/studio_dialog.h"
 
 #include <QGuiApplication>
@@ -43,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using quorvel::testing::click_button;
 using quorvel::testing::ModalDriver;
-using quorvel::theme_studio::RoleTile;
+using quorvel::theme_studio::RoleGrid;
 using quorvel::theme_studio::StudioDialog;
 
 constexpr std::uint32_t red = 0xffc81e1e, green = 0xff1eb43c, blue = 0xff2850dc, purple = 0xff8c28b4;
@@ -76,8 +76,11 @@ fs::path write_large_cursor(const fs::path& file) {
     return file;
 }
 
-QPushButton* tile_button(StudioDialog& studio, std::uint32_t role, const char* name) {
-    return studio.tile(role)->findChild<QPushButton*>(name);
+// A click on `role`'s tile, then on the role action `name` below the tiles.
+void act_on_role(StudioDialog& studio, std::uint32_t role, const char* name) {
+    RoleGrid* grid = studio.role_grid();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->tile_rect(role).center());
+    QTest::mouseClick(studio.findChild<QPushButton*>(name), Qt::LeftButton);
 }
 
 // The hot-spot picker: a press at `at` on its preview, every size or one, OK.
@@ -122,16 +125,19 @@ TEST(StudioOnTheDesktop, AThemeMadeFromImagesAndAGifIsCheckedRepairedSavedAndApp
             ask.findChild<QLineEdit*>()->setText(QStringLiteral("Studio Made"));
             QTest::keyClick(&ask, Qt::Key_Return);
         })
-        .then(on_studio([](StudioDialog& s) { QTest::mouseClick(tile_button(s, quorvel::OCR_NORMAL, "from_image_button"), Qt::LeftButton); }))
+        .then(on_studio([](StudioDialog& s) { act_on_role(s, quorvel::OCR_NORMAL, "from_image_button"); }))
         .then(pick_hot_spot(QPoint(100, 100), true))
-        .then(on_studio([](StudioDialog& s) { QTest::mouseClick(tile_button(s, quorvel::OCR_HAND, "from_image_button"), Qt::LeftButton); }))
+        .then(on_studio([](StudioDialog& s) { act_on_role(s, quorvel::OCR_HAND, "from_image_button"); }))
         .then(pick_hot_spot(QPoint(60, 40), false))
-        .then(on_studio([](StudioDialog& s) { QTest::mouseClick(tile_button(s, quorvel::OCR_WAIT, "from_gif_button"), Qt::LeftButton); }))
+        .then(on_studio([](StudioDialog& s) { act_on_role(s, quorvel::OCR_WAIT, "from_gif_button"); }))
         .then([](QWidget& options) { click_button(options, QStringLiteral("确定")); })
         .then(on_studio([&](StudioDialog& s) {
             screenshot("studio-three-roles");
-            quorvel::testing::drop_path(*s.tile(quorvel::OCR_IBEAM), large);
+            // On the text-selection tile while the wait role is chosen.
+            RoleGrid& grid = *s.role_grid();
+            quorvel::testing::drop_path(grid, large, grid.tile_rect(quorvel::OCR_IBEAM).center());
             QTest::qWait(100);  // the drop is taken once the drag has ended
+            EXPECT_TRUE(s.model().role(quorvel::OCR_IBEAM)->file);
             s.choose(quorvel::OCR_IBEAM);
             QTest::mouseClick(s.findChild<QPushButton*>("sizes_button"), Qt::LeftButton);
             s.choose(quorvel::OCR_NORMAL);
