@@ -53,16 +53,11 @@ void PointerSizeChoice::show_current() {
 bool apply_pointer_size_choice(QWidget* parent, const PointerSizeChoice& choice, bool reload) {
     const auto size = choice.chosen();
     if (!pointer_size_changes(size)) return true;
-    bool done = false;
-    std::string captured;
-    {
-        DiagnosticCapture capture;
-        done = reload ? set_pointer_size(size) : store_pointer_size(size);
-        captured = capture.text();
-    }
+    RecordingSink lines;
+    const bool done = (reload ? set_pointer_size(size, lines) : store_pointer_size(size, lines)).ok();
     if (!done) {
         dialogs().warning(parent, QStringLiteral("失败"),
-                          QStringLiteral("指针大小设置失败。\n\n详细信息:\n") + QString::fromStdString(captured));
+                          QStringLiteral("指针大小设置失败。\n\n详细信息:\n") + QString::fromStdString(lines.text()));
     }
     return done;
 }

@@ -38,18 +38,14 @@ void set_custom_cursor(ToolHost& window) {
     // The size first: its reload would undo a replacement made before it. A
     // size that fails has its own report, and the cursor is still set.
     quorvel::apply_pointer_size_choice(&window, *selection.pointer_size, true);
-    bool replaced = false;
-    std::string error_msg;
-    {
-        quorvel::DiagnosticCapture capture;
-        replaced = quorvel::set_specific_cursor(quorvel::path_of(cursor_path), cursor_type);
-        error_msg = capture.text();
-    }
+    quorvel::RecordingSink lines;
+    const bool replaced = quorvel::set_specific_cursor(quorvel::path_of(cursor_path), cursor_type, lines).ok();
+    const std::string& error_msg = lines.text();
 
     if (replaced) {
         dialogs().information(&window, QStringLiteral("成功"), QStringLiteral("%1设置成功！").arg(cursor_name));
     } else if (!error_msg.empty()) {
-        // The captured lines go in whole, the last line feed included.
+        // The recorded lines go in whole, the last line feed included.
         dialogs().warning(&window, QStringLiteral("失败"),
                           QStringLiteral("%1设置失败。\n\n详细信息:\n%2\n\n建议:\n1. 确保使用的是有效的 .cur 或 .ani 文件\n"
                                          "2. 尝试使用程序生成的光标文件\n3. 检查文件是否损坏")

@@ -28,27 +28,28 @@ std::string lower_extension(const std::filesystem::path& path) {
     return platform::ascii_lower(name.substr(dot));
 }
 
-// A fresh handle for one kind, or the load-failure report.
-std::optional<platform::CursorHandle> load(const std::filesystem::path& cursor_path) {
+// A fresh handle for one kind, or the system's refusal with the
+// load-failure report written to `lines`.
+platform::Result<platform::CursorHandle> load(const std::filesystem::path& cursor_path, DiagnosticSink& lines) {
     auto loaded = os().load_cursor_file(cursor_path);
-    if (loaded) return *loaded;
-    diagnostic("加载光标文件失败，错误码: " + std::to_string(loaded.error().code));
-    diagnostic("可能的原因：");
-    diagnostic("1. 光标文件格式不正确或已损坏");
-    diagnostic("2. 文件路径包含特殊字符");
-    diagnostic("3. 系统资源不足");
-    return std::nullopt;
+    if (loaded) return loaded;
+    lines.line("加载光标文件失败，错误码: " + std::to_string(loaded.error().code));
+    lines.line("可能的原因：");
+    lines.line("1. 光标文件格式不正确或已损坏");
+    lines.line("2. 文件路径包含特殊字符");
+    lines.line("3. 系统资源不足");
+    return loaded;
 }
 
 // Nothing when the kind was replaced; otherwise the system's refusal, the
 // line for it written.
-std::optional<platform::Error> replace(platform::CursorHandle cursor, std::uint32_t cursor_type) {
+std::optional<platform::Error> replace(platform::CursorHandle cursor, std::uint32_t cursor_type, DiagnosticSink& lines) {
     auto failed = os().replace_system_cursor(cursor, cursor_type);
     // A refusal without a reason (code 0) counts as done.
     if (!failed || failed->code == 0) return std::nullopt;
     // The system did not take the handle over, so it is still ours to free.
     os().destroy_cursor(cursor);
-    diagnostic("替换光标类型 " + std::to_string(cursor_type) + " 失败，错误码: " + std::to_string(failed->code));
+    lines.line("替换光标类型 " + std::to_string(cursor_type) + " 失败，错误码: " + std::to_string(failed->code));
     return failed;
 }
 
@@ -98,11 +99,12 @@ bool check_cursor_file(const std::filesystem::path& cursor_path) {
 }
 
 bool set_system_cursor(const std::filesystem::path& cursor_path) {
-    if (!check_cursor_file(cursor_path)) return false;
+    StandardOutputSink lines;
+    if (!check_cursor_file(cursor_path, lines)) return false;
     // The file is read once, however large. The system takes over each
     // handle it is given, so every kind but the last gets a copy of its own
     // and the last the loaded cursor itself.
-    const auto loaded = load(cursor_path);
+    const auto loaded = load(cursor_path, lines);
     if (!loaded) return false;
     // A system may not know every kind (Windows before 10 has no Pin or
     // Person): a refused kind is reported and the others still change.
@@ -114,13 +116,13 @@ bool set_system_cursor(const std::filesystem::path& cursor_path) {
             const auto copy = os().copy_cursor(*loaded);
             if (!copy) {
                 os().destroy_cursor(*loaded);
-                diagnostic("复制光标失败，错误码: " + std::to_string(copy.error().code));
+                lines.line("复制光标失败，错误码: " + std::to_string(copy.error().code));
                 return false;
             }
             cursor = *copy;
         }
-        if (const auto refused = replace(cursor, kind.id)) {
-            diagnostic(std::string(kind.label) + " (" + std::string(kind.registry_value) + ") 未被替换: " +
+        if (const auto refused = replace(cursor, kind.id, lines)) {
+            lines.line(std::string(kind.label) + " (" + std::string(kind.registry_value) + ") 未被替换: " +
                        error_text(*refused));
             all_replaced = false;
         }
@@ -128,10 +130,18 @@ bool set_system_cursor(const std::filesystem::path& cursor_path) {
     return all_replaced;
 }
 
+Outcome<void> set_specific_cursor(const std::filesystem::path& cursor_path, std::uint32_t cursor_type,
+                                  DiagnosticSink& lines) {
+    if (auto checked = check_cursor_file(cursor_path, lines); !checked) return checked;
+    const auto cursor = load(cursor_path, lines);
+    if (!cursor) return platform::failure_of(cursor.error());
+    if (const auto refused = replace(*cursor, cursor_type, lines)) return platform::failure_of(*refused);
+    return {};
+}
+
 bool set_specific_cursor(const std::filesystem::path& cursor_path, std::uint32_t cursor_type) {
-    if (!check_cursor_file(cursor_path)) return false;
-    const auto cursor = load(cursor_path);
-    return cursor && !replace(*cursor, cursor_type);
+    StandardOutputSink lines;
+    return set_specific_cursor(cursor_path, cursor_type, lines).ok();
 }
 
 bool restore_system_cursor() { return !restore_system_cursor_failure(); }

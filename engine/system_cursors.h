@@ -37,7 +37,10 @@ Outcome<void> examine_cursor_content(const std::filesystem::path& cursor_path);
 bool set_system_cursor(const std::filesystem::path& cursor_path);
 
 // Replaces the one kind `cursor_type`; the id is passed to the system as is.
-bool set_specific_cursor(const std::filesystem::path& cursor_path, std::uint32_t cursor_type);
+// Every failure's lines go to `lines`.
+Outcome<void> set_specific_cursor(const std::filesystem::path& cursor_path, std::uint32_t cursor_type,
+                                  DiagnosticSink& lines);
+bool set_specific_cursor(const std::filesystem::path& cursor_path, std::uint32_t cursor_type);  // to standard output
 
 // Reloads every kind from the user's cursor scheme; writes nothing.
 bool restore_system_cursor();
