@@ -4,6 +4,7 @@
 #include "formats/cursor_reader.h"
 #include "engine/packs/inf_reader.h"
 #include "engine/packs/inf_text.h"
+#include "engine/packs/pack_paths.h"
 #include "engine/packs/role_guess.h"
 
 #include <algorithm>
@@ -17,16 +18,6 @@
 namespace quorvel::packs {
 
 namespace {
-
-std::string_view folder_of(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
-}
-
-std::string_view name_of(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 bool has_extension(std::string_view path, std::string_view extension) {
     return path.size() >= extension.size() && equal_ignoring_case(path.substr(path.size() - extension.size()), extension);

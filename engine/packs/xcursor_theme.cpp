@@ -2,6 +2,7 @@
 
 #include "engine/packs/inf_text.h"
 #include "engine/packs/pack_collector.h"
+#include "engine/packs/pack_paths.h"
 #include "formats/xcursor_names.h"
 #include "formats/xcursor_reader.h"
 #include "formats/xcursor_to_windows.h"
@@ -46,16 +47,6 @@ bool starts_as_xcursor(const fs::path& file) {
     std::uint8_t magic[4] = {};
     in.read(reinterpret_cast<char*>(magic), sizeof magic);
     return in.gcount() == sizeof magic && is_xcursor_file(magic);
-}
-
-std::string_view folder_of(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
-}
-
-std::string_view name_of(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 // The folder holding "<root>/cursors/<name>", or nothing for any other path.

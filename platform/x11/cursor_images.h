@@ -7,10 +7,12 @@
 
 #include "formats/cursor_at_size.h"
 #include "formats/cursor_reader.h"
+#include "formats/xcursor_images.h"
 
 #include <X11/Xcursor/Xcursor.h>
 
 #include <memory>
+#include <span>
 
 namespace quorvel::platform::x11 {
 
@@ -18,6 +20,9 @@ struct ImagesDeleter {
     void operator()(XcursorImages* images) const { XcursorImagesDestroy(images); }
 };
 using CursorImages = std::unique_ptr<XcursorImages, ImagesDeleter>;
+
+// The images as libXcursor holds them.
+Result<CursorImages> x_images(std::span<const XcursorImageChunk> chunks);
 
 // What the pointer shows: the cursor at exactly `size` pixels (up to 256,
 // the largest a cursor file holds), every step of an animation.

@@ -73,21 +73,14 @@ int seek_in_buffer(XcursorFile* file, long offset, int whence) {
 int read_nothing(XcursorFile*, unsigned char*, int) { return 0; }
 
 std::vector<std::uint8_t> written_by_libxcursor(const std::vector<XcursorImageChunk>& chunks) {
-    CursorImages images(XcursorImagesCreate(static_cast<int>(chunks.size())));
-    for (const XcursorImageChunk& chunk : chunks) {
-        XcursorImage* image = XcursorImageCreate(static_cast<int>(chunk.width), static_cast<int>(chunk.height));
-        image->size = chunk.nominal_size;
-        image->xhot = chunk.xhot;
-        image->yhot = chunk.yhot;
-        image->delay = chunk.delay_ms;
-        std::copy(chunk.pixels.begin(), chunk.pixels.end(), image->pixels);
-        images->images[images->nimage++] = image;
-    }
+    const auto images = x_images(chunks);
+    EXPECT_TRUE(images);
+    if (!images) return {};
     Buffer buffer;
     XcursorFile file{&buffer, read_nothing, write_to_buffer, seek_in_buffer};
     const std::unique_ptr<XcursorComments, void (*)(XcursorComments*)> comments(XcursorCommentsCreate(0),
                                                                                 XcursorCommentsDestroy);
-    EXPECT_TRUE(XcursorXcFileSave(&file, comments.get(), images.get()));
+    EXPECT_TRUE(XcursorXcFileSave(&file, comments.get(), images->get()));
     return buffer.bytes;
 }
 
